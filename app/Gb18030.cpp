@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Gb18030.h"
+
+#include <QTextCodec>
+
+#include <cstring>
+
+static QTextCodec* gbCodec()
+{
+    static QTextCodec* codec = QTextCodec::codecForName("GB18030");
+    return codec;
+}
+
+void toGb18030(const QString& text, char* dst, int maxBytes)
+{
+    if (!dst || maxBytes < 0)
+        return;
+    const QByteArray encoded = gbCodec()->fromUnicode(text);
+    const int n = qMin(maxBytes, int(encoded.size()));
+    std::memcpy(dst, encoded.constData(), size_t(n));
+    dst[n] = '\0';
+}
+
+QByteArray fieldBytes(const char* field, int fieldSize)
+{
+    const void* nul = std::memchr(field, 0, size_t(fieldSize));
+    const int n = nul ? int(static_cast<const char*>(nul) - field) : fieldSize;
+    return QByteArray(field, n);
+}
+
+QString fromGb18030(const char* field, int fieldSize)
+{
+    return gbCodec()->toUnicode(fieldBytes(field, fieldSize));
+}
