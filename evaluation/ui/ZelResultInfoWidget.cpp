@@ -78,8 +78,10 @@ void ZelResultInfoWidget::redoFlaw()
 
 void ZelResultInfoWidget::refreshUndoState()
 {
+    // A model as loaded, without defects: nothing to undo. Redo stays on when an undo has just
+    // made the list empty, or the command would be greyed out with a defect still to bring back.
     if (SettingsStore::instance()->bMarksFromModel && m_vecFlaws.isEmpty())
-        emit sigDisableUndoRedo(true, true);
+        emit sigDisableUndoRedo(true, m_nFlawCursor == m_vecFlawHistory.size());
     update();
 }
 

@@ -170,29 +170,36 @@ private slots:
         QCOMPARE(quint32(w.record().nSampleNum), 1024u);
     }
 
-    void refreshUndoStateDisablesBothOnlyForAFreshEmptyModel_data()
+    void refreshUndoStateOnAFreshModel_data()
     {
         QTest::addColumn<bool>("marksFromModel");
         QTest::addColumn<bool>("withFlaw");
+        QTest::addColumn<bool>("undone");
         QTest::addColumn<bool>("emits");
-        QTest::newRow("fresh, empty") << true << false << true;
-        QTest::newRow("fresh, one defect") << true << true << false;
-        QTest::newRow("marks moved, empty") << false << false << false;
+        QTest::addColumn<bool>("redoOff");
+        QTest::newRow("fresh, empty") << true << false << false << true << true;
+        QTest::newRow("fresh, one defect") << true << true << false << false << false;
+        QTest::newRow("fresh, defect undone: redo stays on") << true << true << true << true << false;
+        QTest::newRow("marks moved, empty") << false << false << false << false << false;
     }
-    void refreshUndoStateDisablesBothOnlyForAFreshEmptyModel()
+    void refreshUndoStateOnAFreshModel()
     {
         QFETCH(bool, marksFromModel);
         QFETCH(bool, withFlaw);
+        QFETCH(bool, undone);
         QFETCH(bool, emits);
+        QFETCH(bool, redoOff);
         SettingsStore::instance()->bMarksFromModel = marksFromModel;
         ZelResultInfoWidget w;
         if (withFlaw)
             w.addFlaw(flaw(1, 2));
+        if (undone)
+            w.undoFlaw();
         QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
         w.refreshUndoState();
         QCOMPARE(spy.count(), emits ? 1 : 0);
         if (emits)
-            QCOMPARE(lastState(spy), qMakePair(true, true));
+            QCOMPARE(lastState(spy), qMakePair(true, redoOff));
     }
 
     void paintsWhateverTheRecordHolds_data()
