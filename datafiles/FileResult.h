@@ -7,23 +7,22 @@
 // the text to show. The readers never talk to the user; the main window puts message() into its
 // critical box (title "错误"), halvix-cli prints it. Some failures are silent in the window
 // (creating a project from a data directory); they still carry a text for the CLI and the log.
-class FileResult
-{
+class FileResult {
 public:
     enum Code {
         Ok = 0,
-        OpenFailed,          // the file cannot be opened for reading
-        VersionTooLow,       // data file header older than 5.0A
-        TooManyWaves,        // data file with more than kMaxWaves waves
-        TooManySamples,      // data file or model with more than kMaxSamples samples per wave
-        UnsafeName,          // a test point name that cannot name a file
-        BadTestedNum,        // project with nTestedNum outside 0..512
-        ModelOutOfFile,      // model offset or sample count pointing past the end of the file
-        NoModel,             // the entry has no saved model (not found, or offset 0)
-        NotAProject,         // the header fails the magic or kind test
-        TooManyDataFiles,    // more than 512 data files for a new project
-        WriteFailed,         // a file cannot be created or written
-        UnknownSuffix        // not a data file suffix (.abd, .acd, .agd)
+        OpenFailed, // the file cannot be opened for reading
+        VersionTooLow, // data file header older than 5.0A
+        TooManyWaves, // data file with more than kMaxWaves waves
+        TooManySamples, // data file or model with more than kMaxSamples samples per wave
+        UnsafeName, // a test point name that cannot name a file
+        BadTestedNum, // project with nTestedNum outside 0..512
+        ModelOutOfFile, // model offset or sample count pointing past the end of the file
+        NoModel, // the entry has no saved model (not found, or offset 0)
+        NotAProject, // the header fails the magic or kind test
+        TooManyDataFiles, // more than 512 data files for a new project
+        WriteFailed, // a file cannot be created or written
+        UnknownSuffix // not a data file suffix (.abd, .acd, .agd)
     };
 
     FileResult() = default;

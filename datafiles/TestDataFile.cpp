@@ -19,7 +19,10 @@ const TestDataFile::Layout TestDataFile::kNewLayout = {72, 100, 172, 185, 236, 3
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("TestDataFile", text); }
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TestDataFile", text);
+}
 
 std::uint16_t wordAt(const unsigned char* p)
 {
@@ -56,8 +59,8 @@ void copyText(const unsigned char* field, int fieldSize, char* dst, int dstSize)
 
 std::int16_t toInt16(std::int32_t v)
 {
-    return std::int16_t(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                 std::numeric_limits<std::int16_t>::max()));
+    return std::int16_t(std::clamp<std::int32_t>(
+        v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 // double -> int32 truncating toward zero, saturating instead of the undefined behaviour of an
@@ -81,7 +84,10 @@ TestDataFile::TestDataFile()
     initData();
 }
 
-TestDataFile::~TestDataFile() { freeWaves(); }
+TestDataFile::~TestDataFile()
+{
+    freeWaves();
+}
 
 void TestDataFile::initData()
 {
@@ -145,10 +151,14 @@ bool TestDataFile::passesVersionCheck(const QString& text)
 std::uint32_t TestDataFile::sampleRateFromCode(std::uint16_t code)
 {
     switch (code) {
-    case 0: return 500000;
-    case 1: return 200000;
-    case 2: return 100000;
-    default: return 333333;
+    case 0:
+        return 500000;
+    case 1:
+        return 200000;
+    case 2:
+        return 100000;
+    default:
+        return 333333;
     }
 }
 
@@ -158,8 +168,8 @@ std::int32_t TestDataFile::convertSample(std::int16_t raw)
     return std::int32_t(raw * 2000.0 / 32767.0 + 0.5);
 }
 
-TestDataFile::HeadMarks TestDataFile::findHead(const std::int32_t* wave, int n, const AcqParams& acq,
-                                               std::int32_t head)
+TestDataFile::HeadMarks TestDataFile::findHead(
+    const std::int32_t* wave, int n, const AcqParams& acq, std::int32_t head)
 {
     auto absOf = [](std::int32_t v) { return std::llabs(static_cast<long long>(v)); };
     long long peak = 0;
@@ -199,7 +209,8 @@ TestDataFile::HeadMarks TestDataFile::findHead(const std::int32_t* wave, int n, 
     // travel time: the tail stays on the head rather than dividing by zero.
     double travel = 0.0;
     if (acq.nWaveVelocity != 0 && acq.nSampleRate != 0)
-        travel = double(acq.nDesignLen) * (-0.002) / double(acq.nWaveVelocity) / (1.0 / double(acq.nSampleRate));
+        travel
+            = double(acq.nDesignLen) * (-0.002) / double(acq.nWaveVelocity) / (1.0 / double(acq.nSampleRate));
     marks.tail = truncToInt32(double(head) - travel, head);
     return marks;
 }
@@ -207,10 +218,9 @@ TestDataFile::HeadMarks TestDataFile::findHead(const std::int32_t* wave, int n, 
 FileResult TestDataFile::read(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        initData();
+    // A file that cannot be opened changes nothing: the previous test point stays loaded.
+    if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(FileResult::OpenFailed, tr("文件打开失败！"));
-    }
     return read(file);
 }
 
@@ -232,7 +242,6 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
     unsigned char head[kSamplesOffset] = {};
     device.seek(0);
     const qint64 got = device.read(reinterpret_cast<char*>(head), kSamplesOffset);
-    Q_UNUSED(got);
     m_header = QByteArray(reinterpret_cast<const char*>(head), kHeaderSize);
     m_bNewDataFormat = isNewLayout(m_header);
 
@@ -248,10 +257,10 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
     const int sampleNum = words[28];
     if (waveCount > kMaxWaves)
         return FileResult::failure(FileResult::TooManyWaves,
-                                   tr("无法打开该文件，波形数%1超过了%2道！").arg(waveCount).arg(kMaxWaves));
+            tr("无法打开该文件，波形数%1超过了%2道！").arg(waveCount).arg(kMaxWaves));
     if (sampleNum > kMaxSamples)
         return FileResult::failure(FileResult::TooManySamples,
-                                   tr("无法打开该文件，每道采样点数%1超过了%2！").arg(sampleNum).arg(kMaxSamples));
+            tr("无法打开该文件，每道采样点数%1超过了%2！").arg(sampleNum).arg(kMaxSamples));
 
     m_acq.nSampleRate = sampleRateFromCode(words[5]);
     m_acq.nSampleNum = std::uint32_t(sampleNum);
@@ -271,13 +280,9 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
     rec.nTubePos = std::int16_t(words[25]);
     rec.nFreePos = std::int16_t(words[25]);
     rec.nTailPos = words[26];
-    double param;
-    std::memcpy(&param, head + layout.paramOffset, sizeof param);
-    {
-        le_float64 le;
-        std::memcpy(&le, head + layout.paramOffset, sizeof le);
-        param = le;
-    }
+    le_float64 storedParam;
+    std::memcpy(&storedParam, head + layout.paramOffset, sizeof storedParam);
+    const double param = storedParam;
     // Nothing uses this value; one outside the unsigned range is taken as 0.
     rec.nFileParam = (param >= 0.0 && param < 4294967296.0) ? std::uint32_t(param) : 0u;
     rec.fCompactness = 90.0f;
@@ -295,8 +300,9 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
         return FileResult(); // as the window does: no wave loaded, no message
 
     QByteArray raw(2 * waveCount * sampleNum, '\0');
-    device.seek(kSamplesOffset);
-    device.read(raw.data(), raw.size()); // a short file leaves the rest of the samples 0
+    // A short file leaves the rest of the samples 0.
+    if (got == kSamplesOffset && device.seek(kSamplesOffset))
+        device.read(raw.data(), raw.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
 
     m_blocks.reserve(waveCount);

@@ -41,14 +41,15 @@ class QIODevice;
 //   record's field is cut there, before a character that would not fit whole;
 // - more than six waves or more than 8192 samples per wave is refused (TooManyWaves,
 //   TooManySamples): no wave is loaded and the record stays reset, as after a failed version check;
-// - a word 22 (velocity) of 0 puts the automatic tail on the head: there is no travel time to add.
+// - a word 22 (velocity) of 0 puts the automatic tail on the head: there is no travel time to add
+//   (the instrument's formula would divide by zero);
+// - a first float64 that is negative, NaN or beyond 32 bits gives nFileParam 0 (nothing uses it).
 //
 // The object keeps what the main window keeps for the open data file: the acquisition parameters,
 // the record, one array per wave (m_ppWaves), a shared block per wave for the views and the
-// automatic marks. A read resets them all first, so after a failure nothing of an earlier file is
-// left.
-class TestDataFile
-{
+// automatic marks. A file that cannot be opened changes nothing; once it is open the read resets
+// them all first, so after any later failure nothing of an earlier file is left.
+class TestDataFile {
 public:
     static constexpr int kHeaderSize = 22;
     static constexpr int kSamplesOffset = 512;
@@ -56,8 +57,7 @@ public:
     static constexpr const char* kNewLayoutMarker = "20240826";
 
     // Where the fields of one layout lie.
-    struct Layout
-    {
+    struct Layout {
         int testNoOffset;
         int testNoSize;
         int testDateOffset;
@@ -71,15 +71,13 @@ public:
     static const Layout kNewLayout;
 
     // The automatic head, free-end and tail indexes of one wave, as the 16-bit table keeps them.
-    struct AutoMarks
-    {
+    struct AutoMarks {
         std::int16_t head = 0;
         std::int16_t free = 0;
         std::int16_t tail = 0;
     };
     // findHead's result before it goes into the 16-bit table.
-    struct HeadMarks
-    {
+    struct HeadMarks {
         std::int32_t head = 0;
         std::int32_t free = 0;
         std::int32_t tail = 0;
@@ -110,8 +108,8 @@ public:
     const ModelRecord& record() const { return m_record; }
     ModelRecord& record() { return m_record; }
     bool isNewDataFormat() const { return m_bNewDataFormat; }
-    QByteArray header() const { return m_header; }   // the 22 bytes as read (zero-filled if short)
-    QString headerText() const;                       // up to its first NUL
+    QByteArray header() const { return m_header; } // the 22 bytes as read (zero-filled if short)
+    QString headerText() const; // up to its first NUL
 
     int waveCount() const { return m_nWaveCount; }
     int sampleCount() const { return int(m_acq.nSampleNum); }
