@@ -220,6 +220,12 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
+        const le_int32 oldCount = table.count;
+        if (project.seek(ProjectTable::kTableOffset))
+            project.write(reinterpret_cast<const char*>(table.entries.data()),
+                qint64(sizeof(TestPointEntry)) * table.count);
+        if (project.seek(ProjectTable::kCountOffset))
+            project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
             tr("删除测点失败（无法写入工程文件）！"));
         return r;
