@@ -8,7 +8,6 @@
 #include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 #include <cmath>
 
@@ -45,7 +44,6 @@ ResultParams resultParamsFromRecord(const ModelRecord& rec, const ProjectInfoBlo
     p.dExposedLen = len.fExposed;
     p.dAnchorLen = len.fAnchored;
     p.bCustomLen = 0;
-    qDebug() << "bCustomLen:" << 0;
     p.bCalc = bCalc;
     return p;
 }

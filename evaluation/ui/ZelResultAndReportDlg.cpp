@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -112,6 +113,7 @@ ResultParams ZelResultAndReportDlg::params() const
 void ZelResultAndReportDlg::openFor(const ModelRecord& rec, const ProjectInfoBlock& block, bool bCalc)
 {
     setParams(resultParamsFromRecord(rec, block, bCalc));
+    qDebug() << "bCustomLen:" << m_bCustomLen;
     fillControls();
 }
 
