@@ -9,5 +9,5 @@
 inline QPoint flawPopupTopLeft(const QRect& ribbonGlobalRect, int popupWidth)
 {
     return QPoint(ribbonGlobalRect.x() + ribbonGlobalRect.width() / 2 - popupWidth / 2,
-                  ribbonGlobalRect.y() + ribbonGlobalRect.height() + 2);
+        ribbonGlobalRect.y() + ribbonGlobalRect.height() + 2);
 }

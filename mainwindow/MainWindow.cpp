@@ -2,15 +2,18 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/SettingsStore.h"
+#include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
 #include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
+#include "project/ui/ShowZelInfoWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMetaObject>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -48,7 +51,10 @@ MainWindow::MainWindow(QWidget* parent)
     connectRibbonControls();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    delete m_pFlawPropertyWidget;
+}
 
 void MainWindow::initData()
 {
@@ -113,9 +119,9 @@ void MainWindow::createCentralArea()
     setCentralWidget(m_pStackedWidget);
 }
 
-QWidget* MainWindow::createZelInfoWidget()
+ShowZelInfoWidget* MainWindow::createZelInfoWidget()
 {
-    auto* w = new PlaceholderPanel(tr("工程管理"), tr("尚未打开工程"));
+    auto* w = new ShowZelInfoWidget;
     w->setObjectName(QStringLiteral("ShowZelInfoWidget"));
     return w;
 }
@@ -127,12 +133,10 @@ QWidget* MainWindow::createZelDataWidget()
     return w;
 }
 
-QWidget* MainWindow::createFlawPropertyWidget()
+ZelFlawPropertyWidget* MainWindow::createFlawPropertyWidget()
 {
-    // A floating strip owned by the window; it never takes the focus from the wave views.
-    auto* w = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* w = new ZelFlawPropertyWidget;
     w->setObjectName(QStringLiteral("ZelFlawPropertyWidget"));
-    w->resize(300, 20);
     return w;
 }
 
@@ -180,13 +184,13 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::enableFileCommands(bool on)
 {
-    for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage, actionFileExportToExcel,
-                       actionFilePrintSetup, actionFilePrintPreview, actionFilePrint, actionFileExit,
-                       actionViewProperty, actionViewSampleInfo, actionViewProjectParam, actionViewFillMode,
-                       actionViewFillUpper, actionViewFillLower, actionViewFillAll, actionViewNoFill,
-                       actionViewWaveMode, actionViewGrayMode, actionViewAxisMode, actionViewAnalysisMode,
-                       actionViewMarkLine, actionViewReadLength, actionViewToolBar, actionViewStatusBar,
-                       actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
+    for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
+             actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
+             actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
+             actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
+             actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,
+             actionViewAnalysisMode, actionViewMarkLine, actionViewReadLength, actionViewToolBar,
+             actionViewStatusBar, actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
         a->setEnabled(on);
     if (m_pFillComboBox)
         m_pFillComboBox->setEnabled(on);

@@ -20,7 +20,7 @@ int pageHeight(const QFontMetrics& fm)
 {
     return RibbonPanel::kRows * RibbonPanel::kRowHeight + (RibbonPanel::kRows - 1) + 3 + 1 + fm.height() + 4;
 }
-}
+} // namespace
 
 RibbonBar::RibbonBar(QWidget* parent)
     : QWidget(parent)

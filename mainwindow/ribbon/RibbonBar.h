@@ -17,8 +17,7 @@ class RibbonCategory;
 // Keyboard: Alt+F opens the application menu (it drops below the button); the tab row takes
 // focus with Tab and switches pages with the arrow keys; every button is reachable with Tab
 // and triggers with Space.
-class RibbonBar : public QWidget
-{
+class RibbonBar : public QWidget {
     Q_OBJECT
 public:
     // Only one look exists: the loose two-row one (tab row above, three item rows below).

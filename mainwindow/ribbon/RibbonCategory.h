@@ -8,8 +8,7 @@ class QHBoxLayout;
 class RibbonPanel;
 
 // One page of the ribbon (a tab): panels side by side with a thin separator after each.
-class RibbonCategory : public QWidget
-{
+class RibbonCategory : public QWidget {
     Q_OBJECT
 public:
     explicit RibbonCategory(const QString& title, QWidget* parent = nullptr);

@@ -9,8 +9,7 @@ class RibbonBar;
 
 // A main window whose menu area is either our ribbon or Qt's classic menu bar; the choice is
 // made once, at construction.
-class RibbonMainWindow : public QMainWindow
-{
+class RibbonMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit RibbonMainWindow(QWidget* parent = nullptr, bool bUseRibbon = true);

@@ -12,13 +12,11 @@ class QToolButton;
 // One titled group of a ribbon page. Items fill columns from left to right: a large item (icon
 // above text) takes a whole column, small items (icon beside text) and plain widgets stack up to
 // three in a column. The title sits centred under the items.
-class RibbonPanel : public QWidget
-{
+class RibbonPanel : public QWidget {
     Q_OBJECT
 public:
     enum class ItemSize { Large, Small };
-    struct Item
-    {
+    struct Item {
         QAction* action = nullptr; // null for a plain widget
         QWidget* widget = nullptr; // the button of an action, or the plain widget
         ItemSize size = ItemSize::Small;
@@ -48,6 +46,6 @@ private:
     QLabel* m_pTitle;
     QVector<Item> m_items;
     int m_nColumn = -1;
-    int m_nRow = kRows;            // row the next small item takes; kRows starts a new column
+    int m_nRow = kRows; // row the next small item takes; kRows starts a new column
     bool m_bLastWasLarge = false;
 };
