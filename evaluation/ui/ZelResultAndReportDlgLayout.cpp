@@ -53,7 +53,8 @@ void ZelResultAndReportDlg::buildLayout()
     auto* head = new QHBoxLayout;
     m_textEdit2 = named(new QTextEdit, "textEdit_2");
     m_textEdit2->setReadOnly(true);
-    m_textEdit2->setMinimumHeight(1);
+    // as tall as the grading table beside it; room to spare goes to the description
+    m_textEdit2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     head->addWidget(m_textEdit2, 1);
 
     // The grading table is fixed text: it is the standard the class follows.
