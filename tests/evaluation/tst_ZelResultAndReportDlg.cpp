@@ -353,6 +353,9 @@ private slots:
             typeInto(combo->lineEdit(), QStringLiteral("胀壳式锚杆"));
             QTest::keyClick(combo->lineEdit(), Qt::Key_Return); // no new item, no confirm
             QCOMPARE(combo->count(), 7);
+            QVERIFY(dlg.isVisible());
+            QTest::keyClick(edit(dlg, "lineEdit_2"), Qt::Key_Return);
+            QVERIFY(dlg.isVisible());
             click(dlg, "btnConfirm");
         });
         QCOMPARE(int(rec.nBoltType), 6);
