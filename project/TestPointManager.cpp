@@ -54,7 +54,19 @@ QString TestPointManager::projectDataDir(const QString& projectPath)
     return p;
 }
 
-TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& files)
+static ManagementResult tableFull(const QStringList& refused)
+{
+    QStringList shown;
+    for (const QString& f : refused)
+        shown.append(QFileInfo(f).fileName());
+    return ManagementResult(ManagementResult::TableFull, ManagementResult::Warning,
+        tr("工程最多容纳%1个测点，以下%2个文件未添加：\n%3")
+            .arg(kMaxTestPoints)
+            .arg(refused.size())
+            .arg(shown.join(QLatin1Char('\n'))));
+}
+
+TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& files, bool allOrNothing)
 {
     AddResult r;
     if (m_strProjectFile.isEmpty() || files.isEmpty()) {
@@ -90,10 +102,16 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     const int room = kMaxTestPoints - table.count;
     QStringList chosen = files;
     if (chosen.size() > room) {
-        for (int i = room; i < chosen.size(); ++i)
+        const int take = allOrNothing ? 0 : room;
+        for (int i = take; i < chosen.size(); ++i)
             r.refused.append(chosen[i]);
-        chosen = chosen.mid(0, room);
-        names = names.mid(0, room);
+        chosen = chosen.mid(0, take);
+        names = names.mid(0, take);
+        if (chosen.isEmpty()) {
+            r.count = r.firstIndex = table.count;
+            r.status = tableFull(r.refused);
+            return r;
+        }
     }
     const int total = table.count + chosen.size();
     qDebug() << "testedNum:" << table.count << ", totalNum:" << total;
@@ -144,16 +162,8 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     r.count = total;
     for (const QString& name : r.copyFailed)
         r.status.addNote(tr("复制失败：%1").arg(name));
-    if (!r.refused.isEmpty()) {
-        QStringList shown;
-        for (const QString& f : r.refused)
-            shown.append(QFileInfo(f).fileName());
-        r.status = ManagementResult(ManagementResult::TableFull, ManagementResult::Warning,
-            tr("工程最多容纳%1个测点，以下%2个文件未添加：\n%3")
-                .arg(kMaxTestPoints)
-                .arg(r.refused.size())
-                .arg(shown.join(QLatin1Char('\n'))));
-    }
+    if (!r.refused.isEmpty())
+        r.status = tableFull(r.refused);
     return r;
 }
 
@@ -170,6 +180,20 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     if (!problem.isEmpty()) {
         r.status = ManagementResult(ManagementResult::UnsafeName, ManagementResult::Warning, problem);
         return r;
+    }
+    {
+        QFile project(m_strProjectFile);
+        ProjectTable table;
+        if (project.open(QIODevice::ReadOnly)) {
+            r.status = table.read(project);
+            if (!r.status)
+                return r;
+            if (table.find(name) < 0) {
+                r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+                    tr("工程中没有测点【%1】，未做任何更改！").arg(name));
+                return r;
+            }
+        }
     }
     // The model goes first, so that no block stays behind under another entry.
     r.model = ModelManager(m_strProjectFile, m_io).deleteModels(QStringList{name}, block);

@@ -41,8 +41,9 @@ public:
     };
     // Copies each file to "<data folder>/<base name>.abd" (or "<base name>_1.abd" when that exists;
     // tried once; a copy never overwrites) and appends one entry per file. Files beyond the 512
-    // entries are refused, with a warning, before anything is copied.
-    AddResult addTestPoints(const QStringList& files);
+    // entries are refused, with a warning, before anything is copied; with allOrNothing (the CLI)
+    // a list that does not fit whole is refused whole.
+    AddResult addTestPoints(const QStringList& files, bool allOrNothing = false);
 
     struct RenameResult {
         ManagementResult status;
@@ -55,8 +56,11 @@ public:
     };
     // Gives test point oldName (the open data file's base name) the name newName: its table entry,
     // its model record's szTestNo, the test number field of its data file (32 bytes in the new
-    // layout, 10 in the old) and the data file's name. Failures show "更改失败!".
-    RenameResult renameTestPoint(const QString& oldName, const QString& newName);
+    // layout, 10 in the old) and the data file's name. Failures show "更改失败!". A data file that
+    // cannot be opened fails after the project has changed, as in the window; with requireDataFile
+    // (the CLI) it is refused before anything is written.
+    RenameResult renameTestPoint(
+        const QString& oldName, const QString& newName, bool requireDataFile = false);
 
     struct DeleteResult {
         ManagementResult status;
@@ -68,7 +72,7 @@ public:
     // Removes the test point's model (compacting the file), moves its data file into "<data
     // folder>/Bak" (never over an existing backup; a failed move keeps the data file where it was)
     // and writes back the other entries from 1050 on, then their number. The main window then
-    // reads the project again.
+    // reads the project again. A name no entry carries is refused before anything is touched.
     DeleteResult deleteTestPoint(const QString& name, const ProjectInfoBlock* block = nullptr);
 
 private:

@@ -37,7 +37,7 @@ static int testNoBytes(QFile& data)
 }
 
 TestPointManager::RenameResult TestPointManager::renameTestPoint(
-    const QString& oldName, const QString& newName)
+    const QString& oldName, const QString& newName, bool requireDataFile)
 {
     RenameResult r;
     if (newName == oldName) {
@@ -87,6 +87,14 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
         return r;
     }
 
+    if (requireDataFile) {
+        QFile data(r.oldFile);
+        if (!data.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            r.status
+                = changeFailed(ManagementResult::DataFileFailed, tr("打开数据文件失败：%1").arg(r.oldFile));
+            return r;
+        }
+    }
     const auto before = table.entries;
     TestPointEntry& entry = table.entries[size_t(index)];
     ProjectTable::setEntryName(entry, newName);
