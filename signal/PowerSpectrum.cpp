@@ -18,7 +18,7 @@ namespace {
 struct SpectrumPlan {
     int n = 0;
     double* in = nullptr;
-    fftw_complex* spec = nullptr;
+    fftw_complex* bins = nullptr;
     fftw_plan plan = nullptr;
     unsigned long lastUse = 0;
 
@@ -27,7 +27,7 @@ struct SpectrumPlan {
         if (plan)
             fftw_destroy_plan(plan);
         fftw_free(in);
-        fftw_free(spec);
+        fftw_free(bins);
         *this = SpectrumPlan();
     }
 };
@@ -62,9 +62,9 @@ struct PlanCache {
         victim->release();
         SpectrumPlan fresh;
         fresh.in = static_cast<double*>(fftw_malloc(sizeof(double) * size_t(n)));
-        fresh.spec = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * size_t(n / 2 + 1)));
-        if (fresh.in && fresh.spec)
-            fresh.plan = fftw_plan_dft_r2c_1d(n, fresh.in, fresh.spec, FFTW_ESTIMATE);
+        fresh.bins = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * size_t(n / 2 + 1)));
+        if (fresh.in && fresh.bins)
+            fresh.plan = fftw_plan_dft_r2c_1d(n, fresh.in, fresh.bins, FFTW_ESTIMATE);
         if (!fresh.plan) {
             fresh.release();
             return nullptr;
@@ -108,7 +108,7 @@ int powerSpectrum(const double* x, int n, double dt, double* out, double* df)
     fftw_execute(p->plan);
 
     const double scale = 1.0 / (double(n) * double(n));
-    const fftw_complex* s = p->spec;
+    const fftw_complex* s = p->bins;
     out[0] = (s[0][0] * s[0][0] + s[0][1] * s[0][1]) * scale;
     const int half = n / 2;
     const double scale2 = 2.0 * scale;

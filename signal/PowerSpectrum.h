@@ -10,7 +10,8 @@ namespace analysis {
 // and floor(n / 2) values are written (for n = 1 the single DC value). A sine of amplitude A on a
 // bin thus reads A^2 / 2, its mean square. The Nyquist bin of an even n is not written: nobody
 // looks past n/2 - 1. *df, when not null, receives the frequency step 1 / (n dt).
-// out may not overlap x. Returns an AnalysisStatus (0 for success; on failure out is untouched).
+// out may be x (the input is copied first). Returns an AnalysisStatus (0 for success; on failure out is
+// untouched).
 //
 // Plans are made once per length (FFTW_ESTIMATE, no timing runs that would stall a repaint) and kept
 // with their own aligned buffers; a small cache holds the lengths used last. The cache and the FFTW

@@ -24,16 +24,36 @@ void reflectionRatio(int lag, int count, const double* x, double* out)
     auto P = [&](int i) { return i < len ? xs(i + lag - 1) : 0.0; };
     auto Q = [&](int i) { return i < len ? xs(i + lag) : 0.0; };
 
-    double sum = 0.0;
-    for (int i = 0; i < len; ++i) {
+    // All indexes are inside x for i < len - 1 when lag >= 1: that loop runs without the edge
+    // checks (this is the whole cost of a step, and the lag search may take m steps). Lag 0 and
+    // the last i take the general form.
+    int i = 0;
+    if (lag >= 1) {
+        const double* a = x + lag - 1; // a[i] = P[i], a[i + 1] = P[i + 1] = Q[i], a[i + 2] = Q[i + 1]
+        for (; i < len - 1; ++i) {
+            const double num = a[i] * x[i + 1] - a[i + 1] * x[i];
+            const double den = a[i + 1] * x[i + 1] - a[i + 2] * x[i];
+            // Dividing by 1 where den is 0 keeps the division unconditional, so it vectorises.
+            const double q = num / (den != 0.0 ? den : 1.0);
+            out[i] = den != 0.0 ? q : 0.0;
+        }
+    }
+    for (; i < len; ++i) {
         const double xi = x[i];
         const double xn = xs(i + 1);
         const double num = P(i) * xn - P(i + 1) * xi;
         const double den = Q(i) * xn - Q(i + 1) * xi;
-        const double r = den != 0.0 ? num / den : 0.0;
-        out[i] = r;
-        sum += r;
+        out[i] = den != 0.0 ? num / den : 0.0;
     }
+    // Four running sums side by side: one chain of additions would be the slowest part of a step.
+    double s4[4] = {0.0, 0.0, 0.0, 0.0};
+    int j = 0;
+    for (; j + 4 <= len; j += 4)
+        for (int t = 0; t < 4; ++t)
+            s4[t] += out[j + t];
+    for (; j < len; ++j)
+        s4[0] += out[j];
+    const double sum = (s4[0] + s4[1]) + (s4[2] + s4[3]);
     const double mean = sum / double(len);
     for (int i = lag; i < count; ++i)
         out[i] -= mean;

@@ -54,11 +54,11 @@ FILTERS = [
 
 def phase(x, fs):
     m = len(x)
-    spec = power_spectrum(x)
+    power = power_spectrum(x)
     kp, best = 0, 0.0
     for k in range(m // 2):
-        if spec[k] > best:
-            kp, best = k, spec[k]
+        if power[k] > best:
+            kp, best = k, power[k]
     dt = 1.0 / fs
     w = kp * fs / m * 6.2831852 * dt
     g = max([0.0] + list(x))
