@@ -187,41 +187,45 @@ private slots:
     {
         QTest::addColumn<bool>("newLayout");
         QTest::addColumn<bool>("withModel");
-        QTest::newRow("new layout, model") << true << true;
-        QTest::newRow("old layout, model") << false << true;
-        QTest::newRow("new layout, no model") << true << false;
+        QTest::addColumn<QString>("to");
+        QTest::newRow("t1 to T1, new layout, model") << true << true << "T1";
+        QTest::newRow("t1 to T1, old layout, model") << false << true << "T1";
+        QTest::newRow("new layout, model, gb18030 name") << true << true << "T1-北区";
+        QTest::newRow("old layout, long name cut to 10 bytes") << false << true << "T1-北区-东段";
+        QTest::newRow("new layout, no model") << true << false << "T2";
     }
     // t1 to T1: the table entry t1 is found because table matching ignores case.
     void rename()
     {
         QFETCH(bool, newLayout);
         QFETCH(bool, withModel);
+        QFETCH(QString, to);
         const Model m = makeModel("t1", 200, 4);
         makeSite({"x", "t1"}, withModel ? QVector<Model>{m} : QVector<Model>{}, newLayout);
         const QByteArray before = readFile(m_project);
         const QByteArray dataBefore = readFile(m_data + "/t1.abd");
-        const auto r = TestPointManager(m_project).renameTestPoint("t1", "T1-北区");
+        const auto r = TestPointManager(m_project).renameTestPoint("t1", to);
         QVERIFY2(r.status.ok(), qPrintable(r.status.message()));
         QCOMPARE(r.index, 1);
         QVERIFY(r.fileRenamed);
         QCOMPARE(r.modelUpdated, withModel);
         QVERIFY(!QFile::exists(m_data + "/t1.abd"));
-        const QByteArray data = readFile(m_data + "/T1-北区.abd");
+        const QByteArray data = readFile(m_data + "/" + to + ".abd");
         char field[33] = {};
-        toGb18030("T1-北区", field, 32);
+        toGb18030(to, field, 32);
         const int width = newLayout ? 32 : 10;
         QCOMPARE(data.mid(72, width), QByteArray(field, width));
         QCOMPARE(data.left(72), dataBefore.left(72));
         QCOMPARE(data.mid(72 + width), dataBefore.mid(72 + width));
 
         const Contents c = contents(m_project);
-        QCOMPARE(entryNames(c), (QStringList{"x", "T1-北区"}));
+        QCOMPARE(entryNames(c), (QStringList{"x", to}));
         QCOMPARE(r.testNo, QByteArray(field, 32));
         const QByteArray after = readFile(m_project);
         if (withModel) {
             Model renamed = m;
             std::memcpy(renamed.record.szTestNo, field, 32);
-            QVERIFY(sameModel(c.models.value("T1-北区"), renamed));
+            QVERIFY(sameModel(c.models.value(to), renamed));
         } else {
             QCOMPARE(after.mid(int(kModels)), before.mid(int(kModels)));
         }
