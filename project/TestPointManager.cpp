@@ -182,17 +182,22 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         return r;
     }
     {
+        // A project that cannot be read keeps its data file where it is: moving it into "Bak" while
+        // the entry stays would take the test point's data away behind the user's back.
         QFile project(m_strProjectFile);
         ProjectTable table;
-        if (project.open(QIODevice::ReadOnly)) {
-            r.status = table.read(project);
-            if (!r.status)
-                return r;
-            if (table.find(name) < 0) {
-                r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
-                    tr("工程中没有测点【%1】，未做任何更改！").arg(name));
-                return r;
-            }
+        if (!project.open(QIODevice::ReadOnly)) {
+            r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+                tr("打开工程文件失败：%1").arg(m_strProjectFile));
+            return r;
+        }
+        r.status = table.read(project);
+        if (!r.status)
+            return r;
+        if (table.find(name) < 0) {
+            r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+                tr("工程中没有测点【%1】，未做任何更改！").arg(name));
+            return r;
         }
     }
     // The model goes first, so that no block stays behind under another entry.

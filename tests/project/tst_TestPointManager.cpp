@@ -321,6 +321,45 @@ private slots:
         QCOMPARE(entryNames(contents(m_project)), QStringList{"a"});
     }
 
+    void renameAndDeleteRefuseBadProjects_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        QTest::newRow("magic") << 0 << QByteArray("QUORVANT") << int(ManagementResult::NotAProject);
+        QTest::newRow("kind") << 17 << QByteArray("AABD ") << int(ManagementResult::NotAProject);
+        QTest::newRow("count 600") << 1046 << QByteArray("\x58\x02\0\0", 4)
+                                   << int(ManagementResult::BadTestedNum);
+        QTest::newRow("count -1") << 1046 << QByteArray("\xff\xff\xff\xff", 4)
+                                  << int(ManagementResult::BadTestedNum);
+    }
+    void renameAndDeleteRefuseBadProjects()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        makeSite({"a", "b"}, {makeModel("a", 10, 1)});
+        QByteArray f = readFile(m_project);
+        f.replace(at, bytes.size(), bytes);
+        QVERIFY(writeFile(m_project, f));
+        const auto before = snapshot();
+        TestPointManager m(m_project);
+        QCOMPARE(int(m.renameTestPoint("a", "c").status.code()), code);
+        QCOMPARE(int(m.deleteTestPoint("a").status.code()), code);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!QFile::exists(m_project + ".new"));
+    }
+
+    void deleteWithoutAReadableProjectTouchesNothing()
+    {
+        makeSite({"a"});
+        const auto before = snapshot();
+        const auto r = TestPointManager(m_root + "/missing.abp").deleteTestPoint("a");
+        QCOMPARE(r.status.code(), ManagementResult::OpenFailed);
+        QCOMPARE(r.status.show(), ManagementResult::Silent);
+        QCOMPARE(snapshot(), before);
+    }
+
     // Names read from a crafted project file never make an operation touch a file outside the data
     // folder, nor anything at all.
     void hostileNamesFromTheProjectFile_data()
