@@ -28,7 +28,7 @@ public:
     struct SaveResult {
         ManagementResult status;
         int index = -1; // the entry that now holds the model
-        TestPointEntry entry; // its 40 bytes as written (copy into m_testPoints)
+        TestPointEntry entry{}; // its 40 bytes as written (copy into m_testPoints)
         qint64 offset = 0; // where the block is
         bool appended = false;
     };
