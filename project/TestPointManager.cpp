@@ -240,13 +240,15 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         if (!ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), name))
             kept.append(table.entries[size_t(i)]);
     }
-    // The slots after the last one written keep their old bytes; nobody reads past the count.
+    // The count and the entries go out in one write from 1046, so that no moment shows the new
+    // count over the old entries or the reverse. The slots after the last one written keep their
+    // old bytes; nobody reads past the count.
+    QByteArray rewrite(4 + int(sizeof(TestPointEntry)) * kept.size(), '\0');
     const le_int32 count = kept.size();
-    const bool ok = project.seek(ProjectTable::kTableOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(kept.constData()),
-            qint64(sizeof(TestPointEntry)) * kept.size())
-        && project.seek(ProjectTable::kCountOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
+    std::memcpy(rewrite.data(), &count, sizeof count);
+    std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
+    const bool ok = project.seek(ProjectTable::kCountOffset)
+        && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
         const le_int32 oldCount = table.count;

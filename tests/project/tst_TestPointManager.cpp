@@ -259,6 +259,27 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // A write that fails in the project file puts back what was written: nothing changes.
+    void renameOnFullDiskChangesNothing_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("nothing") << qint64(0);
+        QTest::newRow("half the record") << qint64(300);
+        QTest::newRow("the record, not the entry") << qint64(680);
+        QTest::newRow("the record, half the entry") << qint64(700);
+    }
+    void renameOnFullDiskChangesNothing()
+    {
+        QFETCH(qint64, budget);
+        makeSite({"x", "t1"}, {makeModel("t1", 50, 1)});
+        const auto before = snapshot();
+        FailingIo io(budget);
+        const auto r = TestPointManager(m_project, io).renameTestPoint("t1", "t2");
+        QCOMPARE(r.status.code(), ManagementResult::WriteFailed);
+        QCOMPARE(r.status.message(), QStringLiteral("更改失败!"));
+        QCOMPARE(snapshot(), before);
+    }
+
     // The project keeps its change, the user sees "更改失败!".
     void renameWithoutDataFileFails()
     {
