@@ -350,6 +350,22 @@ private slots:
         QVERIFY(!QFile::exists(ProjectCompactor::newFilePath(path())));
     }
 
+    // A ".new" left behind by an interrupted run, even a link to another file, is replaced, never
+    // written through.
+    void staleNewFileIsReplaced()
+    {
+        const Model a = makeModel("a", 100, 1);
+        QVERIFY(writeFile(path(), projectBytes({"a"}, {a})));
+        const QString other = m_dir.filePath("other.bin");
+        QVERIFY(writeFile(other, "keep me"));
+        QVERIFY(QFile::link(other, ProjectCompactor::newFilePath(path())));
+        QVERIFY(ModelManager(path()).deleteModels({}).status.ok());
+        QCOMPARE(readFile(other), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(path()).isSymLink());
+        QVERIFY(sameModel(contents(path()).models.value("a"), a));
+        QVERIFY(!QFile::exists(ProjectCompactor::newFilePath(path())));
+    }
+
     // A process killed anywhere in a compaction leaves a project that reads, holding either every
     // old model or exactly the compacted set.
     void compactionKilledAtRandomPoints()
