@@ -53,6 +53,7 @@ QString ProjectTable::entryName(const TestPointEntry& entry)
 void ProjectTable::setEntryName(TestPointEntry& entry, const QString& name)
 {
     toGb18030(name, entry.szName, kNameBytes);
+    entry.szName[kNameBytes] = '\0'; // byte 33 of the entry, whatever the name's length
 }
 
 TestPointEntry ProjectTable::makeEntry(const QString& name)
