@@ -48,10 +48,12 @@ QStringList RibbonButton::splitText(const QString& text, const QFontMetrics& fm,
     int best = -1;
     int bestWidth = 0;
     for (int i = 1; i < text.size(); ++i) {
-        if (isWordChar(text[i - 1]) && isWordChar(text[i]))
+        // Never inside a Latin word, never before a slash or closing punctuation.
+        if ((isWordChar(text[i - 1]) && isWordChar(text[i])) || text[i].isPunct())
             continue;
         const int w = qMax(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i)));
-        if (best < 0 || w < bestWidth) {
+        // On a tie the longer first line wins ("波形图 / 模式").
+        if (best < 0 || w <= bestWidth) {
             best = i;
             bestWidth = w;
         }
@@ -66,6 +68,11 @@ QStringList RibbonButton::textLines() const
     const QString text = plainText(defaultAction());
     if (m_size == Size::Small)
         return {text};
+    // A command may say where its text breaks, for words the rule above splits badly.
+    const QString hint
+        = defaultAction() ? defaultAction()->property(kLineBreakProperty).toString() : QString();
+    if (!hint.isEmpty())
+        return hint.split(QLatin1Char('\n'));
     return splitText(text, fontMetrics(), kOneLineFactor * fontMetrics().horizontalAdvance(QChar(0x4e2d)));
 }
 

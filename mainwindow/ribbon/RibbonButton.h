@@ -12,6 +12,8 @@ class RibbonButton : public QToolButton {
     Q_OBJECT
 public:
     enum class Size { Large, Small };
+    // Action property: the large button's text with its line break ("计算\n密实度").
+    static constexpr const char* kLineBreakProperty = "ribbonLines";
 
     RibbonButton(QAction* action, Size size, int height, QWidget* parent = nullptr);
 
