@@ -90,6 +90,7 @@ private slots:
     void windowFrame();
     void classicBuild();
     void upgradeShowsMessage();
+    void aboutRunsDialog();
     void exitClosesWindow();
 };
 
@@ -323,7 +324,7 @@ void TestMainWindowCommands::tubeHiddenAtStart()
         QVERIFY(!tube->isVisible());
         // No surface shows it: menu, tool bar and ribbon buttons follow the action.
         for (QWidget* button : tube->associatedWidgets())
-            if (button != w->modelMenu() && button != w->toolBar())
+            if (button != w->modelMenu() && button != w->toolBar() && button != w.get())
                 QVERIFY2(!button->isVisible(), qPrintable(button->objectName()));
     }
 }
@@ -409,6 +410,23 @@ void TestMainWindowCommands::upgradeShowsMessage()
     w.findChild<QAction*>("actionHelpUpgrade")->trigger();
     QCOMPARE(title, QStringLiteral("提示"));
     QCOMPARE(text, QStringLiteral("本功能正在开发中......\n敬请期待！"));
+}
+
+void TestMainWindowCommands::aboutRunsDialog()
+{
+    MainWindow w;
+    w.show();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        QCOMPARE(dialog->parentWidget(), nullptr);
+        dialog->close();
+    });
+    w.findChild<QAction*>("actionHelpAbout")->trigger();
+    QCOMPARE(title, QStringLiteral("关于软件"));
 }
 
 void TestMainWindowCommands::exitClosesWindow()

@@ -273,6 +273,14 @@ void TestRibbon::keyboard()
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(triggered.count(), 1);
+
+    // Shortcuts do not depend on the page that shows.
+    QAction* open = w.findChild<QAction*>("actionFileOpen");
+    QSignalSpy opened(open, &QAction::triggered);
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(opened.count(), 1);
 }
 
 void TestRibbon::splitText_data()
