@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Fonts.h"
+#include "mainwindow/ApplicationLook.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     // but honours both.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    installCjkFontSubstitutes();
+    setupApplicationLook();
 
     auto* window = new MainWindow;
     window->show();

@@ -44,11 +44,6 @@ public:
     // coordinates). Does nothing without a ribbon.
     void placeFlawPropertyWidget();
 
-protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
     QMenu* fileMenu() const { return menuFile; }
@@ -64,6 +59,11 @@ protected:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // Connected by name to the commands. Those of later work are declared here already and do
