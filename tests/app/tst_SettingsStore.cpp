@@ -76,8 +76,10 @@ private slots:
             << QByteArray("[SysParam]\nstrLastFilePath=/data/site\n") << "/data/site" << false;
         QTest::newRow("ribbon off") << QByteArray("[SysParam]\nstrLastFilePath=/a\nbUseRibbon=0\n")
                                     << "/a" << false;
-        QTest::newRow("ribbon on") << QByteArray("[SysParam]\nstrLastFilePath=/a\nbUseRibbon=1\n")
-                                   << "/a" << true;
+        // QSettings caches a file it saw with the same size and modification second: give this
+        // row a different length from the one before, or it reads the previous row's values.
+        QTest::newRow("ribbon on") << QByteArray("[SysParam]\nstrLastFilePath=/site\nbUseRibbon=1\n")
+                                   << "/site" << true;
         QTest::newRow("empty path: the ribbon switch is not read")
             << QByteArray("[SysParam]\nstrLastFilePath=\nbUseRibbon=0\n") << QString() << true;
         QTest::newRow("other keys are ignored")

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datafiles/ModelRecord.h"
+#include "evaluation/FlawEntity.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QPainter;
+
+// The panel under the model page's wave: the bolt drawn to the wave's scale with its grout and
+// defects, the numbered defect list and the result description. It also owns the model's defect
+// list with its undo history, and a copy of the model record that the marking view keeps current.
+class ZelResultInfoWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ZelResultInfoWidget(QWidget* parent = nullptr);
+    ~ZelResultInfoWidget() override;
+
+    void setModel(const ModelRecord& record);
+    void getModel(ModelRecord& record);
+    void setMarks(int nHeadPos, int nFreePos, int nTailPos, int nTubePos);
+
+    void addFlaw(const FlawEntity& flaw);
+    void undoFlaw();
+    void redoFlaw();
+    void refreshUndoState();
+    int flawCount() const { return m_vecFlaws.size(); }
+
+    // Empties the defect list and its history (the record copy stays).
+    void clearFlaws();
+
+    const QVector<FlawEntity>& flaws() const { return m_vecFlaws; }
+    const QVector<FlawEntity>& flawHistory() const { return m_vecFlawHistory; }
+    const ModelRecord& record() const { return m_record; }
+
+signals:
+    // true means "disable" the undo or the redo command.
+    void sigDisableUndoRedo(bool bUndo, bool bRedo);
+    void sigUpdateWaveWidget();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void paintSchematic(QPainter& p, const QRect& band);
+    void paintFlawList(QPainter& p, const QRect& band);
+    void paintDescription(QPainter& p, const QRect& band);
+
+    ModelRecord m_record;
+    QVector<FlawEntity> m_vecFlaws; // in force, in the order they were added
+    QVector<FlawEntity> m_vecFlawHistory; // applied since loading, undone ones included
+    qint16 m_nFlawCursor = 0; // history entries applied; m_vecFlaws == history[0, cursor)
+};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datafiles/ModelRecord.h"
+#include "evaluation/FlawEntity.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The texts of the result view, kept apart from the painting so that they can be checked as text.
+namespace ZelResultText {
+
+// Metres per sample in the free (k1) and the anchored (k2) segment, and the exposed length.
+// A record without a sampling rate has no time base: every length is then 0 rather than inf/NaN.
+struct Lengths {
+    double k1 = 0.0;
+    double k2 = 0.0;
+    double exposed = 0.0;
+};
+Lengths lengths(const ModelRecord& rec);
+
+// Distance from the head of a sample index in the anchored segment's velocity (the offset from
+// the free end is signed, so a defect inside the free segment lies below the exposed length).
+double distanceOf(int sample, const ModelRecord& rec);
+
+// "  3.缺陷范围：1.234~2.345 m, 空浆, 严重", or the "处" form for a point defect; the smaller
+// distance always comes first. number counts from 1.
+QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec);
+
+// The lines of the first min(maxLines, flaws.size()) defects.
+QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, int maxLines);
+
+// The description built from the marks when none is stored (or while marks are being set).
+QString defaultDescription(const ModelRecord& rec);
+
+// Starts a new paragraph after the last comma before "设计直径"; other texts are returned as they are.
+QString withParagraphBreak(const QString& text);
+
+// What the description band shows: the stored text in mark modes 4 (defect) and 5 (none), the
+// default text while marks are set or when nothing is stored; always with the paragraph break.
+QString descriptionText(const ModelRecord& rec, int nMarkMode);
+
+} // namespace ZelResultText

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ZelSignalProcessingWidget.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* makeEdit(const char* objectName, const QString& text, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(objectName));
+    return edit;
+}
+
+QRadioButton* makeRadio(const char* objectName, const QString& text, QWidget* parent)
+{
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(QLatin1String(objectName));
+    return radio;
+}
+
+} // namespace
+
+ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildVelocityGrid());
+    layout->addLayout(buildFilterGrid());
+
+    connect(edtFreeSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditFreeSegV);
+    connect(edtConcreteSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditConcreteSegV);
+    QMetaObject::connectSlotsByName(this);
+}
+
+QLayout* ZelSignalProcessingWidget::buildVelocityGrid()
+{
+    rbtnWaveSpeed = makeRadio("rbtnWaveSpeed", tr("定波速"), this);
+    rbtnLength = makeRadio("rbtnLength", tr("定长度"), this);
+    edtFreeSegV = makeEdit("edtFreeSegV", QStringLiteral("5180"), this);
+    edtL1 = makeEdit("edtL1", QStringLiteral("0.000"), this);
+    edtConcreteSegV = makeEdit("edtConcreteSegV", QStringLiteral("4700"), this);
+    edtL2 = makeEdit("edtL2", QStringLiteral("0.000"), this);
+    for (QLineEdit* edit : {edtFreeSegV, edtL1, edtConcreteSegV, edtL2})
+        edit->setMinimumWidth(40);
+    edtL1->setEnabled(false);
+    edtL2->setEnabled(false);
+
+    // Two radio pairs share one parent; without their own groups they would exclude each other.
+    auto* group = new QButtonGroup(this);
+    group->addButton(rbtnWaveSpeed);
+    group->addButton(rbtnLength);
+    rbtnWaveSpeed->setChecked(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(rbtnWaveSpeed, 0, 0);
+    grid->addWidget(rbtnLength, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(tr("外露端 V1(m/s)"), this), 1, 0);
+    grid->addWidget(edtFreeSegV, 1, 1);
+    grid->addWidget(new QLabel(tr("L1(m)"), this), 1, 2);
+    grid->addWidget(edtL1, 1, 3);
+    grid->addWidget(new QLabel(tr("锚固端 V2(m/s)"), this), 2, 0);
+    grid->addWidget(edtConcreteSegV, 2, 1);
+    grid->addWidget(new QLabel(tr("L2(m)"), this), 2, 2);
+    grid->addWidget(edtL2, 2, 3);
+    return grid;
+}
+
+QLayout* ZelSignalProcessingWidget::buildFilterGrid()
+{
+    btnFilter = new QPushButton(tr("数字滤波"), this);
+    btnFilter->setObjectName(QStringLiteral("btnFilter"));
+    btnFilter->setFixedHeight(50);
+    // Present on the form, never wired to anything.
+    btnSetting = new QPushButton(tr("设定"), this);
+    btnSetting->setObjectName(QStringLiteral("btnSetting"));
+    rbtnBandPass = makeRadio("rbtnBandPass", tr("带通"), this);
+    rbtnBandStop = makeRadio("rbtnBandStop", tr("带阻"), this);
+    edtFreqLow = makeEdit("edtFreqLow", QStringLiteral("2500"), this);
+    edtFreqHigh = makeEdit("edtFreqHigh", QStringLiteral("6000"), this);
+
+    auto* group = new QButtonGroup(this);
+    group->addButton(rbtnBandPass);
+    group->addButton(rbtnBandStop);
+    rbtnBandPass->setChecked(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(rbtnBandPass, 0, 0);
+    grid->addWidget(rbtnBandStop, 0, 1);
+    grid->addWidget(btnSetting, 0, 2);
+    grid->addWidget(new QLabel(tr("截止高频(Hz)"), this), 1, 0);
+    grid->addWidget(edtFreqHigh, 1, 1);
+    grid->addWidget(btnFilter, 1, 2, 2, 2);
+    grid->addWidget(new QLabel(tr("截止低频(Hz)"), this), 2, 0);
+    grid->addWidget(edtFreqLow, 2, 1);
+    return grid;
+}
+
+void ZelSignalProcessingWidget::on_rbtnWaveSpeed_clicked()
+{
+    edtFreeSegV->setEnabled(true);
+    edtConcreteSegV->setEnabled(true);
+    edtL1->setEnabled(false);
+    edtL2->setEnabled(false);
+}
+
+void ZelSignalProcessingWidget::on_rbtnLength_clicked()
+{
+    edtFreeSegV->setEnabled(false);
+    edtConcreteSegV->setEnabled(false);
+    edtL1->setEnabled(true);
+    edtL2->setEnabled(true);
+}
+
+void ZelSignalProcessingWidget::on_btnFilter_clicked()
+{
+    // Not a number reads as 0; -1 is meaningful (a one-sided filter) and passes through.
+    const int low = edtFreqLow->text().toInt(nullptr, 10);
+    const int high = edtFreqHigh->text().toInt(nullptr, 10);
+    const int nMode = rbtnBandPass->isChecked() ? 1 : 2;
+    qDebug("low:%d, high:%d, mode:%d", low, high, nMode);
+    emit sigDoDigitalFilter(low, high, nMode);
+}

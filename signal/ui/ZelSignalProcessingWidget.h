@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The filter and velocity panel under the project lists: the velocities V1 and V2 of the bolt's
+// free and anchored segments, and the cut-offs and mode of the digital filter. It keeps nothing but
+// its widgets; every value leaves by signal and the main window decides what to do with it.
+class ZelSignalProcessingWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ZelSignalProcessingWidget(QWidget* parent = nullptr);
+
+signals:
+    void sigEditFreeSegV(QString value);
+    void sigEditConcreteSegV(QString value);
+    void sigDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode);
+
+private slots:
+    void on_rbtnWaveSpeed_clicked();
+    void on_rbtnLength_clicked();
+    void on_btnFilter_clicked();
+
+private:
+    QLayout* buildVelocityGrid();
+    QLayout* buildFilterGrid();
+
+    QRadioButton* rbtnWaveSpeed = nullptr;
+    QRadioButton* rbtnLength = nullptr;
+    QLineEdit* edtFreeSegV = nullptr;
+    QLineEdit* edtL1 = nullptr;
+    QLineEdit* edtConcreteSegV = nullptr;
+    QLineEdit* edtL2 = nullptr;
+    QPushButton* btnFilter = nullptr;
+    QPushButton* btnSetting = nullptr;
+    QRadioButton* rbtnBandPass = nullptr;
+    QRadioButton* rbtnBandStop = nullptr;
+    QLineEdit* edtFreqLow = nullptr;
+    QLineEdit* edtFreqHigh = nullptr;
+};

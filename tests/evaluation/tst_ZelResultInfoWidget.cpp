@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/SettingsStore.h"
+#include "evaluation/FlawRecord.h"
+#include "evaluation/ui/ZelResultInfoWidget.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+FlawEntity flaw(int start, int end, int type = 0, int level = 0)
+{
+    FlawEntity f;
+    f.nStartPos = std::uint16_t(start);
+    f.nEndPos = std::uint16_t(end);
+    f.nFlawType = type;
+    f.nFlawLevel = level;
+    return f;
+}
+
+ModelRecord blankRecord()
+{
+    ModelRecord rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.nSampleNum = 1024;
+    rec.nSampleRate = 500000;
+    rec.nFreeSegV = 5180;
+    rec.nConcreteSegV = 4700;
+    rec.dStretch = 1.0;
+    return rec;
+}
+
+// Last sigDisableUndoRedo as (undo disabled, redo disabled).
+QPair<bool, bool> lastState(const QSignalSpy& spy)
+{
+    const QList<QVariant> args = spy.last();
+    return {args.at(0).toBool(), args.at(1).toBool()};
+}
+} // namespace
+
+class tst_ZelResultInfoWidget : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { SettingsStore::instance()->setDefaults(); }
+
+    void undoAndRedoWithNothingToDoEmitNothing()
+    {
+        ZelResultInfoWidget w;
+        QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
+        w.undoFlaw();
+        w.redoFlaw();
+        QCOMPARE(spy.count(), 0);
+        w.addFlaw(flaw(1, 2));
+        spy.clear();
+        w.redoFlaw(); // the only entry is applied already
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(w.flawCount(), 1);
+    }
+
+    void addUndoRedoReportTheirState()
+    {
+        ZelResultInfoWidget w;
+        QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
+        const FlawEntity d1 = flaw(100, 200);
+        w.addFlaw(d1);
+        QCOMPARE(lastState(spy), qMakePair(false, true));
+        w.undoFlaw();
+        QCOMPARE(w.flawCount(), 0);
+        QCOMPARE(lastState(spy), qMakePair(true, false));
+        w.redoFlaw();
+        QCOMPARE(w.flaws(), QVector<FlawEntity>{d1});
+        QCOMPARE(lastState(spy), qMakePair(false, true));
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void addAfterUndoDropsTheRedoTail()
+    {
+        ZelResultInfoWidget w;
+        QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
+        const FlawEntity d1 = flaw(100, 200), d2 = flaw(300, 400, 1), d3 = flaw(500, 500, 2);
+        w.addFlaw(d1);
+        w.addFlaw(d2);
+        w.undoFlaw();
+        QCOMPARE(lastState(spy), qMakePair(false, false)); // d1 left to undo, d2 to redo
+        w.addFlaw(d3);
+        QCOMPARE(w.flaws(), (QVector<FlawEntity>{d1, d3}));
+        QCOMPARE(w.flawHistory(), (QVector<FlawEntity>{d1, d3}));
+        QCOMPARE(lastState(spy), qMakePair(false, true));
+        spy.clear();
+        w.redoFlaw(); // d2 is gone for good
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(w.flawCount(), 2);
+    }
+
+    void loadedDefectsUndoOneByOneAndRedoInOrder()
+    {
+        ModelRecord rec = blankRecord();
+        const QVector<FlawEntity> stored{flaw(10, 20), flaw(30, 40, 1, 2), flaw(60, 50, 2, 3)};
+        flawsToRecord(rec, stored);
+        ZelResultInfoWidget w;
+        w.addFlaw(flaw(7, 7)); // the previous model's list goes
+        QSignalSpy undoSpy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
+        QSignalSpy waveSpy(&w, &ZelResultInfoWidget::sigUpdateWaveWidget);
+        w.setModel(rec);
+        QCOMPARE(w.flaws(), stored);
+        QCOMPARE(w.flawHistory(), stored);
+        QCOMPARE(undoSpy.count(), 3);
+        QCOMPARE(waveSpy.count(), 1);
+        w.undoFlaw();
+        QCOMPARE(w.flaws(), stored.mid(0, 2));
+        w.undoFlaw();
+        w.undoFlaw();
+        QCOMPARE(w.flawCount(), 0);
+        QCOMPARE(lastState(undoSpy), qMakePair(true, false));
+        w.redoFlaw();
+        w.redoFlaw();
+        w.redoFlaw();
+        QCOMPARE(w.flaws(), stored);
+        QCOMPARE(lastState(undoSpy), qMakePair(false, true));
+    }
+
+    void damagedRecordLoadsAtMostTen()
+    {
+        ModelRecord rec = blankRecord();
+        rec.nFlawNum = 57;
+        ZelResultInfoWidget w;
+        w.setModel(rec);
+        QCOMPARE(w.flawCount(), 10);
+    }
+
+    void getModelWritesTwoIntoARecordThatHeldFive()
+    {
+        ModelRecord rec = blankRecord();
+        flawsToRecord(rec, {flaw(1, 2), flaw(3, 4), flaw(5, 6), flaw(7, 8), flaw(9, 10)});
+        ZelResultInfoWidget w;
+        w.setModel(rec);
+        for (int i = 0; i < 4; ++i)
+            w.undoFlaw();
+        w.addFlaw(flaw(0xFFFF, 900, 1, 3));
+        ModelRecord out;
+        std::memset(&out, 0x5A, sizeof out);
+        w.getModel(out);
+        QCOMPARE(int(out.nFlawNum), 2);
+        QCOMPARE(int(out.flaws[0].nStart), 1);
+        QCOMPARE(int(out.flaws[1].nStart), 0xFFFF);
+        QCOMPARE(int(out.flaws[1].nEnd), 900);
+        QCOMPARE(int(out.flaws[1].nType), 1);
+        QCOMPARE(int(out.flaws[1].nLevel), 3);
+        // slots 2 to 4 keep the old defects' bytes, the rest of the record is the one loaded
+        QCOMPARE(int(out.flaws[2].nStart), 5);
+        QCOMPARE(int(out.flaws[4].nEnd), 10);
+        QCOMPARE(std::memcmp(&out.szTestNo, &rec.szTestNo, 680 - 212), 0);
+        QCOMPARE(quint32(out.nSampleRate), 500000u);
+    }
+
+    void setMarksChangesOnlyTheMarks()
+    {
+        ModelRecord rec = blankRecord();
+        ZelResultInfoWidget w;
+        w.setModel(rec);
+        w.setMarks(40, 120, 900, -2);
+        QCOMPARE(int(w.record().nHeadPos), 40);
+        QCOMPARE(int(w.record().nFreePos), 120);
+        QCOMPARE(int(w.record().nTailPos), 900);
+        QCOMPARE(int(w.record().nTubePos), -2);
+        QCOMPARE(quint32(w.record().nSampleNum), 1024u);
+    }
+
+    void refreshUndoStateOnAFreshModel_data()
+    {
+        QTest::addColumn<bool>("marksFromModel");
+        QTest::addColumn<bool>("withFlaw");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("emits");
+        QTest::addColumn<bool>("redoOff");
+        QTest::newRow("fresh, empty") << true << false << false << true << true;
+        QTest::newRow("fresh, one defect") << true << true << false << false << false;
+        QTest::newRow("fresh, defect undone: redo stays on") << true << true << true << true << false;
+        QTest::newRow("marks moved, empty") << false << false << false << false << false;
+    }
+    void refreshUndoStateOnAFreshModel()
+    {
+        QFETCH(bool, marksFromModel);
+        QFETCH(bool, withFlaw);
+        QFETCH(bool, undone);
+        QFETCH(bool, emits);
+        QFETCH(bool, redoOff);
+        SettingsStore::instance()->bMarksFromModel = marksFromModel;
+        ZelResultInfoWidget w;
+        if (withFlaw)
+            w.addFlaw(flaw(1, 2));
+        if (undone)
+            w.undoFlaw();
+        QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
+        w.refreshUndoState();
+        QCOMPARE(spy.count(), emits ? 1 : 0);
+        if (emits)
+            QCOMPARE(lastState(spy), qMakePair(true, redoOff));
+    }
+
+    void paintsWhateverTheRecordHolds_data()
+    {
+        QTest::addColumn<quint32>("rate");
+        QTest::addColumn<double>("stretch");
+        QTest::addColumn<quint32>("samples");
+        QTest::addColumn<int>("projectType");
+        QTest::newRow("usual cable") << 500000u << 1.0 << 1024u << 1;
+        QTest::newRow("zero rate") << 0u << 1.0 << 1024u << 0;
+        QTest::newRow("zero stretch") << 500000u << 0.0 << 1024u << 1;
+        QTest::newRow("no samples") << 500000u << 1.0 << 0u << 0;
+        QTest::newRow("nan stretch") << 500000u << std::nan("") << 1024u << 0;
+    }
+    void paintsWhateverTheRecordHolds()
+    {
+        QFETCH(quint32, rate);
+        QFETCH(double, stretch);
+        QFETCH(quint32, samples);
+        QFETCH(int, projectType);
+        SettingsStore::instance()->nProjectType = projectType;
+        ModelRecord rec = blankRecord();
+        rec.nSampleRate = rate;
+        rec.dStretch = stretch;
+        rec.nSampleNum = samples;
+        rec.nHeadPos = -2147483647; // a damaged record: far-off marks must not overflow a pixel
+        rec.nFreePos = 300;
+        rec.nTailPos = 2147483647;
+        rec.nTubePos = 500;
+        flawsToRecord(rec, {flaw(400, 200, 0), flaw(600, 650, 1), flaw(700, 700, 2), flaw(800, 900, 9)});
+        ZelResultInfoWidget w;
+        w.setModel(rec);
+        w.resize(800, 400);
+        const QImage img = w.grab().toImage();
+        QVERIFY(!img.isNull());
+        SettingsStore::instance()->nProjectType = 0;
+    }
+};
+
+QTEST_MAIN(tst_ZelResultInfoWidget)
+#include "tst_ZelResultInfoWidget.moc"

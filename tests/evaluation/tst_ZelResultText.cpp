@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Gb18030.h"
+#include "evaluation/ui/ZelResultInfoWidgetText.h"
+
+#include <QTest>
+
+#include <cstring>
+
+using namespace ZelResultText;
+
+namespace {
+// 500 kHz, V1 5000 m/s, V2 4000 m/s: k1 = 5 mm and k2 = 4 mm per sample.
+ModelRecord model()
+{
+    ModelRecord rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.nSampleNum = 1024;
+    rec.nSampleRate = 500000;
+    rec.nFreeSegV = 5000;
+    rec.nConcreteSegV = 4000;
+    rec.nHeadPos = 100;
+    rec.nFreePos = 300; // exposed = 200 * 0.005 = 1.000 m
+    rec.nTailPos = 800; // anchored = 500 * 0.004 = 2.000 m
+    rec.nDesignLen = 3500;
+    rec.nDesignDiameter = 25;
+    rec.dStretch = 1.0;
+    return rec;
+}
+
+FlawEntity flaw(int start, int end, int type, int level)
+{
+    FlawEntity f;
+    f.nStartPos = std::uint16_t(start);
+    f.nEndPos = std::uint16_t(end);
+    f.nFlawType = type;
+    f.nFlawLevel = level;
+    return f;
+}
+
+const QString kDefault
+    = QString::fromUtf8("全长砂浆锚杆,Ⅰ级围岩,设计长度:3.500 m,实测长度:3.000 m,外露长度:1.000 m,"
+                        "锚固长度:2.000 m,\n\n设计直径:25 mm,饱满度:90.0%,锚固质量:Ⅰ类");
+} // namespace
+
+class tst_ZelResultText : public QObject {
+    Q_OBJECT
+private slots:
+    void flawLines_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("range") << 400 << 550 << 0 << 0
+                               << QString::fromUtf8("  1.缺陷范围：1.400~2.000 m, 不密实, 轻微");
+        QTest::newRow("right to left: smaller first")
+            << 550 << 400 << 1 << 3 << QString::fromUtf8("  1.缺陷范围：1.400~2.000 m, 空浆, 很严重");
+        QTest::newRow("point defect")
+            << 500 << 500 << 2 << 2 << QString::fromUtf8("  1.缺陷范围：1.800 m处, 接缝, 严重");
+        // inside the free segment the signed offset from the free end gives less than the exposed length
+        QTest::newRow("inside the free segment")
+            << 200 << 250 << 0 << 1 << QString::fromUtf8("  1.缺陷范围：0.600~0.800 m, 不密实, 较严重");
+        QTest::newRow("index without a name")
+            << 300 << 350 << 5 << -1 << QString::fromUtf8("  1.缺陷范围：1.000~1.200 m, , ");
+    }
+    void flawLines()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, type);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        QCOMPARE(flawLine(1, flaw(start, end, type, level), model()), line);
+    }
+
+    void onlyTheLinesThatFitAreListed()
+    {
+        QVector<FlawEntity> five;
+        for (int i = 0; i < 5; ++i)
+            five << flaw(400 + 10 * i, 400 + 10 * i, 0, 0);
+        const QStringList lines = ZelResultText::flawLines(five, model(), 3);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("  1.")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("  3.")));
+        QCOMPARE(ZelResultText::flawLines(five, model(), 0).size(), 0);
+    }
+
+    void zeroSamplingRateGivesNoHugeNumbers()
+    {
+        ModelRecord rec = model();
+        rec.nSampleRate = 0;
+        QCOMPARE(flawLine(2, flaw(400, 550, 0, 0), rec),
+            QString::fromUtf8("  2.缺陷范围：0.000 m处, 不密实, 轻微"));
+        const QString d = defaultDescription(rec);
+        QVERIFY2(!d.contains(QStringLiteral("inf")) && !d.contains(QStringLiteral("nan")), qPrintable(d));
+        QVERIFY(d.contains(QString::fromUtf8("实测长度:0.000 m")));
+    }
+
+    void descriptionRule_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("markMode");
+        QTest::addColumn<QString>("shown");
+        const QString mine = QString::fromUtf8("锚杆,长度:3 m,设计直径:25mm,饱满度:85%");
+        const QString mineBroken = QString::fromUtf8("锚杆,长度:3 m,\n\n设计直径:25mm,饱满度:85%");
+        QTest::newRow("nothing stored") << QString() << 5 << kDefault;
+        QTest::newRow("stored, no marking") << mine << 5 << mineBroken;
+        QTest::newRow("stored, marking defects") << mine << 4 << mineBroken;
+        for (int mode = 0; mode <= 3; ++mode)
+            QTest::newRow(qPrintable(QStringLiteral("stored, marking in mode %1").arg(mode)))
+                << mine << mode << kDefault;
+        QTest::newRow("no diameter: unchanged") << QString::fromUtf8("锚杆,长度:3 m,饱满度:85%") << 5
+                                                << QString::fromUtf8("锚杆,长度:3 m,饱满度:85%");
+        QTest::newRow("no comma before the diameter") << QString::fromUtf8("设计直径:25mm,饱满度:85%") << 5
+                                                      << QString::fromUtf8("设计直径:25mm,饱满度:85%");
+    }
+    void descriptionRule()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, markMode);
+        QFETCH(QString, shown);
+        ModelRecord rec = model();
+        toGb18030(stored, rec.szResultDesc, int(sizeof rec.szResultDesc) - 1);
+        QCOMPARE(descriptionText(rec, markMode), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ZelResultText)
+#include "tst_ZelResultText.moc"

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "signal/ui/ZelSignalProcessingWidget.h"
+
+#include "app/SettingsStore.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+class tst_ZelSignalProcessingWidget : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T* child(const QWidget& w, const char* name)
+    {
+        T* found = w.findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    // Click on the indicator: a radio button only takes clicks over its indicator and text.
+    static void clickRadio(QRadioButton* radio)
+    {
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    }
+
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startsWithTheFixedDefaults()
+    {
+        ZelSignalProcessingWidget w;
+        const struct {
+            const char* name;
+            const char* text;
+            bool enabled;
+        } edits[]
+            = {{"edtFreeSegV", "5180", true}, {"edtL1", "0.000", false}, {"edtConcreteSegV", "4700", true},
+                {"edtL2", "0.000", false}, {"edtFreqLow", "2500", true}, {"edtFreqHigh", "6000", true}};
+        for (const auto& e : edits) {
+            QLineEdit* edit = child<QLineEdit>(w, e.name);
+            QCOMPARE(edit->text(), QString::fromLatin1(e.text));
+            QCOMPARE(edit->isEnabled(), e.enabled);
+        }
+        QVERIFY(child<QRadioButton>(w, "rbtnWaveSpeed")->isChecked());
+        QVERIFY(!child<QRadioButton>(w, "rbtnLength")->isChecked());
+        QVERIFY(child<QRadioButton>(w, "rbtnBandPass")->isChecked());
+        QVERIFY(!child<QRadioButton>(w, "rbtnBandStop")->isChecked());
+        QCOMPARE(child<QPushButton>(w, "btnFilter")->text(), QString::fromUtf8("数字滤波"));
+        QCOMPARE(child<QPushButton>(w, "btnFilter")->height(), 50);
+    }
+
+    void typingEmitsOneSignalPerKeystroke_data()
+    {
+        QTest::addColumn<bool>("anchored");
+        QTest::newRow("V1") << false;
+        QTest::newRow("V2") << true;
+    }
+
+    void typingEmitsOneSignalPerKeystroke()
+    {
+        QFETCH(bool, anchored);
+        ZelSignalProcessingWidget w;
+        QLineEdit* edit = child<QLineEdit>(w, anchored ? "edtConcreteSegV" : "edtFreeSegV");
+        QSignalSpy spy(&w,
+            anchored ? &ZelSignalProcessingWidget::sigEditConcreteSegV
+                     : &ZelSignalProcessingWidget::sigEditFreeSegV);
+        QSignalSpy other(&w,
+            anchored ? &ZelSignalProcessingWidget::sigEditFreeSegV
+                     : &ZelSignalProcessingWidget::sigEditConcreteSegV);
+
+        edit->setCursorPosition(edit->text().size());
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QStringLiteral("9x"));
+
+        // Whatever the text, it goes out as typed; reading it as a number is the receiver's job.
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(other.count(), 0);
+        const QString start = anchored ? QStringLiteral("470") : QStringLiteral("518");
+        QCOMPARE(spy.at(0).at(0).toString(), start);
+        QCOMPARE(spy.at(1).at(0).toString(), start + QLatin1Char('9'));
+        QCOMPARE(spy.at(2).at(0).toString(), start + QStringLiteral("9x"));
+    }
+
+    void filterButtonSendsCutOffsAndMode_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<bool>("bandStop");
+        QTest::addColumn<int>("expLow");
+        QTest::addColumn<int>("expHigh");
+        QTest::addColumn<int>("expMode");
+        QTest::newRow("defaults, pass") << "2500"
+                                        << "6000" << false << 2500 << 6000 << 1;
+        QTest::newRow("defaults, stop") << "2500"
+                                        << "6000" << true << 2500 << 6000 << 2;
+        QTest::newRow("high pass") << "800"
+                                   << "-1" << false << 800 << -1 << 1;
+        QTest::newRow("low pass") << "-1"
+                                  << "9000" << false << -1 << 9000 << 1;
+        QTest::newRow("not numbers") << "abc"
+                                     << "12k" << false << 0 << 0 << 1;
+        QTest::newRow("empty") << ""
+                               << "" << true << 0 << 0 << 2;
+        QTest::newRow("decimal point") << "2500.5"
+                                       << "6000" << false << 0 << 6000 << 1;
+    }
+
+    void filterButtonSendsCutOffsAndMode()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(bool, bandStop);
+        QFETCH(int, expLow);
+        QFETCH(int, expHigh);
+        QFETCH(int, expMode);
+        ZelSignalProcessingWidget w;
+        w.show();
+        QSignalSpy spy(&w, &ZelSignalProcessingWidget::sigDoDigitalFilter);
+        retype(child<QLineEdit>(w, "edtFreqLow"), low);
+        retype(child<QLineEdit>(w, "edtFreqHigh"), high);
+        if (bandStop)
+            clickRadio(child<QRadioButton>(w, "rbtnBandStop"));
+
+        QTest::ignoreMessage(QtDebugMsg,
+            qPrintable(QStringLiteral("low:%1, high:%2, mode:%3").arg(expLow).arg(expHigh).arg(expMode)));
+        QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
+
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0), (QList<QVariant>{expLow, expHigh, expMode}));
+    }
+
+    void radioGroupsAreIndependent()
+    {
+        ZelSignalProcessingWidget w;
+        w.show();
+        auto* waveSpeed = child<QRadioButton>(w, "rbtnWaveSpeed");
+        auto* length = child<QRadioButton>(w, "rbtnLength");
+        auto* pass = child<QRadioButton>(w, "rbtnBandPass");
+        auto* stop = child<QRadioButton>(w, "rbtnBandStop");
+
+        clickRadio(stop);
+        QVERIFY(stop->isChecked() && !pass->isChecked());
+        QVERIFY(waveSpeed->isChecked());
+
+        clickRadio(length);
+        QVERIFY(length->isChecked() && !waveSpeed->isChecked());
+        QVERIFY(stop->isChecked() && !pass->isChecked());
+        QVERIFY(!child<QLineEdit>(w, "edtFreeSegV")->isEnabled());
+        QVERIFY(!child<QLineEdit>(w, "edtConcreteSegV")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "edtL1")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "edtL2")->isEnabled());
+
+        clickRadio(waveSpeed);
+        QVERIFY(child<QLineEdit>(w, "edtFreeSegV")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "edtConcreteSegV")->isEnabled());
+        QVERIFY(!child<QLineEdit>(w, "edtL1")->isEnabled());
+        QVERIFY(!child<QLineEdit>(w, "edtL2")->isEnabled());
+        QVERIFY(stop->isChecked());
+    }
+
+    // The filter values reach the settings through the main window, which stores them when it
+    // receives sigDoDigitalFilter; the panel itself must leave the store alone.
+    void panelLeavesTheSettingsToItsReceiver()
+    {
+        SettingsStore* s = SettingsStore::instance();
+        s->setDefaults();
+        ZelSignalProcessingWidget w;
+        w.show();
+        retype(child<QLineEdit>(w, "edtFreqLow"), QStringLiteral("100"));
+        clickRadio(child<QRadioButton>(w, "rbtnBandStop"));
+        QTest::ignoreMessage(QtDebugMsg, "low:100, high:6000, mode:2");
+        QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
+        QCOMPARE(s->nFreqLow, 2500);
+        QCOMPARE(s->nFreqHigh, 6000);
+        QCOMPARE(s->nFilterMode, 1);
+    }
+};
+
+QTEST_MAIN(tst_ZelSignalProcessingWidget)
+#include "tst_ZelSignalProcessingWidget.moc"
