@@ -16,8 +16,8 @@ namespace WaveTraceDrawing {
 namespace {
 
 template <typename T>
-void centredTrace(QPainter& p, const T* v, int n, int range, int left, int top, int w, int h, double yScale,
-    int fillMode)
+void centredTrace(
+    QPainter& p, const T* v, int n, int range, int left, int top, int w, int h, double yScale, int fillMode)
 {
     if (n <= 0)
         return;
@@ -25,27 +25,28 @@ void centredTrace(QPainter& p, const T* v, int n, int range, int left, int top, 
         range = 1;
     const int bottom = top + h;
     const int yMid = int(std::floor(h * 0.5 + top));
-    const int half = range / 2;
-    const int centre = int(top + qint64(half) * h / range);
+    // The fill lines end on the centre line. Written as top + (range / 2) * h / range in integers
+    // it lands on the top edge for a range of 1 (a flat wave), painting the whole upper half
+    // black; yMid is the same line for every real wave.
+    const int centre = yMid;
     const double dx = double(w) / n;
     const bool fillUp = fillMode == 0 || fillMode == 2;
     const bool fillDown = fillMode == 1 || fillMode == 2;
 
     QPolygon pts(n);
     QVector<QLine> fills;
-    fills.reserve(2 * (w + 2));
-    // Every fill line of a column ends on the centre line, so their union is one line from the
-    // farthest point to the centre: drawing that one is the same pixels and far fewer calls.
+    fills.reserve(w + 2);
+    // Every fill line runs from its point to the centre line, so the fill lines of one column
+    // cover exactly the span from the lowest to the highest of their ends and the centre: one
+    // line per column gives the same pixels with far fewer calls (8192 samples, ~1600 columns).
     int col = INT32_MIN;
-    int upY = INT32_MAX;
-    int downY = INT32_MIN;
+    int lowY = INT32_MAX;
+    int highY = INT32_MIN;
     auto flush = [&] {
-        if (upY != INT32_MAX)
-            fills.append(QLine(col, upY, col, centre));
-        if (downY != INT32_MIN)
-            fills.append(QLine(col, downY, col, centre));
-        upY = INT32_MAX;
-        downY = INT32_MIN;
+        if (lowY <= highY)
+            fills.append(QLine(col, std::min(lowY, centre), col, std::max(highY, centre)));
+        lowY = INT32_MAX;
+        highY = INT32_MIN;
     };
     for (int i = 0; i < n; ++i) {
         const int y = WaveViewMath::traceY(double(v[i]), yMid, h, yScale, range, top, bottom);
@@ -55,10 +56,10 @@ void centredTrace(QPainter& p, const T* v, int n, int range, int left, int top, 
             flush();
             col = x;
         }
-        if (fillUp && y <= yMid)
-            upY = std::min(upY, y);
-        if (fillDown && y >= yMid)
-            downY = std::max(downY, y);
+        if ((fillUp && y <= yMid) || (fillDown && y >= yMid)) {
+            lowY = std::min(lowY, y);
+            highY = std::max(highY, y);
+        }
     }
     flush();
 

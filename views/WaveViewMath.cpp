@@ -10,7 +10,10 @@ namespace WaveViewMath {
 
 namespace {
 
-double sanePositive(double v) { return (std::isfinite(v) && v > 0.0) ? v : 1.0; }
+double sanePositive(double v)
+{
+    return (std::isfinite(v) && v > 0.0) ? v : 1.0;
+}
 
 int truncToInt(double v)
 {
@@ -19,7 +22,10 @@ int truncToInt(double v)
     return int(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
-int floorToInt(double v) { return truncToInt(std::floor(v)); }
+int floorToInt(double v)
+{
+    return truncToInt(std::floor(v));
+}
 
 } // namespace
 
@@ -77,10 +83,13 @@ int indexAtPixel(int x, double plotLeft, double plotWidth, int n)
     return truncToInt(double(num) / plotWidth);
 }
 
-int markPixel(int p, double dx, int left) { return floorToInt(p * dx + left); }
+int markPixel(int p, double dx, int left)
+{
+    return floorToInt(p * dx + left);
+}
 
-int amplitudeIndex(int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch,
-    int count)
+int amplitudeIndex(
+    int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch, int count)
 {
     if (count <= 0)
         return 0;
@@ -137,14 +146,19 @@ int timeLabelLeft(int x, int labelWidth, int left, int w)
 LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n)
 {
     LengthAxis a;
-    a.end = int(std::lround(double(end)));
+    a.end = truncToInt(std::round(double(end)));
     a.step = a.end > 40 ? 2 : 1;
+    // A damaged record (a sampling rate of a few Hz) can ask for millions of labels: widen the
+    // step rather than stall the paint. Real records stay far below this.
+    while (a.end / a.step > kMaxLengthLabels)
+        a.step *= 10;
     a.x0 = floorToInt(headPos * (double(w) / std::max(n, 1)) + left);
     const double span = double(a.end) - double(start);
     if (span <= 0.0) {
         AxisTick tick;
         tick.x = a.x0;
         tick.major = true;
+        tick.last = true;
         tick.label = QStringLiteral("0(m)");
         a.ticks.append(tick);
         return a;
@@ -153,15 +167,19 @@ LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int 
         AxisTick tick;
         tick.x = truncToInt((k - double(start)) * (w - a.x0) / span + a.x0);
         tick.major = true;
+        tick.last = k == a.end;
         tick.label = QString::asprintf("%d", k);
-        if (k == a.end)
+        if (tick.last)
             tick.label += QStringLiteral("(m)");
         a.ticks.append(tick);
     }
     return a;
 }
 
-int lengthLabelLeft(int x, int labelWidth, bool last) { return last ? x - labelWidth / 2 : x - labelWidth; }
+int lengthLabelLeft(int x, int labelWidth, bool last)
+{
+    return last ? x - labelWidth / 2 : x - labelWidth;
+}
 
 Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
     double stretch, int headPos, int amplitude)
@@ -179,10 +197,25 @@ Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uin
 
 QString readoutText(const Readout& r)
 {
-    return QString::asprintf("No:%4d,\tT:%6.3f ms,\tA:%5d mv,\tdL:%6.3f m,\t Ex:%d x", r.no, r.t, r.a, r.dL, r.ex);
+    return QString::asprintf(
+        "No:%4d,\tT:%6.3f ms,\tA:%5d mv,\tdL:%6.3f m,\t Ex:%d x", r.no, r.t, r.a, r.dL, r.ex);
 }
 
-QString pickText(int maxAmp, int minAmp) { return QString::asprintf("max: %5d\t min: %5d", maxAmp, minAmp); }
+int readoutBoxLeft(int w, int left, int tw)
+{
+    int x = floorToInt(w / 3.0 + left + tw);
+    // The text covers [x + tw / 2, x + 3 tw / 2] of its box.
+    const int textRight = x + tw + tw / 2;
+    const int limit = left + w - 4;
+    if (textRight > limit)
+        x -= textRight - limit;
+    return std::max(x, left - tw / 2);
+}
+
+QString pickText(int maxAmp, int minAmp)
+{
+    return QString::asprintf("max: %5d\t min: %5d", maxAmp, minAmp);
+}
 
 void applyMarkClick(Marks& m, int mode, int i)
 {

@@ -13,6 +13,7 @@
 namespace WaveViewMath {
 
 constexpr int kMarkFloor = 40; // a click never leaves a mark before this sample
+constexpr int kMaxLengthLabels = 10000;
 
 // Samples on screen: N / stretch, truncated, clamped to 1..8192. A stretch that is not a
 // positive number counts as 1.
@@ -20,8 +21,7 @@ int shownCount(std::uint32_t sampleNum, double stretch);
 
 // Smallest and largest of the first n samples; hi is lo + 1 for a flat wave so that the range is
 // never 0. n <= 0 gives {0, 1}.
-struct ValueRange
-{
+struct ValueRange {
     int lo = 0;
     int hi = 1;
     int range() const { return hi - lo; }
@@ -42,24 +42,23 @@ int indexAtPixel(int x, double plotLeft, double plotWidth, int n);
 int markPixel(int p, double dx, int left);
 // Index behind amplitudeAt: floor((x - plotLeft + 0.5) / (stretch * plotWidth / N)), clamped into
 // 0..count-1 so that a click left of the plot or past the last sample reads a real sample.
-int amplitudeIndex(int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch,
-    int count);
+int amplitudeIndex(
+    int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch, int count);
 
 // End of the time axis in microseconds, and of the length axis in metres (0 when fs is 0).
 float timeEndMicros(int n, std::uint32_t fs);
 float lengthEndMetres(int n, std::uint32_t fs, std::uint32_t v);
 
-struct AxisTick
-{
+struct AxisTick {
     int x = 0;
     bool major = false; // long tick with a label
+    bool last = false; // length axis: the label at the rounded end, "(m)" appended
     QString label;
 };
 
 // Ticks of the time axis: a minor tick every span/16 microseconds, a major one with its label
 // (milliseconds, "t(ms)" at the end) every 4 minor steps. A span below 16 us has no ticks.
-struct TimeAxis
-{
+struct TimeAxis {
     qint64 minor = 0;
     qint64 major = 0;
     QVector<AxisTick> ticks;
@@ -71,8 +70,7 @@ int timeLabelLeft(int x, int labelWidth, int left, int w);
 // Ticks of the length axis, which starts at the head mark's pixel x0: every metre, or every two
 // metres beyond 40 m; the label equal to the rounded end carries "(m)". A length that rounds to
 // 0 m gives the single label "0(m)" at x0.
-struct LengthAxis
-{
+struct LengthAxis {
     int end = 0;
     int step = 1;
     int x0 = 0;
@@ -82,22 +80,24 @@ LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int 
 int lengthLabelLeft(int x, int labelWidth, bool last);
 
 // The read-out line under the cursor.
-struct Readout
-{
-    int no = 0;      // sample number
-    double t = 0;    // ms
-    int a = 0;       // amplitude
-    double dL = 0;   // metres from the head mark
-    int ex = 0;      // stretch
+struct Readout {
+    int no = 0; // sample number
+    double t = 0; // ms
+    int a = 0; // amplitude
+    double dL = 0; // metres from the head mark
+    int ex = 0; // stretch
 };
 Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
     double stretch, int headPos, int amplitude);
 QString readoutText(const Readout& r);
+// Left edge of the read-out's box (2 * tw wide, text centred in it): w / 3 + left + tw, moved
+// left where the text would run past the plot's right edge (views narrower than about 1500 px),
+// but never so far that it starts left of the plot.
+int readoutBoxLeft(int w, int left, int tw);
 QString pickText(int maxAmp, int minAmp);
 
 // The four marks of a view, -1 while unset.
-struct Marks
-{
+struct Marks {
     int head = -1;
     int tail = -1;
     int free = -1;
@@ -108,7 +108,10 @@ struct Marks
 // involved are set, then lift every mark below kMarkFloor to it.
 void applyMarkClick(Marks& m, int mode, int i);
 // Whether a defect may start or end at sample i: inside head .. tail.
-inline bool insideSpan(const Marks& m, int i) { return m.head <= i && i <= m.tail; }
+inline bool insideSpan(const Marks& m, int i)
+{
+    return m.head <= i && i <= m.tail;
+}
 
 // Grey value of sample s for the image mode: darker for larger values, with a gamma-like bend.
 int grayLevel(int s, int lo, int hi);

@@ -23,7 +23,10 @@ ZelSingleWaveAssistantWidget::ZelSingleWaveAssistantWidget(QWidget* parent)
 
 ZelSingleWaveAssistantWidget::~ZelSingleWaveAssistantWidget() = default;
 
-void ZelSingleWaveAssistantWidget::setParams(const ModelRecord& record) { m_viewRecord = record; }
+void ZelSingleWaveAssistantWidget::setParams(const ModelRecord& record)
+{
+    m_viewRecord = record;
+}
 
 void ZelSingleWaveAssistantWidget::getParams(ModelRecord* record) const
 {
@@ -46,7 +49,10 @@ void ZelSingleWaveAssistantWidget::clearData()
     m_nPickCount = 0;
 }
 
-void ZelSingleWaveAssistantWidget::refresh() { update(); }
+void ZelSingleWaveAssistantWidget::refresh()
+{
+    update();
+}
 
 int ZelSingleWaveAssistantWidget::shownCount() const
 {
@@ -66,8 +72,8 @@ int ZelSingleWaveAssistantWidget::amplitudeAt(int x) const
     if (!m_waveData)
         return 0;
     const QRectF rc = plotRectFor(size(), m_margins);
-    const int i = amplitudeIndex(x, rc.left(), rc.width(), m_viewRecord.nSampleNum, m_viewRecord.dStretch,
-        shownCount());
+    const int i = amplitudeIndex(
+        x, rc.left(), rc.width(), m_viewRecord.nSampleNum, m_viewRecord.dStretch, shownCount());
     return m_waveData->values[i];
 }
 
@@ -218,16 +224,18 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
         font.setWeight(75);
         p.setFont(font);
         const QString text = readoutText(r);
-        const QRectF tb = p.boundingRect(QRectF(), Qt::TextExpandTabs, text);
+        // Measured and drawn without tab expansion: the tabs of the format then take about a
+        // space each and the line stays short enough for the plot.
+        const QRectF tb = p.boundingRect(QRectF(), 0, text);
         const int tw = int(tb.width());
-        p.drawText(QRect(int(f.w / 3.0 + f.left + tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
-            Qt::AlignHCenter | Qt::TextExpandTabs, text);
+        p.drawText(QRect(readoutBoxLeft(f.w, f.left, tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
+            Qt::AlignHCenter, text);
 
         if (m_nPickAmp[0] > 0) {
             const QString pick = pickText(m_nPickAmp[0], m_nPickAmp[1]);
-            const QRectF pb = p.boundingRect(QRectF(), Qt::TextExpandTabs, pick);
+            const QRectF pb = p.boundingRect(QRectF(), 0, pick);
             p.drawText(QRect(int(pb.width() + f.left), f.top, int(2 * pb.width()), int(pb.height())),
-                Qt::AlignCenter | Qt::TextExpandTabs, pick);
+                Qt::AlignCenter, pick);
         }
         p.restore();
     }

@@ -15,8 +15,7 @@ class QPainter;
 // and the read-out in paintEvent, and turns mouse clicks into marks, defects and amplitude picks.
 // Its role decides what it is: 0 a row of the wave list, 1 the marking view, 2 the analysis
 // result view. Display modes come from the settings store, read on every paint.
-class ZelSingleWaveAssistantWidget : public QWidget
-{
+class ZelSingleWaveAssistantWidget : public QWidget {
     Q_OBJECT
 
 public:
@@ -45,6 +44,7 @@ public:
     int freePos() const { return m_nFreePos; }
     int tubePos() const { return m_nTubePos; }
     int minAmp() const { return m_nMinAmp; }
+    QPoint cursorPos() const { return m_ptCursor; }
     int pickCount() const { return m_nPickCount; }
     const int* pickAmp() const { return m_nPickAmp; }
     const FlawEntity& flaw() const { return m_flaw; }

@@ -31,8 +31,7 @@ enum AnalysisMode {
 
 // Input and output of the routines. They are sized for the longest wave, whatever the view
 // shows, because the routines take their count from the settings store and not from us.
-struct AnalysisBuffers
-{
+struct AnalysisBuffers {
     std::vector<double> x = std::vector<double>(kMaxSamples, 0.0);
     std::vector<double> out = std::vector<double>(kMaxSamples, 0.0);
     std::vector<double> filtered = std::vector<double>(kMaxSamples, 0.0);
@@ -98,8 +97,8 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
                 b.out[size_t(i)] *= 10000.0;
         }
         const ValueRange r = valueRange(b.out.data(), f.n);
-        WaveTraceDrawing::drawCentredTrace(p, b.out.data(), f.n, r.range(), f.left, f.top, f.w, f.h, f.yScale,
-            f.st->nFillMode);
+        WaveTraceDrawing::drawCentredTrace(
+            p, b.out.data(), f.n, r.range(), f.left, f.top, f.w, f.h, f.yScale, f.st->nFillMode);
     }
     p.restore();
 }

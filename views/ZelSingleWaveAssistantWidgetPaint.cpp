@@ -17,7 +17,6 @@ using namespace WaveViewMath;
 
 void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
 {
-    const int leftMargin = m_margins[0];
     const int rightMargin = m_margins[2];
     const int bottomMargin = m_margins[3];
     const int widgetW = p.window().width();
@@ -66,17 +65,17 @@ void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
             QString::asprintf("%.3f", double(m_fTimeStart)));
     } else {
         const LengthAxis axis = lengthAxis(m_fLengthStart, m_fLengthEnd, m_nHeadPos, f.left, f.w, f.n);
-        for (int k = 0; k < axis.ticks.size(); ++k) {
-            const AxisTick& t = axis.ticks[k];
+        for (const AxisTick& t : axis.ticks) {
             p.drawLine(t.x, yAxis + 10, t.x, yAxis);
             const int lw = fm.horizontalAdvance(t.label);
-            const int lx = lengthLabelLeft(t.x, lw, k == axis.ticks.size() - 1);
+            const int lx = lengthLabelLeft(t.x, lw, t.last);
             p.drawText(QRect(lx, yAxis + 10, lw + 10, labelH), Qt::AlignCenter, t.label);
         }
     }
 
     const int lineH = fm.height();
-    p.drawText(QRect(f.left, f.top + 2, 40, lineH), Qt::AlignHCenter, QString::number(std::abs(m_nMinAmp)));
+    p.drawText(
+        QRect(f.left, f.top + 2, 40, lineH), Qt::AlignHCenter, QString::number(std::abs(qint64(m_nMinAmp))));
     p.drawText(QRect(f.left + 2, f.top + f.h / 2 - lineH, 40, lineH), Qt::AlignLeft, QStringLiteral("0"));
     p.drawText(QRect(f.left, f.bottom - lineH, 40, lineH), Qt::AlignHCenter, QString::number(m_nMinAmp));
     p.restore();
@@ -89,8 +88,8 @@ void ZelSingleWaveAssistantWidget::drawTrace(QPainter& p, const Frame& f) const
         return;
     }
     p.save();
-    WaveTraceDrawing::drawCentredTrace(p, f.s, f.n, f.raw.range(), f.left, f.top, f.w, f.h, f.yScale,
-        f.st->nFillMode);
+    WaveTraceDrawing::drawCentredTrace(
+        p, f.s, f.n, f.raw.range(), f.left, f.top, f.w, f.h, f.yScale, f.st->nFillMode);
     p.restore();
 }
 

@@ -29,22 +29,57 @@ ZelSingleWaveWidget::ZelSingleWaveWidget(QWidget* parent)
     m_pScrollArea->setWidget(m_pAssistant);
 
     connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigMarkPos, this, &ZelSingleWaveWidget::sigMarkPos);
-    connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigMarkFlaw, this, &ZelSingleWaveWidget::sigMarkFlaw);
+    connect(
+        m_pAssistant, &ZelSingleWaveAssistantWidget::sigMarkFlaw, this, &ZelSingleWaveWidget::sigMarkFlaw);
     connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigSetFocusIndex, this,
         &ZelSingleWaveWidget::sigSetFocusIndex);
-    connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigCalcRate, this, &ZelSingleWaveWidget::sigCalcRate);
+    connect(
+        m_pAssistant, &ZelSingleWaveAssistantWidget::sigCalcRate, this, &ZelSingleWaveWidget::sigCalcRate);
 }
 
 ZelSingleWaveWidget::~ZelSingleWaveWidget() = default;
 
-void ZelSingleWaveWidget::setParams(const ModelRecord& record) { m_pAssistant->setParams(record); }
-void ZelSingleWaveWidget::getParams(ModelRecord* record) const { m_pAssistant->getParams(record); }
-void ZelSingleWaveWidget::setWaveData(const SharedWaveBlock& data) { m_pAssistant->setWaveData(data); }
-SharedWaveBlock ZelSingleWaveWidget::getWaveData() const { return m_pAssistant->getWaveData(); }
-void ZelSingleWaveWidget::setFocused(bool bFocused) { m_pAssistant->setFocused(bFocused); }
-void ZelSingleWaveWidget::setRole(int nRole) { m_pAssistant->setRole(nRole); }
-void ZelSingleWaveWidget::setIndex(int nIndex) { m_pAssistant->setIndex(nIndex); }
-void ZelSingleWaveWidget::clearData() { m_pAssistant->clearData(); }
-void ZelSingleWaveWidget::refresh() { m_pAssistant->refresh(); }
-int ZelSingleWaveWidget::shownCount() const { return m_pAssistant->shownCount(); }
-int ZelSingleWaveWidget::amplitudeAt(int x) const { return m_pAssistant->amplitudeAt(x); }
+void ZelSingleWaveWidget::setParams(const ModelRecord& record)
+{
+    m_pAssistant->setParams(record);
+}
+void ZelSingleWaveWidget::getParams(ModelRecord* record) const
+{
+    m_pAssistant->getParams(record);
+}
+void ZelSingleWaveWidget::setWaveData(const SharedWaveBlock& data)
+{
+    m_pAssistant->setWaveData(data);
+}
+SharedWaveBlock ZelSingleWaveWidget::getWaveData() const
+{
+    return m_pAssistant->getWaveData();
+}
+void ZelSingleWaveWidget::setFocused(bool bFocused)
+{
+    m_pAssistant->setFocused(bFocused);
+}
+void ZelSingleWaveWidget::setRole(int nRole)
+{
+    m_pAssistant->setRole(nRole);
+}
+void ZelSingleWaveWidget::setIndex(int nIndex)
+{
+    m_pAssistant->setIndex(nIndex);
+}
+void ZelSingleWaveWidget::clearData()
+{
+    m_pAssistant->clearData();
+}
+void ZelSingleWaveWidget::refresh()
+{
+    m_pAssistant->refresh();
+}
+int ZelSingleWaveWidget::shownCount() const
+{
+    return m_pAssistant->shownCount();
+}
+int ZelSingleWaveWidget::amplitudeAt(int x) const
+{
+    return m_pAssistant->amplitudeAt(x);
+}

@@ -13,8 +13,7 @@ class ZelSingleWaveAssistantWidget;
 
 // One wave view: a thin wrapper that puts the painter into a scroll area filling the widget,
 // forwards every call to it and relays its signals under the same names.
-class ZelSingleWaveWidget : public QWidget
-{
+class ZelSingleWaveWidget : public QWidget {
     Q_OBJECT
 
 public:

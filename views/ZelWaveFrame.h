@@ -8,8 +8,7 @@ class SettingsStore;
 
 // What one paint pass of the wave painter works with, computed once at its start. Integers are
 // the plot rectangle truncated; dx is pixels per shown sample.
-struct ZelSingleWaveAssistantWidget::Frame
-{
+struct ZelSingleWaveAssistantWidget::Frame {
     SettingsStore* st = nullptr;
     int left = 0;
     int top = 0;
