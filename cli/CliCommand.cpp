@@ -16,7 +16,10 @@ std::vector<const CliCommand*>& registry()
 }
 
 CliCommand::CliCommand(const char* name_, int order_, const char* usage_, Run run_)
-    : name(name_), order(order_), usage(usage_), run(run_)
+    : name(name_)
+    , order(order_)
+    , usage(usage_)
+    , run(run_)
 {
     registry().push_back(this);
 }
@@ -80,7 +83,7 @@ Args::Args(const QStringList& args, const QStringList& valueOptions, const QStri
 bool Args::has(const QString& option) const
 {
     return std::any_of(m_options.begin(), m_options.end(),
-                       [&](const QPair<QString, QString>& o) { return o.first == option; });
+        [&](const QPair<QString, QString>& o) { return o.first == option; });
 }
 
 QString Args::value(const QString& option, const QString& fallback) const

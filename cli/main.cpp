@@ -19,7 +19,7 @@ static void printHelp()
 {
     auto commands = cli::registry();
     std::sort(commands.begin(), commands.end(),
-              [](const cli::CliCommand* a, const cli::CliCommand* b) { return a->order < b->order; });
+        [](const cli::CliCommand* a, const cli::CliCommand* b) { return a->order < b->order; });
     std::printf("halvix-cli %s: batch work on sonic reflection test files\n\nusage:\n", HALVIX_VERSION);
     for (const cli::CliCommand* c : commands)
         std::printf("  halvix-cli %s\n", c->usage);

@@ -36,6 +36,9 @@ public:
     const QVector<FlawEntity>& flawHistory() const { return m_vecFlawHistory; }
     const ModelRecord& record() const { return m_record; }
 
+    // The pixel column of a sample in the bolt drawing: the scale of the wave view above.
+    int schematicColumn(int sample) const;
+
 signals:
     // true means "disable" the undo or the redo command.
     void sigDisableUndoRedo(bool bUndo, bool bRedo);

@@ -39,6 +39,11 @@ int columnOf(double s, float px)
 }
 } // namespace
 
+int ZelResultInfoWidget::schematicColumn(int sample) const
+{
+    return columnOf(sample, float(width() - 41) / float(shownSamples(m_record)));
+}
+
 void ZelResultInfoWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -202,6 +202,33 @@ private slots:
             QCOMPARE(lastState(spy), qMakePair(true, redoOff));
     }
 
+    void schematicScaleFollowsTheShownSamples_data()
+    {
+        QTest::addColumn<quint32>("samples");
+        QTest::addColumn<double>("stretch");
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<int>("column");
+        // the band is 512 pixels wide (widget width 553)
+        QTest::newRow("1024 samples stretched 2: one pixel a sample") << 1024u << 2.0 << 100 << 140;
+        QTest::newRow("1024 samples: half a pixel") << 1024u << 1.0 << 100 << 90;
+        QTest::newRow("zero stretch: clamped to 8192") << 1024u << 0.0 << 8192 << 552;
+        QTest::newRow("no samples: clamped to 1") << 0u << 1.0 << 1 << 552;
+    }
+    void schematicScaleFollowsTheShownSamples()
+    {
+        QFETCH(quint32, samples);
+        QFETCH(double, stretch);
+        QFETCH(int, sample);
+        QFETCH(int, column);
+        ModelRecord rec = blankRecord();
+        rec.nSampleNum = samples;
+        rec.dStretch = stretch;
+        ZelResultInfoWidget w;
+        w.resize(553, 400);
+        w.setModel(rec);
+        QCOMPARE(w.schematicColumn(sample), column);
+    }
+
     void paintsWhateverTheRecordHolds_data()
     {
         QTest::addColumn<quint32>("rate");

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis routines at m = 8192, as every repaint of the analysis page runs them. The wave is
+// the one bench/peers/signal_peers.py builds for numpy and scipy, so the figures compare.
+#include "signal/ReflectionExtraction.h"
+#include "signal/SignalRoutines.h"
+
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kM = 8192;
+constexpr double kFs = 500000.0;
+
+// A bolt echo: a decaying 6 kHz shot from sample 60, a weaker echo from sample 3000, a little
+// 60 kHz ripple; integer samples as the wave block holds them.
+std::vector<double> boltWave()
+{
+    std::vector<double> x(kM);
+    for (int i = 0; i < kM; ++i) {
+        double v = 25.0 * std::sin(2.0 * M_PI * 60000.0 * i / kFs);
+        for (const auto& [start, amp] : {std::pair<int, double>{60, 1500.0}, {3000, 400.0}})
+            if (i >= start) {
+                const double t = (i - start) / kFs;
+                v += amp * std::sin(2.0 * M_PI * 6000.0 * t) * std::exp(-t / 0.0006);
+            }
+        x[size_t(i)] = std::trunc(v);
+    }
+    return x;
+}
+
+SignalParams params()
+{
+    SignalParams p;
+    p.dSampleFreq = kFs;
+    p.nSampleCount = kM;
+    return p;
+}
+
+// Routines log their return code on every call; a repaint does not print, so neither do we.
+void quiet()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("halvix.signal.debug=false"));
+}
+
+void BM_PowerSpectrum(benchmark::State& state)
+{
+    quiet();
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    const SignalParams p = params();
+    for (auto _ : state) {
+        calcPowerSpectrum(p, x.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_PowerSpectrum)->Unit(benchmark::kMicrosecond);
+
+// mode 1 with both cut-offs: band pass; -1 upper: high pass; -1 lower: low pass; mode 2: band stop.
+void BM_Filter(benchmark::State& state)
+{
+    quiet();
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    SignalParams p = params();
+    p.nAnalysisMode = 102;
+    p.nFilterMode = state.range(0) == 3 ? 2 : 1;
+    p.nFreqLow = state.range(0) == 2 ? -1 : 2500;
+    p.nFreqHigh = state.range(0) == 1 ? -1 : 6000;
+    static const char* const names[] = {"band pass", "high pass", "low pass", "band stop"};
+    state.SetLabel(names[state.range(0)]);
+    for (auto _ : state) {
+        runDigitalFilter(p, x.data(), out.data()); // design included
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Filter)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_Phase(benchmark::State& state)
+{
+    quiet();
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    const SignalParams p = params();
+    for (auto _ : state) {
+        calcPhase(p, x.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Phase)->Unit(benchmark::kMicrosecond);
+
+void BM_Differential(benchmark::State& state)
+{
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    const SignalParams p = params();
+    for (auto _ : state) {
+        calcDifferential(p, x.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Differential)->Unit(benchmark::kMicrosecond);
+
+void BM_Integral(benchmark::State& state)
+{
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    const SignalParams p = params();
+    for (auto _ : state) {
+        calcIntegral(p, x.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Integral)->Unit(benchmark::kMicrosecond);
+
+// Start lag 0 (mode 103) and 3 (mode 106, on the band-passed wave as the view feeds it).
+void BM_ReflectionExtraction(benchmark::State& state)
+{
+    quiet();
+    const std::vector<double> raw = boltWave();
+    std::vector<double> x = raw;
+    const int startLag = int(state.range(0));
+    if (startLag == 3) {
+        SignalParams p = params();
+        p.nAnalysisMode = 106;
+        std::fill(x.begin(), x.end(), 0.0);
+        runDigitalFilter(p, raw.data(), x.data());
+    }
+    int lag = 0;
+    for (auto _ : state) {
+        lag = extractReflection(x.data(), kM, startLag);
+        benchmark::DoNotOptimize(g_dReflectTrace);
+    }
+    state.counters["first_lag"] = lag;
+}
+BENCHMARK(BM_ReflectionExtraction)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The worst case: no lag gives a peak (a flat wave), so the search runs to lag m.
+void BM_ReflectionWorstCase(benchmark::State& state)
+{
+    const std::vector<double> x(kM, 5.0);
+    int lag = 0;
+    for (auto _ : state) {
+        lag = extractReflection(x.data(), kM, 0);
+        benchmark::DoNotOptimize(g_dReflectTrace);
+    }
+    state.counters["first_lag"] = lag;
+}
+BENCHMARK(BM_ReflectionWorstCase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvix-cli open DATAFILE: File > Open of a data file. Finds the project beside it, or creates it
+// from the data directory; the only command of this file that writes, and only that new project.
+#include "cli/CliCommand.h"
+#include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/ProjectLocator.h"
+
+#include <cstring>
+
+namespace {
+
+int runOpen(const QStringList& arguments)
+{
+    const cli::Args args(arguments, {}, {});
+    if (!args.ok())
+        return cli::badUsage(QStringLiteral("open"), args.error());
+    if (args.positional().size() != 1)
+        return cli::badUsage(QStringLiteral("open"), QStringLiteral("open needs one DATAFILE"));
+    const QString path = args.positional().first();
+
+    // A new project carries the block the window holds right after start-up: zero bytes with the
+    // reset values.
+    ProjectInfoBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.reset();
+
+    QString project;
+    bool created = false;
+    const FileResult result = ProjectLocator::projectFor(path, block, &project, &created);
+    if (!result)
+        return cli::fail(QStringLiteral("%1: %2").arg(path, result.message()));
+    QJsonObject out;
+    out.insert(QStringLiteral("project"), project);
+    out.insert(QStringLiteral("created"), created);
+    cli::printJson(out);
+    return cli::Ok;
+}
+
+const cli::CliCommand open("open", 30, "open DATAFILE", &runOpen);
+
+} // namespace

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvix-cli testpoint add|rename|delete: the window's test-point operations without the questions.
+#include "cli/CliCommand.h"
+
+#include "project/TestPointManager.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+using namespace cli;
+
+namespace {
+
+// The window's text, and what the log would say beside it, on one line.
+int failWith(const ManagementResult& r)
+{
+    QStringList parts{r.message()};
+    parts += r.notes();
+    return fail(parts.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+QJsonArray toArray(const QStringList& list)
+{
+    return QJsonArray::fromStringList(list);
+}
+
+int runAdd(const QStringList& pos)
+{
+    if (pos.size() < 3)
+        return badUsage(
+            QStringLiteral("testpoint"), QStringLiteral("add needs PROJECTFILE and at least one FILE"));
+    TestPointManager m(pos[1]);
+    // A list that does not fit the table whole changes nothing here, unlike the window, which adds
+    // what fits.
+    const auto r = m.addTestPoints(pos.mid(2), true);
+    if (!r.status.ok())
+        return failWith(r.status);
+    QJsonObject o{{"project", pos[1]}, {"dataDir", m.projectDataDir()}, {"added", toArray(r.added)},
+        {"firstIndex", r.firstIndex}, {"copyFailed", toArray(r.copyFailed)}, {"nTestedNum", r.count}};
+    printJson(o);
+    return Ok;
+}
+
+int runRename(const QStringList& pos)
+{
+    if (pos.size() != 4)
+        return badUsage(QStringLiteral("testpoint"), QStringLiteral("rename needs PROJECTFILE OLD NEW"));
+    const auto r = TestPointManager(pos[1]).renameTestPoint(pos[2], pos[3], true);
+    if (r.status.code() == ManagementResult::NothingToDo) {
+        printJson({{"renamed", pos[2]}, {"to", pos[3]}, {"changed", false}});
+        return Ok;
+    }
+    if (!r.status.ok())
+        return failWith(r.status);
+    printJson({{"renamed", pos[2]}, {"to", pos[3]}, {"changed", true}, {"index", r.index},
+        {"modelUpdated", r.modelUpdated}, {"dataFile", r.fileRenamed ? r.newFile : r.oldFile},
+        {"fileRenamed", r.fileRenamed}, {"notes", toArray(r.status.notes())}});
+    return Ok;
+}
+
+int runDelete(const QStringList& pos)
+{
+    if (pos.size() != 3)
+        return badUsage(QStringLiteral("testpoint"), QStringLiteral("delete needs PROJECTFILE NAME"));
+    const auto r = TestPointManager(pos[1]).deleteTestPoint(pos[2]);
+    if (!r.status.ok())
+        return failWith(r.status);
+    printJson({{"deleted", pos[2]}, {"modelRemoved", !r.model.removed.isEmpty()}, {"dataFile", r.dataFile},
+        {"backup", r.backedUp ? QJsonValue(r.backupFile) : QJsonValue()}, {"backedUp", r.backedUp},
+        {"nTestedNum", r.count}, {"notes", toArray(r.status.notes())}});
+    return Ok;
+}
+
+int runTestpoint(const QStringList& args)
+{
+    // The operations log their steps for the window's debug log; stderr here is for errors.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const Args a(args, {}, {});
+    if (!a.ok())
+        return badUsage(QStringLiteral("testpoint"), a.error());
+    const QStringList& pos = a.positional();
+    const QString action = pos.value(0);
+    if (action == QLatin1String("add"))
+        return runAdd(pos);
+    if (action == QLatin1String("rename"))
+        return runRename(pos);
+    if (action == QLatin1String("delete"))
+        return runDelete(pos);
+    return badUsage(QStringLiteral("testpoint"),
+        action.isEmpty() ? QStringLiteral("missing action")
+                         : QStringLiteral("unknown action %1").arg(action));
+}
+
+} // namespace
+
+static CliCommand testpoint("testpoint", 60,
+    "testpoint add PROJECTFILE FILE... | rename PROJECTFILE OLD NEW | delete PROJECTFILE NAME",
+    &runTestpoint);

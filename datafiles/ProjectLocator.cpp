@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "datafiles/ProjectLocator.h"
+
+#include "app/Gb18030.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ProjectLocator", text);
+}
+
+} // namespace
+
+QString ProjectLocator::newProjectPath(const QString& dataFile)
+{
+    const QFileInfo info(dataFile);
+    const ProjectFile::Kind kind = ProjectFile::kindFromSuffix(info.suffix());
+    if (kind == ProjectFile::UnknownKind)
+        return QString();
+    const QString dir = info.absolutePath();
+    return dir + QLatin1Char('/') + QFileInfo(dir).fileName() + ProjectFile::projectSuffix(kind);
+}
+
+QString ProjectLocator::existingProject(const QString& dataFile)
+{
+    const QString inDir = newProjectPath(dataFile);
+    if (inDir.isEmpty())
+        return QString();
+    if (QFileInfo::exists(inDir))
+        return inDir;
+    const QFileInfo info(dataFile);
+    const QString dir = info.absolutePath();
+    const QString besideDir = dir.left(dir.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/')
+        + QFileInfo(dir).fileName() + ProjectFile::projectSuffix(ProjectFile::kindFromSuffix(info.suffix()));
+    if (QFileInfo::exists(besideDir))
+        return besideDir;
+    return QString();
+}
+
+QByteArray ProjectLocator::projectHeader(const QByteArray& dataHeader, ProjectFile::Kind kind)
+{
+    QByteArray header = dataHeader.left(ProjectFile::kHeaderSize);
+    header.append(QByteArray(ProjectFile::kHeaderSize - header.size(), '\0'));
+    const QByteArray start = fieldBytes(header.constData(), 17) + ProjectFile::kindTag(kind);
+    std::memcpy(header.data(), start.constData(), size_t(start.size()));
+    return header;
+}
+
+FileResult ProjectLocator::createFromDataDirectory(
+    const QString& dataFile, const ProjectInfoBlock& block, QString* projectPath)
+{
+    const QFileInfo info(dataFile);
+    const ProjectFile::Kind kind = ProjectFile::kindFromSuffix(info.suffix());
+    if (kind == ProjectFile::UnknownKind)
+        return FileResult::failure(
+            FileResult::UnknownSuffix, tr("%1不是锚杆、锚索或立柱数据文件！").arg(info.fileName()));
+    QFile data(dataFile);
+    if (!data.open(QIODevice::ReadOnly))
+        return FileResult::failure(FileResult::OpenFailed, tr("文件打开失败！"));
+
+    const QString path = newProjectPath(dataFile);
+    if (projectPath)
+        *projectPath = path;
+    QDir dir(info.absolutePath());
+    const QStringList files
+        = dir.entryList({QLatin1Char('*') + ProjectFile::dataSuffix(kind)}, QDir::Files, QDir::Name);
+    // The table has 512 entries; more files cannot be listed, and a project that silently drops
+    // some of them would be worse than none.
+    if (files.size() > kMaxTestPoints)
+        return FileResult::failure(FileResult::TooManyDataFiles,
+            tr("数据文件%1个，超过了工程文件的%2个测点！").arg(files.size()).arg(kMaxTestPoints));
+
+    const QByteArray header = ProjectLocator::projectHeader(data.read(ProjectFile::kHeaderSize), kind);
+    data.close();
+
+    FileResult result = ProjectFile::createProjectFile(path, header, block);
+    if (!result)
+        return result;
+    QFile project(path);
+    bool written = project.open(QIODevice::ReadWrite) && ProjectFile::writeHeader(project, header)
+        && ProjectFile::writeTestedNum(project, files.size());
+    for (int i = 0; written && i < files.size(); ++i)
+        written = ProjectFile::writeEntry(project, i, ProjectFile::makeEntry(QFileInfo(files[i]).baseName()));
+    project.close();
+    if (!written) {
+        QFile::remove(path);
+        return FileResult::failure(FileResult::WriteFailed, tr("无法写入工程文件%1！").arg(path));
+    }
+    return FileResult();
+}
+
+FileResult ProjectLocator::projectFor(
+    const QString& dataFile, const ProjectInfoBlock& block, QString* projectPath, bool* created)
+{
+    if (created)
+        *created = false;
+    if (ProjectFile::kindFromSuffix(QFileInfo(dataFile).suffix()) == ProjectFile::UnknownKind)
+        return FileResult::failure(FileResult::UnknownSuffix,
+            tr("%1不是锚杆、锚索或立柱数据文件！").arg(QFileInfo(dataFile).fileName()));
+    const QString existing = existingProject(dataFile);
+    if (!existing.isEmpty()) {
+        if (projectPath)
+            *projectPath = existing;
+        return FileResult();
+    }
+    const FileResult result = createFromDataDirectory(dataFile, block, projectPath);
+    if (result.ok() && created)
+        *created = true;
+    return result;
+}

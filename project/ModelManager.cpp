@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/ModelManager.h"
+
+#include "app/Gb18030.h"
+#include "project/ProjectCompactor.h"
+#include "project/ProjectTable.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+
+#include <cstring>
+#include <limits>
+
+static QString tr(const char* text)
+{
+    return QCoreApplication::translate("ModelManager", text);
+}
+
+ModelManager::ModelManager(const QString& projectPath, ProjectIo& io)
+    : m_strProjectFile(projectPath)
+    , m_io(io)
+{
+}
+
+// A block may be overwritten only where a block of at least that size stands, behind the table;
+// anything else (an offset into the table, a block too small for the new wave, a record past the
+// end of the file) would destroy other data, so the new block goes to the end instead.
+static bool fitsInPlace(QFile& file, qint64 offset, quint32 n, qint64 fileSize)
+{
+    if (offset < ProjectTable::kModelsOffset || offset + 680 > fileSize)
+        return false;
+    le_uint32 oldN;
+    if (!file.seek(offset) || file.read(reinterpret_cast<char*>(&oldN), sizeof oldN) != qint64(sizeof oldN))
+        return false;
+    return oldN <= quint32(kMaxSamples) && n <= oldN;
+}
+
+ModelManager::SaveResult ModelManager::saveModelBlock(
+    const QString& name, const ModelRecord& record, const WaveBlock* wave)
+{
+    SaveResult r;
+    if (!wave) {
+        r.status = ManagementResult(
+            ManagementResult::NothingToDo, ManagementResult::Silent, tr("没有模型数据，未保存。"));
+        return r;
+    }
+    const quint32 n = record.nSampleNum;
+    if (n > quint32(kMaxSamples)) {
+        r.status = ManagementResult(ManagementResult::TooManySamples, ManagementResult::Critical,
+            tr("模型的采样点数（%1）超过8192，未保存！").arg(n));
+        return r;
+    }
+    QFile file(m_strProjectFile);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+            tr("打开工程文件失败：%1").arg(m_strProjectFile));
+        return r;
+    }
+    ProjectTable table;
+    r.status = table.read(file);
+    if (!r.status)
+        return r;
+    qDebug() << "nTestedNum:" << table.count;
+    const int index = table.find(name);
+    if (index < 0) {
+        r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+            tr("工程中没有测点【%1】，模型未保存！").arg(name));
+        return r;
+    }
+    const qint64 entryPos = ProjectTable::kTableOffset + 40 * qint64(index);
+    qDebug() << index << "strMgName:" << name << ", pro:" << fieldBytes(record.szTestNo, 32)
+             << " lPos:" << entryPos;
+
+    const TestPointEntry oldEntry = table.entries[size_t(index)];
+    TestPointEntry entry = oldEntry;
+    ProjectTable::setEntryName(entry, name);
+    const qint64 fileSize = file.size();
+    qint64 offset = entry.nModelOffset;
+    const bool inPlace = offset != 0 && fitsInPlace(file, offset, n, fileSize);
+    if (!inPlace)
+        offset = fileSize;
+    entry.bHasModel = 1;
+    entry.nModelOffset = std::int32_t(offset);
+    if (offset > std::numeric_limits<std::int32_t>::max() - ProjectTable::blockSize(n)) {
+        r.status = ManagementResult(
+            ManagementResult::WriteFailed, ManagementResult::Critical, tr("工程文件已超过2GB，模型未保存！"));
+        return r;
+    }
+
+    QByteArray block(int(ProjectTable::blockSize(n)), '\0');
+    std::memcpy(block.data(), &record, sizeof record);
+    std::memcpy(block.data() + sizeof record, wave->data(), 4 * size_t(n + 2));
+
+    QByteArray before; // what an in-place write covers, to put back if it fails
+    if (inPlace && file.seek(offset))
+        before = file.read(qMin<qint64>(block.size(), fileSize - offset));
+
+    // The block goes to the disk before the entry that points to it: a crash in between leaves at
+    // worst a block nobody refers to, which the next compaction drops.
+    bool ok = file.seek(offset) && m_io.write(file, block.constData(), block.size()) && m_io.sync(file);
+    ok = ok && file.seek(entryPos) && m_io.write(file, reinterpret_cast<const char*>(&entry), sizeof entry)
+        && m_io.sync(file);
+    if (!ok) {
+        if (inPlace && file.seek(offset))
+            file.write(before);
+        if (file.seek(entryPos))
+            file.write(reinterpret_cast<const char*>(&oldEntry), sizeof oldEntry);
+        file.resize(fileSize);
+        file.flush();
+        r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
+            tr("保存模型失败（磁盘已满或无法写入），工程文件未改变！"));
+        return r;
+    }
+    r.index = index;
+    r.entry = entry;
+    r.offset = offset;
+    r.appended = !inPlace;
+    r.status = ManagementResult::success(tr("模型【%1】已保存在 %2。").arg(name).arg(offset));
+    return r;
+}
+
+ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, const ProjectInfoBlock* block)
+{
+    DeleteResult r;
+    QFile file(m_strProjectFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+            tr("打开工程文件失败：%1").arg(m_strProjectFile));
+        return r;
+    }
+    ProjectTable table;
+    r.status = table.read(file);
+    if (!r.status)
+        return r;
+    for (int k = names.size() - 1; k >= 0; --k) {
+        const int i = table.find(names[k]);
+        if (i < 0) {
+            r.status.addNote(tr("没有测点【%1】").arg(names[k]));
+            continue;
+        }
+        TestPointEntry& e = table.entries[size_t(i)];
+        if (e.bHasModel || e.nModelOffset != 0)
+            r.removed.append(names[k]);
+        e.bHasModel = 0;
+        e.nModelOffset = 0;
+        qDebug() << i << ": strModelName:" << names[k] << ", " << ProjectTable::entryName(e);
+    }
+    if (block)
+        table.block = *block;
+    const QStringList notes = r.status.notes();
+    r.status = ProjectCompactor(m_io).compact(file, table, m_strProjectFile);
+    for (const QString& note : notes)
+        r.status.addNote(note);
+    r.count = table.count;
+    r.entries = table.entries;
+    if (!r.status.ok())
+        r.removed.clear();
+    return r;
+}

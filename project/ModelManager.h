@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datafiles/ModelRecord.h"
+#include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/TestPointEntry.h"
+#include "datafiles/WaveBlock.h"
+#include "project/ManagementResult.h"
+#include "project/ProjectIo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Saving and deleting the models of a project file. A model is the block of one test point at the
+// offset its table entry holds (layout in ProjectTable.h). The main window's slots onSaveModel and
+// onDeleteModel keep the panel and m_testPoints in step from what these return; halvix-cli calls the
+// same functions. Neither ever leaves an entry pointing at a half-written block:
+// - a save writes and syncs the block, then the entry; a failure truncates or puts back what was
+//   written, so the file is as before;
+// - a delete compacts into "<project>.new", syncs it and renames it over the project file; the old
+//   file is never written, so at every moment the project is either all old or all new.
+class ModelManager {
+public:
+    explicit ModelManager(const QString& projectPath, ProjectIo& io = ProjectIo::system());
+
+    struct SaveResult {
+        ManagementResult status;
+        int index = -1; // the entry that now holds the model
+        TestPointEntry entry; // its 40 bytes as written (copy into m_testPoints)
+        qint64 offset = 0; // where the block is
+        bool appended = false;
+    };
+    // Writes record and the first N + 2 values of wave (N the record's nSampleNum) as the model of
+    // the first entry named name (case ignored), in place over its block when there is one and the
+    // new block fits there, else at the end of the file. A project that cannot be opened ends
+    // silently; no entry of that name writes nothing and says so.
+    SaveResult saveModelBlock(const QString& name, const ModelRecord& record, const WaveBlock* wave);
+
+    struct DeleteResult {
+        ManagementResult status;
+        QStringList removed; // names whose model was removed
+        int count = 0; // nTestedNum of the new file
+        std::array<TestPointEntry, kMaxTestPoints> entries; // its table (copy into m_testPoints)
+    };
+    // Removes the models of the first entries named names (handled from the last to the first, as
+    // the panel's selection is), then compacts: every remaining model is copied, in table order,
+    // from 21530 on into "<project>.new", which replaces the project file. An empty list still
+    // compacts. block is the information block to write (the main window's copy), null for the
+    // file's own.
+    DeleteResult deleteModels(const QStringList& names, const ProjectInfoBlock* block = nullptr);
+
+private:
+    QString m_strProjectFile;
+    ProjectIo& m_io;
+};

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/ProjectCompactor.h"
+
+#include "datafiles/WaveBlock.h"
+#include "project/ProjectTable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QVector>
+
+#include <cstring>
+#include <limits>
+
+static QString tr(const char* text)
+{
+    return QCoreApplication::translate("ProjectCompactor", text);
+}
+
+ProjectCompactor::ProjectCompactor(ProjectIo& io)
+    : m_io(io)
+{
+}
+
+namespace {
+
+struct Kept {
+    qint64 from; // offset in the old file
+    qint64 n; // samples
+};
+
+// Collects the bytes of the new file and hands them to the writer in large pieces.
+class Stager {
+public:
+    Stager(ProjectIo& io, QFile& out)
+        : m_io(io)
+        , m_out(out)
+    {
+        m_buf.reserve(kChunk);
+    }
+    bool append(const char* data, qint64 size)
+    {
+        if (m_buf.size() + size > kChunk && !flush())
+            return false;
+        if (size >= kChunk)
+            return m_io.write(m_out, data, size);
+        m_buf.append(data, int(size));
+        return true;
+    }
+    bool zeros(qint64 size)
+    {
+        static const QByteArray z(int(4 * kWaveBlockValues), '\0');
+        while (size > 0) {
+            const qint64 k = qMin<qint64>(size, z.size());
+            if (!append(z.constData(), k))
+                return false;
+            size -= k;
+        }
+        return true;
+    }
+    bool flush()
+    {
+        const bool ok = m_buf.isEmpty() || m_io.write(m_out, m_buf.constData(), m_buf.size());
+        m_buf.clear();
+        return ok;
+    }
+
+private:
+    static constexpr qint64 kChunk = 1 << 20;
+    ProjectIo& m_io;
+    QFile& m_out;
+    QByteArray m_buf;
+};
+
+} // namespace
+
+ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
+{
+    ManagementResult result = ManagementResult::success();
+    const qint64 oldSize = old.size();
+    const uchar* map = old.map(0, oldSize);
+    QByteArray readBuf;
+    // The used part of the block at offset, from the map or read into readBuf.
+    auto blockBytes = [&](qint64 from, qint64 size) -> const char* {
+        if (map)
+            return reinterpret_cast<const char*>(map) + from;
+        if (!old.seek(from))
+            return nullptr;
+        readBuf = old.read(size);
+        return readBuf.size() == size ? readBuf.constData() : nullptr;
+    };
+
+    // Where each kept block goes: packed from 21530 in table order.
+    QVector<Kept> kept;
+    qint64 cursor = ProjectTable::kModelsOffset;
+    for (int i = 0; i < table.count; ++i) {
+        TestPointEntry& e = table.entries[size_t(i)];
+        const qint64 from = e.nModelOffset;
+        if (!e.bHasModel) {
+            e.nModelOffset = 0;
+            continue;
+        }
+        qint64 n = -1;
+        if (from > 0 && from + 680 <= oldSize) {
+            le_uint32 stored;
+            const char* p = blockBytes(from, sizeof stored);
+            if (p) {
+                std::memcpy(&stored, p, sizeof stored);
+                n = stored;
+            }
+        }
+        if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > oldSize) {
+            result.addNote(
+                tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectTable::entryName(e)).arg(from));
+            e.bHasModel = 0;
+            e.nModelOffset = 0;
+            continue;
+        }
+        if (cursor + ProjectTable::blockSize(n) > std::numeric_limits<std::int32_t>::max())
+            return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
+                tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
+        kept.append({from, n});
+        e.nModelOffset = std::int32_t(cursor);
+        cursor += ProjectTable::blockSize(n);
+    }
+
+    const QString newPath = newFilePath(projectPath);
+    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
+        tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+    QFile out(newPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (map)
+            old.unmap(const_cast<uchar*>(map));
+        return failed;
+    }
+    auto abandon = [&]() {
+        out.close();
+        QFile::remove(newPath);
+        if (map)
+            old.unmap(const_cast<uchar*>(map));
+        return failed;
+    };
+
+    QByteArray head(int(ProjectTable::kModelsOffset), '\0');
+    std::memcpy(head.data(), table.header.constData(), size_t(ProjectTable::kHeaderSize));
+    std::memcpy(head.data() + ProjectTable::kBlockOffset, &table.block, sizeof table.block);
+    const le_int32 count = table.count;
+    std::memcpy(head.data() + ProjectTable::kCountOffset, &count, sizeof count);
+    std::memcpy(head.data() + ProjectTable::kTableOffset, table.entries.data(),
+        sizeof(TestPointEntry) * size_t(table.count));
+
+    Stager stage(m_io, out);
+    bool ok = stage.append(head.constData(), head.size());
+    for (const Kept& k : kept) {
+        const qint64 used = ProjectTable::usedBlockSize(k.n);
+        const char* p = ok ? blockBytes(k.from, used) : nullptr;
+        ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
+        if (!ok)
+            break;
+    }
+    ok = ok && stage.flush() && m_io.sync(out);
+    if (!ok)
+        return abandon();
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return abandon();
+    out.setPermissions(old.permissions());
+    if (map)
+        old.unmap(const_cast<uchar*>(map));
+    map = nullptr;
+    old.close();
+    if (!m_io.replace(newPath, projectPath)) {
+        QFile::remove(newPath);
+        return failed;
+    }
+    result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(cursor));
+    return result;
+}

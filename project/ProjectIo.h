@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+// The few calls through which the management operations change files on disk. The operations take
+// one by reference so that a test can hand in one that runs out of room after N bytes, or fails a
+// flush or the final rename, and check that the project survives. Undoing a failed write (putting
+// back bytes the file held, truncating what was appended) goes straight to the file: it needs no
+// new room on the disk.
+class ProjectIo {
+public:
+    virtual ~ProjectIo();
+
+    // Writes all size bytes at the file's position; false when fewer went out.
+    virtual bool write(QFileDevice& file, const char* data, qint64 size);
+    // Pushes what was written to the disk itself (flush, then fdatasync/fsync).
+    virtual bool sync(QFileDevice& file);
+    // Puts the file `from` in place of `to` in one step, replacing it: at every moment `to` names
+    // either the old or the new file. Then makes the change durable.
+    virtual bool replace(const QString& from, const QString& to);
+
+    // The real file system.
+    static ProjectIo& system();
+};

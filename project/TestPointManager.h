@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/TestPointEntry.h"
+#include "project/ManagementResult.h"
+#include "project/ModelManager.h"
+#include "project/ProjectIo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Adding, renaming and deleting the test points of an anchor project: the entries of the project
+// file's table and the ".abd" data files in the project's data folder. The main window's slots
+// onAddTestData, onModTestData and onDelTestData ask their questions, call these and keep the panel
+// and m_testPoints in step from what they return; halvix-cli calls them without the questions.
+//
+// Every name is checked (TestPointName) before it goes into a path, so no operation reaches outside
+// the data folder; a refused name touches no file. Every writer refuses a project whose header or
+// count the reader would refuse.
+class TestPointManager {
+public:
+    explicit TestPointManager(const QString& projectPath, ProjectIo& io = ProjectIo::system());
+
+    // The folder holding the project's data files: the project file's folder if it directly holds a
+    // file ending in "abd" (any case), else the first subfolder (by name, case ignored) that does,
+    // else the project file's own folder.
+    static QString projectDataDir(const QString& projectPath);
+    QString projectDataDir() const { return projectDataDir(m_strProjectFile); }
+
+    struct AddResult {
+        ManagementResult status;
+        QStringList added; // the names appended to the table, in order
+        QVector<TestPointEntry> entries; // their entries, at firstIndex on
+        int firstIndex = 0;
+        int count = 0; // nTestedNum afterwards
+        QStringList refused; // chosen files left out because the table is full
+        QStringList copyFailed; // names whose copy failed (their entries are added all the same)
+    };
+    // Copies each file to "<data folder>/<base name>.abd" (or "<base name>_1.abd" when that exists;
+    // tried once; a copy never overwrites) and appends one entry per file. Files beyond the 512
+    // entries are refused, with a warning, before anything is copied; with allOrNothing (the CLI)
+    // a list that does not fit whole is refused whole.
+    AddResult addTestPoints(const QStringList& files, bool allOrNothing = false);
+
+    struct RenameResult {
+        ManagementResult status;
+        int index = -1; // the renamed entry
+        TestPointEntry entry; // its 40 bytes as written
+        QByteArray testNo; // the 32 bytes now in szTestNo (for the view's wave records)
+        bool modelUpdated = false;
+        QString oldFile, newFile;
+        bool fileRenamed = false;
+    };
+    // Gives test point oldName (the open data file's base name) the name newName: its table entry,
+    // its model record's szTestNo, the test number field of its data file (32 bytes in the new
+    // layout, 10 in the old) and the data file's name. Failures show "更改失败!". A data file that
+    // cannot be opened fails after the project has changed, as in the window; with requireDataFile
+    // (the CLI) it is refused before anything is written.
+    RenameResult renameTestPoint(
+        const QString& oldName, const QString& newName, bool requireDataFile = false);
+
+    struct DeleteResult {
+        ManagementResult status;
+        ModelManager::DeleteResult model; // the model removal that came first
+        QString dataFile, backupFile;
+        bool backedUp = false; // the data file was moved into "Bak"
+        int count = 0; // nTestedNum afterwards
+    };
+    // Removes the test point's model (compacting the file), moves its data file into "<data
+    // folder>/Bak" (never over an existing backup; a failed move keeps the data file where it was)
+    // and writes back the other entries from 1050 on, then their number. The main window then
+    // reads the project again. A name no entry carries is refused before anything is touched.
+    DeleteResult deleteTestPoint(const QString& name, const ProjectInfoBlock* block = nullptr);
+
+private:
+    QString m_strProjectFile;
+    ProjectIo& m_io;
+};

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TestPointManager: renaming a test point.
+#include "project/TestPointManager.h"
+
+#include "app/Gb18030.h"
+#include "datafiles/ModelRecord.h"
+#include "project/ProjectTable.h"
+#include "project/TestPointName.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+static QString tr(const char* text)
+{
+    return QCoreApplication::translate("TestPointManager", text);
+}
+
+static ManagementResult changeFailed(ManagementResult::Code code, const QString& why)
+{
+    ManagementResult r(code, ManagementResult::Critical, tr("更改失败!"));
+    if (!why.isEmpty())
+        r.addNote(why);
+    return r;
+}
+
+// Test number field of a data file at 72: 100 bytes in the layout whose header text holds
+// "20240826", of which the rename writes 32; 10 bytes in the old layout.
+static int testNoBytes(QFile& data)
+{
+    const QByteArray header = data.read(22);
+    const QByteArray text = header.left(header.indexOf('\0') < 0 ? header.size() : header.indexOf('\0'));
+    return text.contains("20240826") ? 32 : 10;
+}
+
+TestPointManager::RenameResult TestPointManager::renameTestPoint(
+    const QString& oldName, const QString& newName, bool requireDataFile)
+{
+    RenameResult r;
+    if (newName == oldName) {
+        r.status = ManagementResult(
+            ManagementResult::NothingToDo, ManagementResult::Silent, tr("测点编号未改变。"));
+        return r;
+    }
+    for (const QString& name : {newName, oldName}) {
+        const QString problem = TestPointName::problem(name);
+        if (!problem.isEmpty()) {
+            r.status = ManagementResult(ManagementResult::UnsafeName, ManagementResult::Warning, problem);
+            return r;
+        }
+    }
+    qDebug() << "projectName:" << m_strProjectFile;
+    QFile project(m_strProjectFile);
+    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        r.status
+            = changeFailed(ManagementResult::OpenFailed, tr("打开工程文件失败：%1").arg(m_strProjectFile));
+        return r;
+    }
+    ProjectTable table;
+    r.status = table.read(project);
+    if (!r.status)
+        return r;
+    const int index = table.find(oldName);
+    if (index < 0) {
+        r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+            tr("工程中没有测点【%1】，未做任何更改！").arg(oldName));
+        return r;
+    }
+    const QString dataDir = projectDataDir();
+    r.oldFile = dataDir + QLatin1Char('/') + oldName + QLatin1String(".abd");
+    r.newFile = dataDir + QLatin1Char('/') + newName + QLatin1String(".abd");
+    // A name another test point has, or a data file that is not this one, would leave two entries
+    // on one file and this point's data file stranded: refused before anything is written.
+    bool taken = false;
+    for (int i = 0; i < table.count && !taken; ++i)
+        taken = i != index
+            && ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), newName);
+    const QFileInfo oldInfo(r.oldFile), newInfo(r.newFile);
+    if (newInfo.exists() && !(oldInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath()))
+        taken = true;
+    if (taken) {
+        r.status = ManagementResult(ManagementResult::NameTaken, ManagementResult::Warning,
+            tr("测点编号【%1】已存在，未做任何更改！").arg(newName));
+        return r;
+    }
+
+    if (requireDataFile) {
+        QFile data(r.oldFile);
+        if (!data.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            r.status
+                = changeFailed(ManagementResult::DataFileFailed, tr("打开数据文件失败：%1").arg(r.oldFile));
+            return r;
+        }
+    }
+    const auto before = table.entries;
+    TestPointEntry& entry = table.entries[size_t(index)];
+    ProjectTable::setEntryName(entry, newName);
+    r.testNo = QByteArray(entry.szName, 32);
+    bool ok = true;
+    const qint64 offset = entry.nModelOffset;
+    ModelRecord record;
+    QByteArray oldRecord;
+    if (offset != 0) {
+        // Only a record that lies wholly behind the table is rewritten: a damaged offset must not
+        // make the rename write into the header or the table.
+        if (offset >= ProjectTable::kModelsOffset && offset + qint64(sizeof record) <= project.size()
+            && project.seek(offset)
+            && project.read(reinterpret_cast<char*>(&record), sizeof record) == qint64(sizeof record)) {
+            oldRecord = QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
+            std::memcpy(record.szTestNo, entry.szName, sizeof record.szTestNo);
+            ok = project.seek(offset)
+                && m_io.write(project, reinterpret_cast<const char*>(&record), sizeof record);
+            r.modelUpdated = ok;
+        } else {
+            r.status.addNote(tr("测点【%1】的模型位置无效（%2），模型记录未更改").arg(oldName).arg(offset));
+        }
+    }
+    ok = ok && project.seek(ProjectTable::kTableOffset)
+        && m_io.write(project, reinterpret_cast<const char*>(table.entries.data()), sizeof table.entries)
+        && m_io.sync(project);
+    if (!ok) {
+        if (!oldRecord.isEmpty() && project.seek(offset))
+            project.write(oldRecord);
+        if (project.seek(ProjectTable::kTableOffset))
+            project.write(reinterpret_cast<const char*>(before.data()), sizeof before);
+        r.status = changeFailed(ManagementResult::WriteFailed, tr("无法写入工程文件"));
+        r.modelUpdated = false;
+        return r;
+    }
+    project.close();
+    r.index = index;
+    r.entry = entry;
+
+    // From here on the project keeps its change, as it always has: the user sees "更改失败!".
+    QFile data(r.oldFile);
+    if (!data.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        r.status = changeFailed(ManagementResult::DataFileFailed, tr("打开数据文件失败：%1").arg(r.oldFile));
+        return r;
+    }
+    const int width = testNoBytes(data);
+    char field[33] = {};
+    toGb18030(newName, field, width);
+    if (!data.seek(72) || !m_io.write(data, field, width) || !m_io.sync(data)) {
+        r.status = changeFailed(ManagementResult::DataFileFailed, tr("写入数据文件失败：%1").arg(r.oldFile));
+        return r;
+    }
+    data.close();
+    qDebug() << "Modified FileName   oldFileName:" << r.oldFile << ", newFileName;" << r.newFile;
+    r.fileRenamed = QFile::rename(r.oldFile, r.newFile);
+    r.status = ManagementResult::success(tr("测点【%1】已更名为【%2】").arg(oldName, newName));
+    if (!r.fileRenamed)
+        r.status.addNote(tr("数据文件更名失败：%1").arg(r.oldFile));
+    return r;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// A test point name is the base name of its data file, and the management operations build paths
+// from it ("<data folder>/<name>.abd", "<data folder>/Bak/<name>.abd"). A name read from a project
+// file or typed by the user is used in a path only after this check, so that no operation reaches
+// outside the project's data folder.
+class TestPointName {
+public:
+    // Empty when the name can name a file inside the data folder: not empty, no '/', no '\\', no
+    // "..", no NUL, no leading dot. Otherwise the text that tells the user why it is refused.
+    static QString problem(const QString& name);
+    static bool isSafe(const QString& name) { return problem(name).isEmpty(); }
+};

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ShowZelInfoWidget.h"
+
+#include "lowstrain/ui/MiniSplitter.h"
+#include "project/ui/ZelProjectInfoWidget.h"
+#include "signal/ui/ZelSignalProcessingWidget.h"
+
+#include <QVBoxLayout>
+
+ShowZelInfoWidget::ShowZelInfoWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    m_pSplitter = new MiniSplitter(Qt::Vertical, this);
+    m_pSplitter->setHandleWidth(1);
+    m_pSplitter->setChildrenCollapsible(false);
+    m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pProjectInfo = new ZelProjectInfoWidget(m_pSplitter);
+    m_pSignalProcessing = new ZelSignalProcessingWidget(m_pSplitter);
+    m_pSplitter->addWidget(m_pProjectInfo);
+    m_pSplitter->addWidget(m_pSignalProcessing);
+
+    // Taken from the size the widget has before it is laid out, so these are only floors.
+    const int height = frameGeometry().height();
+    m_pProjectInfo->setMinimumHeight(height / 5 * 4);
+    m_pSignalProcessing->setMinimumHeight(height / 5);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pSplitter);
+
+    ZelProjectInfoWidget* info = m_pProjectInfo;
+    connect(info, &ZelProjectInfoWidget::sigFileItemChanged, this, &ShowZelInfoWidget::sigFileItemChanged);
+    connect(info, &ZelProjectInfoWidget::sigModTestData, this, &ShowZelInfoWidget::sigModTestData);
+    connect(info, &ZelProjectInfoWidget::sigDelTestData, this, &ShowZelInfoWidget::sigDelTestData);
+    connect(info, &ZelProjectInfoWidget::sigAddTestData, this, &ShowZelInfoWidget::sigAddTestData);
+    connect(info, &ZelProjectInfoWidget::sigModelItemChanged, this, &ShowZelInfoWidget::sigModelItemChanged);
+    connect(info, &ZelProjectInfoWidget::sigCreateModel, this, &ShowZelInfoWidget::sigCreateModel);
+    connect(info, &ZelProjectInfoWidget::sigSaveModel, this, &ShowZelInfoWidget::sigSaveModel);
+    connect(info, &ZelProjectInfoWidget::sigDeleteModel, this, &ShowZelInfoWidget::sigDeleteModel);
+    // sigImportExcel is not relayed: nothing consumes an imported workbook yet.
+
+    ZelSignalProcessingWidget* sp = m_pSignalProcessing;
+    connect(sp, &ZelSignalProcessingWidget::sigDoDigitalFilter, this, &ShowZelInfoWidget::sigDoDigitalFilter);
+    connect(sp, &ZelSignalProcessingWidget::sigEditFreeSegV, this, &ShowZelInfoWidget::sigEditFreeSegV);
+    connect(
+        sp, &ZelSignalProcessingWidget::sigEditConcreteSegV, this, &ShowZelInfoWidget::sigEditConcreteSegV);
+}
+
+void ShowZelInfoWidget::setProjectName(const QString& name)
+{
+    m_pProjectInfo->setProjectName(name);
+}
+
+void ShowZelInfoWidget::setTestPoints(const QStringList& names)
+{
+    m_pProjectInfo->setTestPoints(names);
+}
+
+void ShowZelInfoWidget::addTestPoints(const QStringList& names)
+{
+    m_pProjectInfo->addTestPoints(names);
+}
+
+void ShowZelInfoWidget::setModelNames(const QStringList& names)
+{
+    m_pProjectInfo->setModelNames(names);
+}
+
+void ShowZelInfoWidget::removeSelectedTestPoint()
+{
+    m_pProjectInfo->removeSelectedTestPoint();
+}
+
+void ShowZelInfoWidget::removeSelectedModels()
+{
+    m_pProjectInfo->removeSelectedModels();
+}
+
+void ShowZelInfoWidget::renameTestPoint(const QString& newName, const QString& oldName)
+{
+    m_pProjectInfo->renameTestPoint(newName, oldName);
+}
+
+QString ShowZelInfoWidget::currentTestPoint() const
+{
+    return m_pProjectInfo->currentTestPoint();
+}
+
+QStringList ShowZelInfoWidget::modelNames() const
+{
+    return m_pProjectInfo->modelNames();
+}
+
+QStringList ShowZelInfoWidget::selectedModelNames() const
+{
+    return m_pProjectInfo->selectedModelNames();
+}

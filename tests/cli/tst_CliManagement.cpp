@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvix-cli testpoint and model, driven as a user would.
+#include "ManagementFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace fixture;
+
+class tst_CliManagement : public QObject {
+    Q_OBJECT
+
+private:
+    QScopedPointer<QTemporaryDir> m_tmp;
+    QString m_project, m_data;
+
+    struct Run {
+        int code = -1;
+        QJsonObject json;
+        QString err;
+    };
+    Run cli(const QStringList& args)
+    {
+        QProcess p;
+        p.start(qEnvironmentVariable("HALVIX_CLI"), args);
+        Run r;
+        if (!p.waitForFinished(60000))
+            return r;
+        r.code = p.exitCode();
+        r.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    void makeSite(const QStringList& names, const QVector<Model>& models = {})
+    {
+        m_tmp.reset(new QTemporaryDir);
+        m_project = m_tmp->filePath("site/site.abp");
+        m_data = m_tmp->filePath("site");
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(QDir().mkpath(m_tmp->filePath("outside")));
+        QVERIFY(writeFile(m_tmp->filePath("outside/victim.abd"), "victim"));
+        QVERIFY(writeFile(m_project, projectBytes(names, models)));
+        for (const QString& n : names)
+            QVERIFY(writeFile(m_data + "/" + n + ".abd", dataFileBytes(n, false)));
+    }
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(m_tmp->path(), QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            files.insert(f, readFile(f));
+        }
+        return files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QFileInfo(qEnvironmentVariable("HALVIX_CLI")).isExecutable());
+    }
+
+    void addRenameDelete()
+    {
+        makeSite({"a"}, {makeModel("a", 64, 1)});
+        QVERIFY(writeFile(m_tmp->filePath("T-9.x.agd"), dataFileBytes("T-9", true)));
+        Run r = cli({"testpoint", "add", m_project, m_tmp->filePath("T-9.x.agd")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.json.value("added").toArray(), QJsonArray{"T-9"});
+        QCOMPARE(r.json.value("nTestedNum").toInt(), 2);
+        QVERIFY(QFile::exists(m_data + "/T-9.abd"));
+
+        r = cli({"testpoint", "rename", m_project, "A", "b2"}); // the table ignores case, the file name not
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.startsWith("halvix-cli: ") && r.err.contains("更改失败!"));
+        QCOMPARE(fromGb18030(contents(m_project).entries[0].szName, 35), QStringLiteral("a"));
+
+        r = cli({"testpoint", "rename", m_project, "a", "b2"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.json.value("modelUpdated").toBool());
+        QVERIFY(r.json.value("fileRenamed").toBool());
+        QCOMPARE(readFile(m_data + "/b2.abd").mid(72, 10), QByteArray("b2\0\0\0\0\0\0\0\0", 10));
+        QCOMPARE(QByteArray(contents(m_project).models.value("b2").record.szTestNo), QByteArray("b2"));
+
+        r = cli({"testpoint", "delete", m_project, "b2"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.json.value("backedUp").toBool());
+        QVERIFY(r.json.value("modelRemoved").toBool());
+        QCOMPARE(r.json.value("nTestedNum").toInt(), 1);
+        QVERIFY(QFile::exists(m_data + "/Bak/b2.abd"));
+        const Contents c = contents(m_project);
+        QVERIFY(c.ok && c.models.isEmpty());
+        QCOMPARE(QFileInfo(m_project).size(), kModels);
+    }
+
+    void modelDelete()
+    {
+        const Model a = makeModel("a", 100, 1), b = makeModel("b", 200, 2), c = makeModel("c", 300, 3);
+        makeSite({"a", "b", "c"}, {c, b, a});
+        Run r = cli({"model", "delete", m_project, "b"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.json.value("deleted").toArray(), QJsonArray{"b"});
+        const QJsonArray models = r.json.value("models").toArray();
+        QCOMPARE(models.size(), 2);
+        QCOMPARE(models[0].toObject().value("name").toString(), QStringLiteral("a"));
+        QCOMPARE(models[0].toObject().value("offset").toInt(), int(kModels));
+        QCOMPARE(models[1].toObject().value("offset").toInt(), int(kModels + 680 + 8 * 102));
+        const Contents after = contents(m_project);
+        QVERIFY(sameModel(after.models.value("a"), a) && sameModel(after.models.value("c"), c));
+    }
+
+    // Bad input changes nothing and exits 1 with one line on stderr; bad usage exits 2.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "%p" stands for the project, "%t" for the temp folder
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hostile delete")
+            << QStringList{"testpoint", "delete", "%p", "../outside/victim"} << 1 << "不能用作文件名";
+        QTest::newRow("hostile rename from")
+            << QStringList{"testpoint", "rename", "%p", "../outside/victim", "x"} << 1 << "不能用作文件名";
+        QTest::newRow("hostile rename to")
+            << QStringList{"testpoint", "rename", "%p", "a", "../outside/victim"} << 1 << "不能用作文件名";
+        QTest::newRow("rename onto another")
+            << QStringList{"testpoint", "rename", "%p", "a", "B"} << 1 << "已存在";
+        QTest::newRow("delete unknown") << QStringList{"testpoint", "delete", "%p", "zz"} << 1 << "没有测点";
+        QTest::newRow("model without model")
+            << QStringList{"model", "delete", "%p", "b"} << 1 << "没有保存的模型";
+        QTest::newRow("model unknown")
+            << QStringList{"model", "delete", "%p", "a", "zz"} << 1 << "没有保存的模型";
+        QTest::newRow("add hidden") << QStringList{"testpoint", "add", "%p", "%t/.hidden.abd"} << 1
+                                    << "文件【.hidden.abd】";
+        QTest::newRow("missing project")
+            << QStringList{"model", "delete", "%t/none.abp", "a"} << 1 << "none.abp";
+        QTest::newRow("no action") << QStringList{"testpoint"} << 2 << "usage";
+        QTest::newRow("add without files") << QStringList{"testpoint", "add", "%p"} << 2 << "usage";
+        QTest::newRow("model bad action") << QStringList{"model", "copy", "%p"} << 2 << "usage";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        makeSite({"a", "b"}, {makeModel("a", 10, 1)});
+        QVERIFY(writeFile(m_tmp->filePath(".hidden.abd"), "h"));
+        for (QString& a : args)
+            a.replace("%p", m_project).replace("%t", m_tmp->path());
+        const auto before = snapshot();
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void addThatDoesNotFitChangesNothing()
+    {
+        QStringList names;
+        for (int i = 0; i < 511; ++i)
+            names << QStringLiteral("p%1").arg(i);
+        makeSite({"p0"});
+        QVERIFY(writeFile(m_project, projectBytes(names)));
+        QVERIFY(writeFile(m_tmp->filePath("n1.abd"), "1"));
+        QVERIFY(writeFile(m_tmp->filePath("n2.abd"), "2"));
+        const auto before = snapshot();
+        const Run r
+            = cli({"testpoint", "add", m_project, m_tmp->filePath("n1.abd"), m_tmp->filePath("n2.abd")});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("512"));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CliManagement)
+#include "tst_CliManagement.moc"

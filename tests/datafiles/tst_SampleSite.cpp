@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Gb18030.h"
+#include "datafiles/ProjectFile.h"
+#include "datafiles/TestDataFile.h"
+#include "samplegen/SampleSite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using samplegen::SampleSite;
+
+Q_DECLARE_METATYPE(SampleSite)
+
+class tst_SampleSite : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void sites_data()
+    {
+        QTest::addColumn<SampleSite>("site");
+        QTest::newRow("anchor bolt") << SampleSite::anchorBoltExample();
+        QTest::newRow("anchor cable") << SampleSite::anchorCableExample();
+    }
+
+    // What the generator writes reads back as the instrument's files: the automatic head on the
+    // stress pulse of every wave, the models at their entries.
+    void sitesReadBack_data() { sites_data(); }
+    void sitesReadBack()
+    {
+        QFETCH(SampleSite, site);
+        QTemporaryDir tmp;
+        QVERIFY(site.write(tmp.path()));
+        const QString dir = tmp.filePath(site.name);
+        ProjectFile project;
+        const QString projectPath
+            = dir + QLatin1Char('/') + site.name + ProjectFile::projectSuffix(ProjectFile::Kind(site.kind));
+        QVERIFY(project.read(projectPath).ok());
+        QVERIFY(project.isValid());
+        QCOMPARE(project.testedNum(), 8);
+        for (int i = 0; i < site.points.size(); ++i) {
+            const samplegen::SamplePoint& point = site.points[i];
+            const QString path = TestDataFile::locate(projectPath, site.kind, project.testPointNames()[i]);
+            TestDataFile data;
+            QVERIFY2(data.read(path).ok(), qPrintable(path));
+            QCOMPARE(data.isNewDataFormat(), point.data.newLayout);
+            QCOMPARE(data.waveCount(), 6);
+            QVERIFY(!fromGb18030(data.record().szTestPos, 40).isEmpty());
+            for (const TestDataFile::AutoMarks& m : data.autoMarks())
+                QVERIFY2(qAbs(m.head - point.data.headIndex) <= 3, qPrintable(QString::number(m.head)));
+            // The echoes are there: the strongest sample after the pulse lies in one of them.
+            const std::int32_t* w = data.wave(0);
+            const int pulseEnd = point.data.headIndex + int(point.data.sampleRate() / point.data.pulseHz) + 2;
+            int strongest = pulseEnd;
+            for (int s = pulseEnd; s < data.sampleCount(); ++s)
+                if (qAbs(w[s]) > qAbs(w[strongest]))
+                    strongest = s;
+            const int echoLen = int(1.2 * point.data.sampleRate() / point.data.pulseHz) + 1;
+            auto inEcho = [&](int start, double stretch) {
+                return strongest >= start && strongest < start + int(stretch * echoLen / 1.2) + 1;
+            };
+            QVERIFY2(inEcho(point.data.freeEchoIndex(), 1.2) || inEcho(point.data.bottomEchoIndex(), 1.5),
+                qPrintable(QString::number(strongest)));
+
+            ProjectFile::ModelBlock model;
+            QCOMPARE(project.readModel(point.data.testNo, model).ok(), point.modelled);
+            if (point.modelled) {
+                QCOMPARE(int(model.record.nFlawNum), point.flaws.size());
+                QCOMPARE(int(model.record.nTailPos), point.data.bottomEchoIndex());
+                QCOMPARE(model.values.last(), point.data.sampleRate());
+            }
+        }
+    }
+
+    // The committed examples are what the generator makes now (examples/regenerate).
+    void committedExamplesAreCurrent_data() { sites_data(); }
+    void committedExamplesAreCurrent()
+    {
+        QFETCH(SampleSite, site);
+        const QString source = qEnvironmentVariable("HALVIX_SOURCE_DIR");
+        if (source.isEmpty())
+            QSKIP("HALVIX_SOURCE_DIR not set");
+        QTemporaryDir tmp;
+        QVERIFY(site.write(tmp.path()));
+        const QDir fresh(tmp.filePath(site.name));
+        const QDir committed(source + QStringLiteral("/examples/") + site.name);
+        QCOMPARE(committed.entryList(QDir::Files, QDir::Name), fresh.entryList(QDir::Files, QDir::Name));
+        for (const QString& name : fresh.entryList(QDir::Files)) {
+            QFile a(fresh.filePath(name)), b(committed.filePath(name));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(),
+                qPrintable(name + QStringLiteral(" differs: run examples/regenerate")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SampleSite)
+#include "tst_SampleSite.moc"

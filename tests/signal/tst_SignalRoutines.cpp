@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/SettingsStore.h"
+#include "signal/ButterworthFilter.h"
+#include "signal/Calculus.h"
+#include "signal/ReflectionExtraction.h"
+#include "signal/SignalRoutines.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr double kSentinel = 7.25;
+
+std::vector<double> testWave(int n)
+{
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[size_t(i)]
+            = std::trunc(900.0 * std::sin(i * 0.05) * std::exp(-i / 2000.0) + 40.0 * std::sin(i * 0.9));
+    return x;
+}
+
+bool untouchedFrom(const std::vector<double>& v, int from)
+{
+    for (size_t i = size_t(from); i < v.size(); ++i)
+        if (v[i] != kSentinel)
+            return false;
+    return true;
+}
+} // namespace
+
+class tst_SignalRoutines : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("halvix.signal.debug=false"));
+    }
+
+    void visibleCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("stretch");
+        QTest::addColumn<int>("m");
+        QTest::newRow("whole wave") << 8192 << 1.0 << 8192;
+        QTest::newRow("stretch 2") << 8192 << 2.0 << 4096;
+        QTest::newRow("floor") << 1000 << 3.0 << 333;
+        QTest::newRow("largest stretch") << 1024 << 1024.0 << 1;
+        QTest::newRow("below one value") << 1000 << 1024.0 << 0;
+        QTest::newRow("more than 8192") << 10000 << 1.0 << 8192;
+        QTest::newRow("stretch below 1 keeps to the wave") << 1000 << 0.5 << 1000;
+        QTest::newRow("stretch 0") << 1000 << 0.0 << 1000;
+        QTest::newRow("negative stretch") << 1000 << -1.0 << 0;
+        QTest::newRow("stretch NaN") << 1000 << double(NAN) << 0;
+        QTest::newRow("no samples") << 0 << 1.0 << 0;
+        QTest::newRow("negative count") << -5 << 1.0 << 0;
+    }
+    void visibleCount()
+    {
+        QFETCH(int, count);
+        QFETCH(double, stretch);
+        QFETCH(int, m);
+        SignalParams p;
+        p.nSampleCount = count;
+        p.dStretch = stretch;
+        QCOMPARE(p.visibleCount(), m);
+    }
+
+    void routinesWriteOnlyTheVisibleValues()
+    {
+        // m = 1000 / 4 = 250: nothing past it is written, by any routine.
+        SignalParams p;
+        p.nSampleCount = 1000;
+        p.dStretch = 4.0;
+        const std::vector<double> x = testWave(1000);
+        using Routine = void (*)(const SignalParams&, const double*, double*);
+        const Routine routines[] = {&calcPhase, &runDigitalFilter, &calcDifferential, &calcIntegral};
+        for (Routine r : routines) {
+            std::vector<double> out(1000, kSentinel);
+            r(p, x.data(), out.data());
+            QVERIFY(out[0] != kSentinel);
+            QVERIFY(untouchedFrom(out, 250));
+        }
+        std::vector<double> out(1000, kSentinel);
+        QCOMPARE(calcPowerSpectrum(p, x.data(), out.data()), 0);
+        QVERIFY(untouchedFrom(out, 125));
+
+        // Nothing to compute: the output stays as the caller left it.
+        p.nSampleCount = 0;
+        for (Routine r : routines) {
+            std::vector<double> none(16, kSentinel);
+            r(p, x.data(), none.data());
+            QVERIFY(untouchedFrom(none, 0));
+        }
+        QVERIFY(calcPowerSpectrum(p, x.data(), out.data()) != 0);
+    }
+
+    void routinesReadTheStore()
+    {
+        SettingsStore* store = SettingsStore::instance();
+        store->nSampleCount = 64;
+        store->dStretch = 2.0;
+        store->dSampleFreq = 500000.0;
+        const std::vector<double> x = testWave(64);
+        std::vector<double> out(64, kSentinel);
+        QCOMPARE(calcPowerSpectrum(x.data(), out.data()), 0);
+        QVERIFY(out[15] != kSentinel);
+        QVERIFY(untouchedFrom(out, 16));
+        store->setDefaults();
+    }
+
+    void filterChoice_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("analysis");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("expect"); // 0 untouched, 1 high, 2 low, 3 band, 4 stop, 5 band 500-10000
+        QTest::newRow("band pass") << 1 << 102 << 2500 << 6000 << 3;
+        QTest::newRow("high pass (no upper)") << 1 << 102 << 2500 << -1 << 1;
+        QTest::newRow("low pass (no lower)") << 1 << 102 << -1 << 6000 << 2;
+        QTest::newRow("neither cut-off") << 1 << 102 << -1 << -1 << 0;
+        QTest::newRow("band stop") << 2 << 102 << 2500 << 6000 << 4;
+        QTest::newRow("band stop without upper") << 2 << 102 << 2500 << -1 << 0;
+        QTest::newRow("other mode") << 3 << 102 << 2500 << 6000 << 0;
+        QTest::newRow("106 overrides mode and band") << 3 << 106 << 2500 << -1 << 5;
+        QTest::newRow("upper at Nyquist") << 1 << 102 << 2500 << 250000 << 0;
+    }
+    void filterChoice()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, analysis);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, expect);
+        SignalParams p;
+        p.nSampleCount = 2048;
+        p.nFilterMode = mode;
+        p.nAnalysisMode = analysis;
+        p.nFreqLow = low;
+        p.nFreqHigh = high;
+        const std::vector<double> x = testWave(2048);
+        std::vector<double> out(2048, kSentinel), want(2048, kSentinel);
+        runDigitalFilter(p, x.data(), out.data());
+        const double fs = p.dSampleFreq;
+        switch (expect) {
+        case 1:
+            analysis::butterworthHighPass(x.data(), 2048, fs, low, 1, want.data());
+            break;
+        case 2:
+            analysis::butterworthLowPass(x.data(), 2048, fs, high, 1, want.data());
+            break;
+        case 3:
+            analysis::butterworthBandPass(x.data(), 2048, fs, low, high, 1, want.data());
+            break;
+        case 4:
+            analysis::butterworthBandStop(x.data(), 2048, fs, low, high, 1, want.data());
+            break;
+        case 5:
+            analysis::butterworthBandPass(x.data(), 2048, fs, 500.0, 10000.0, 1, want.data());
+            break;
+        default:
+            break;
+        }
+        QVERIFY(out == want);
+    }
+
+    void differentialAndIntegralBoundaries()
+    {
+        // The boundary values are x[0] and x[m - 1] of the visible part, not of the whole wave.
+        SignalParams p;
+        p.nSampleCount = 10;
+        p.dStretch = 2.0;
+        p.dSampleFreq = 1000.0;
+        const double x[10] = {3, 5, 4, 8, 6, 100, 100, 100, 100, 100};
+        double d[5], s[5], wantD[5], wantS[5];
+        calcDifferential(p, x, d);
+        calcIntegral(p, x, s);
+        analysis::derivative(x, 5, 0.001, 3.0, 6.0, wantD);
+        analysis::runningIntegral(x, 5, 0.001, 3.0, 6.0, wantS);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(d[i], wantD[i]);
+            QCOMPARE(s[i], wantS[i]);
+        }
+        QCOMPARE(d[4], (6.0 - 8.0) / 0.002);
+    }
+
+    void phaseEdges_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 no positive sample, 1 constant, 2 zero, 3 short
+        QTest::addColumn<int>("m");
+        QTest::newRow("no positive sample") << 0 << 512;
+        QTest::newRow("constant (dominant line at 0)") << 1 << 512;
+        QTest::newRow("all zero") << 2 << 512;
+        QTest::newRow("12 values") << 3 << 12;
+        QTest::newRow("13 values") << 3 << 13;
+        QTest::newRow("1 value") << 3 << 1;
+    }
+    void phaseEdges()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, m);
+        std::vector<double> x(static_cast<size_t>(m));
+        for (int i = 0; i < m; ++i) {
+            const double wave = 500.0 * std::sin(i * 0.2);
+            x[size_t(i)] = kind == 0 ? -std::fabs(wave) - 1.0 : kind == 1 ? 42.0 : kind == 2 ? 0.0 : wave;
+        }
+        SignalParams p;
+        p.nSampleCount = m;
+        std::vector<double> out(size_t(m), kSentinel);
+        calcPhase(p, x.data(), out.data());
+        for (int i = 0; i < m; ++i)
+            QVERIFY2(std::isfinite(out[size_t(i)]), qPrintable(QString::number(i)));
+        for (int i = std::max(0, m - 12); i < m; ++i)
+            QCOMPARE(out[size_t(i)], 0.0);
+        if (kind == 1 || kind == 2)
+            for (int i = 0; i < m; ++i)
+                QCOMPARE(out[size_t(i)], 0.0);
+        if (kind == 0) {
+            // Unscaled, the phase is that of any positive scaling of the same wave.
+            std::vector<double> scaled(x), ref(static_cast<size_t>(m));
+            for (double& v : scaled)
+                v *= 0.5;
+            calcPhase(p, scaled.data(), ref.data());
+            for (int i = 0; i < m; ++i)
+                QVERIFY(std::fabs(ref[size_t(i)] - out[size_t(i)]) < 1e-9);
+        }
+    }
+
+    void reflectionRatioByHand()
+    {
+        const double x[5] = {1, 2, 3, 5, 8};
+        double out[5];
+        // lag 2: P = 2 3 5 0, Q = 3 5 8 0; ratios 1, 1, 25/40; mean 0.875 off from index 2 on.
+        reflectionRatio(2, 5, x, out);
+        const double want[5] = {1.0, 1.0, 0.625 - 0.875, -0.875, -0.875};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(out[i], want[i]);
+        for (int lag : {0, 5, 6, 100, -1}) {
+            std::fill(out, out + 5, kSentinel);
+            reflectionRatio(lag, 5, x, out);
+            for (double v : out)
+                QCOMPARE(v, 0.0);
+        }
+    }
+
+    void onset_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<int>("onset");
+        QTest::newRow("first sample significant") << QVector<double>{100, 0, 0} << -1;
+        QTest::newRow("all zero") << QVector<double>{0, 0, 0} << -1;
+        QTest::newRow("second sample significant") << QVector<double>{1, 100} << 0;
+        QTest::newRow("gentle rise") << QVector<double>{0, 0, -3, -2, 2, 40, 100} << 4;
+        QTest::newRow("steep rise walks on") << QVector<double>{0, 0, 1, 8, 20, 100} << 2;
+        QTest::newRow("zero crossing") << QVector<double>{1, 2, 0, 50} << 2;
+        QTest::newRow("negative run to the start") << QVector<double>{5, 3, 0, -1, -2, -100} << 0;
+        QTest::newRow("none") << QVector<double>{} << -1;
+    }
+    void onset()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(int, onset);
+        std::copy(values.begin(), values.end(), g_dRawCopy);
+        g_nRawCount = values.size();
+        QCOMPARE(findOnset(), onset);
+    }
+
+    void stepWithoutOnset()
+    {
+        // The first sample is already significant: onset -1, nothing is zeroed before it and no
+        // spike is written; only the scaled, clamped ratio of the first 900 samples remains.
+        const int count = 1200;
+        std::vector<double> x = testWave(count);
+        x[0] = 5000.0;
+        std::vector<double> ref(static_cast<size_t>(count));
+        reflectionRatio(2, count, x.data(), ref.data());
+        double big = 0.0;
+        for (int i = 0; i < kReflectKeep; ++i)
+            big = std::max(big, std::fabs(ref[size_t(i)]));
+        const double cap = big * 0.25;
+        QVERIFY(cap > 1.0);
+        const int peak = extractReflectionStep(2, count, x.data());
+        QCOMPARE(findOnset(), -1); // on the copy the step left
+        QCOMPARE(peak, 100);
+        for (int i = 0; i < kReflectKeep; ++i)
+            QVERIFY(std::fabs(g_dWork[i] - std::clamp(ref[size_t(i)], -cap, cap) * (100.0 / cap)) < 1e-12);
+        for (int i = kReflectKeep; i < count; ++i)
+            QCOMPARE(g_dWork[i], 0.0);
+    }
+
+    void stepWithOnset()
+    {
+        std::vector<double> x(1000, 0.0);
+        for (int i = 50; i < 1000; ++i)
+            x[size_t(i)] = std::trunc(1000.0 * std::sin((i - 50) * 0.07) * std::exp(-(i - 50) / 300.0));
+        x[49] = -1.0;
+        const int peak = extractReflectionStep(2, 1000, x.data());
+        std::copy(x.begin(), x.end(), g_dRawCopy);
+        g_nRawCount = 1000;
+        const int k = findOnset();
+        QVERIFY(k > 0);
+        QCOMPARE(peak, 100);
+        for (int i = 0; i < k; ++i)
+            QCOMPARE(g_dWork[i], 0.0);
+        QCOMPARE(g_dWork[k], 100.0);
+        for (int i = k + 1; i < kReflectKeep; ++i)
+            QVERIFY(std::fabs(g_dWork[i]) <= 100.0);
+    }
+
+    void noLagGivesAPeak_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("startLag");
+        QTest::newRow("flat, 103") << 5.0 << 0;
+        QTest::newRow("flat, 106") << 5.0 << 3;
+        QTest::newRow("zero") << 0.0 << 0;
+    }
+    void noLagGivesAPeak()
+    {
+        // Every lag gives a zero peak: the search ends at lag m with blank traces.
+        QFETCH(double, value);
+        QFETCH(int, startLag);
+        const int m = 300;
+        std::vector<double> x(size_t(m), value);
+        for (auto& trace : g_dReflectTrace)
+            std::fill(trace, trace + kMaxSamples, kSentinel);
+        QCOMPARE(extractReflection(x.data(), m, startLag), m);
+        for (auto& trace : g_dReflectTrace) {
+            for (int i = 0; i < m; ++i)
+                QCOMPARE(trace[i], 0.0);
+            QCOMPARE(trace[m], kSentinel); // m values copied, no more
+        }
+    }
+
+    void extractionClampsItsLength()
+    {
+        std::vector<double> x = testWave(kMaxSamples);
+        const int lag = extractReflection(x.data(), kMaxSamples + 500, 0);
+        QVERIFY(lag >= 1 && lag < kMaxSamples);
+        QCOMPARE(extractReflection(x.data(), -4, 0), 0);
+
+        // The store's form uses the visible count.
+        SettingsStore* store = SettingsStore::instance();
+        store->nSampleCount = 2000;
+        store->dStretch = 2.0;
+        std::fill(g_dReflectTrace[0], g_dReflectTrace[0] + kMaxSamples, kSentinel);
+        extractReflection(x.data(), 0);
+        QVERIFY(g_dReflectTrace[0][999] != kSentinel);
+        QCOMPARE(g_dReflectTrace[0][1000], kSentinel);
+        store->setDefaults();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SignalRoutines)
+#include "tst_SignalRoutines.moc"

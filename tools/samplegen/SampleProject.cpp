@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "samplegen/SampleProject.h"
+
+#include "app/Gb18030.h"
+#include "datafiles/TestPointEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace samplegen {
+
+namespace {
+
+void putInt32(QByteArray& out, int offset, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[offset + i] = char(std::uint32_t(v) >> (8 * i));
+}
+
+} // namespace
+
+ProjectInfoBlock SampleProject::defaultBlock()
+{
+    ProjectInfoBlock b;
+    std::memset(&b, 0, sizeof b);
+    b.reset();
+    b.setText(ProjectInfoBlock::ProjectName, QStringLiteral("示例边坡锚固工程"));
+    b.setText(ProjectInfoBlock::Instrument, QStringLiteral("QV-5 声波反射仪"));
+    b.setText(ProjectInfoBlock::Standard, QStringLiteral("JGJ/T 182-2009"));
+    b.setText(ProjectInfoBlock::TestingOrg, QStringLiteral("示例检测中心"));
+    return b;
+}
+
+SampleModel SampleProject::modelFromWave(
+    const QString& name, const ModelRecord& rec, const std::int32_t* values)
+{
+    SampleModel m;
+    m.name = name;
+    m.record = rec;
+    const int n = int(std::uint32_t(rec.nSampleNum));
+    m.values = QVector<std::int32_t>(values, values + n + 2);
+    return m;
+}
+
+QByteArray SampleProject::toBytes() const
+{
+    static const char* const tags[] = {"AABP", "AACP", "AAGP"};
+    QByteArray out(21530, '\0');
+    QByteArray head = header;
+    if (head.isEmpty())
+        head = QByteArray("QUORVANE V5.0A   ") + tags[(kind >= 0 && kind <= 2) ? kind : 0] + ' ';
+    std::memcpy(out.data(), head.constData(), size_t(qMin(22, int(head.size()))));
+    std::memcpy(out.data() + 22, &block, sizeof block);
+    putInt32(out, 1046, testedNumOverride != INT_MIN ? testedNumOverride : testPoints.size());
+
+    QVector<std::int32_t> offsets(testPoints.size(), 0);
+    QVector<bool> hasModel(testPoints.size(), false);
+    for (const SampleModel& m : models) {
+        const int offset = out.size();
+        QByteArray blockBytes(680 + 8 * m.values.size(), '\0');
+        std::memcpy(blockBytes.data(), &m.record, sizeof m.record);
+        for (int i = 0; i < m.values.size(); ++i)
+            putInt32(blockBytes, 680 + 4 * i, m.values[i]);
+        out += blockBytes;
+        const int index = testPoints.indexOf(m.name);
+        if (index >= 0)
+            hasModel[index] = true;
+        if (index >= 0)
+            offsets[index] = m.offsetOverride != INT_MIN ? m.offsetOverride : offset;
+    }
+    for (int i = 0; i < testPoints.size() && i < kMaxTestPoints; ++i) {
+        TestPointEntry e;
+        std::memset(&e, 0, sizeof e);
+        e.bHasModel = hasModel[i] ? 1 : 0;
+        toGb18030(testPoints[i], e.szName, 32);
+        e.nModelOffset = offsets[i];
+        std::memcpy(out.data() + 1050 + 40 * i, &e, sizeof e);
+    }
+    if (truncateTo >= 0 && truncateTo < out.size())
+        out.truncate(truncateTo);
+    return out;
+}
+
+bool SampleProject::write(const QString& path, QString* error) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const QByteArray bytes = toBytes();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace samplegen
