@@ -8,6 +8,8 @@
 #include "views/ZelWaveFrame.h"
 
 #include "app/SettingsStore.h"
+#include "signal/ReflectionExtraction.h"
+#include "signal/SignalRoutines.h"
 
 #include <QPainter>
 
@@ -38,10 +40,57 @@ struct AnalysisBuffers {
     const double* traces[3] = {nullptr, nullptr, nullptr};
 };
 
+// The routines read their count, rate and filter from the settings store, as the window set it
+// when the analysis command ran.
 void runAnalysis(int mode, AnalysisBuffers& b)
 {
-    (void)mode;
-    (void)b;
+    switch (mode) {
+    case kSpectrum:
+        calcPowerSpectrum(b.x.data(), b.out.data());
+        break;
+    case kPhase:
+        calcPhase(b.x.data(), b.out.data());
+        break;
+    case kFilter:
+        runDigitalFilter(b.x.data(), b.out.data());
+        break;
+    case kDifferential:
+        calcDifferential(b.x.data(), b.out.data());
+        break;
+    case kIntegral:
+        calcIntegral(b.x.data(), b.out.data());
+        break;
+    case kReflection:
+        extractReflection(b.x.data(), 0);
+        break;
+    case kFilteredReflection:
+        runDigitalFilter(b.x.data(), b.filtered.data()); // a 500 .. 10000 Hz band pass in this mode
+        extractReflection(b.filtered.data(), 3);
+        break;
+    default:
+        return;
+    }
+    if (mode == kReflection || mode == kFilteredReflection) {
+        for (int t = 0; t < 3; ++t)
+            b.traces[t] = g_dReflectTrace[t];
+    }
+}
+
+// Smallest and largest of the first n values, each truncated toward zero; never a zero range.
+ValueRange truncatedRange(const double* v, int n)
+{
+    ValueRange r;
+    if (n <= 0)
+        return r;
+    const auto mm = std::minmax_element(v, v + n);
+    auto toInt = [](double d) {
+        return std::isfinite(d) ? int(std::clamp(std::trunc(d), double(INT32_MIN), double(INT32_MAX))) : 0;
+    };
+    r.lo = toInt(*mm.first);
+    r.hi = toInt(*mm.second);
+    if (r.hi == r.lo)
+        r.hi = r.lo + 1;
+    return r;
 }
 
 } // namespace
@@ -54,13 +103,16 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
     AnalysisBuffers b;
     std::copy(f.s, f.s + f.n, b.x.begin());
     runAnalysis(mode, b);
+    // A routine fed a damaged wave may leave a NaN or an infinity; draw it as 0.
+    auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    std::transform(b.out.begin(), b.out.begin() + f.n, b.out.begin(), finite);
 
     p.save();
     const bool fill = f.st->nFillMode == 0 || f.st->nFillMode == 2;
     if (mode == kSpectrum) {
         const int count = f.n / 2;
         if (count > 0) {
-            const ValueRange r = valueRange(b.out.data(), count); // never a zero range
+            const ValueRange r = truncatedRange(b.out.data(), count); // never a zero range
             const int span = r.hi - r.lo;
             const int y0 = int(std::floor(f.bottom - f.h / 10.0));
             const double xStep = f.dx * f.stretch * 4;
@@ -85,7 +137,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
             const int bandBottom = (2 * band + 2) * h6 + f.top;
             QPolygonF pts(f.n);
             for (int i = 0; i < f.n; ++i) {
-                double y = yc - 3.0 * std::floor(trace[i]) * f.h * f.yScale / rawRange;
+                double y = yc - 3.0 * std::floor(finite(trace[i])) * f.h * f.yScale / rawRange;
                 y = std::clamp(y, double(bandTop), double(bandBottom));
                 pts[i] = QPointF(i * f.dx + f.left, y);
             }

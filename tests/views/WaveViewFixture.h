@@ -7,6 +7,8 @@
 #include "views/ZelSingleWaveAssistantWidget.h"
 #include "views/ZelSingleWaveWidget.h"
 
+#include "samplegen/SampleDataFile.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -52,6 +54,18 @@ inline SharedWaveBlock sine(int amplitude = 1000, double periods = 4.0, int coun
 {
     return wave(
         [=](int i) { return int(std::lround(amplitude * std::sin(2 * M_PI * periods * i / count))); }, count);
+}
+
+// An echo trace as the instrument records it (pulse, free-end and bottom echoes, noise), in the
+// reader's millivolts.
+inline SharedWaveBlock echoWave(int count = kSamples, int index = 0)
+{
+    samplegen::SampleDataFile f;
+    f.sampleNum = count;
+    f.designLen = 6000;
+    f.freeLen = 1500;
+    const QVector<std::int16_t> raw = f.synthesiseWave(index);
+    return wave([&](int i) { return int(raw.value(i) * 2000.0 / 32767.0 + 0.5); }, count);
 }
 
 // Settings as a fresh start, with nothing of an earlier test case left behind.
