@@ -3,6 +3,10 @@
 // values, fills and scale, axis ticks, and records that would divide by zero.
 #include "WaveViewFixture.h"
 
+#include "views/WaveTraceDrawing.h"
+
+#include <QPainter>
+
 #include <QImage>
 #include <QStandardPaths>
 
@@ -277,6 +281,61 @@ private slots:
         for (int x : {140, 355, 570, 785, 1000})
             QVERIFY2(isBlack(img, x, yAxis + 7), qPrintable(QString::number(x)));
         QVERIFY(!isBlack(img, 250, yAxis + 7));
+    }
+
+    // The trace is drawn as one pixel run per column instead of QPainter's polyline: the same
+    // picture within a pixel at each column's ends.
+    void columnRunsMatchThePolyline()
+    {
+        const SharedWaveBlock data = echoWave(8192);
+        QPolygon pts(8192);
+        for (int i = 0; i < 8192; ++i)
+            pts[i] = QPoint(40 + i * 1558 / 8192, std::clamp(150 - data->values[i] / 8, 2, 298));
+        QVector<QRect> runs;
+        QVERIFY(WaveTraceDrawing::polylineRuns(pts, runs));
+        QCOMPARE(runs.size(), 1558);
+        QImage line(1600, 300, QImage::Format_RGB32);
+        QImage rects(1600, 300, QImage::Format_RGB32);
+        line.fill(Qt::white);
+        rects.fill(Qt::white);
+        {
+            QPainter p(&line);
+            p.setPen(QPen(Qt::black, 1));
+            p.drawPolyline(pts);
+            QPainter q(&rects);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Qt::black);
+            q.drawRects(runs);
+        }
+        auto extent = [](const QImage& img, int x) {
+            int lo = -1;
+            int hi = -1;
+            for (int y = 0; y < img.height(); ++y) {
+                if (qGray(img.pixel(x, y)) < 128) {
+                    lo = lo < 0 ? y : lo;
+                    hi = y;
+                }
+            }
+            return qMakePair(lo, hi);
+        };
+        for (int x = 40; x < 1597; ++x) { // the line drawing leaves out the very last point
+            const auto a = extent(line, x);
+            const auto b = extent(rects, x);
+            QVERIFY2(qAbs(a.first - b.first) <= 1 && qAbs(a.second - b.second) <= 1,
+                qPrintable(QString("column %1: %2..%3 vs %4..%5")
+                               .arg(x)
+                               .arg(a.first)
+                               .arg(a.second)
+                               .arg(b.first)
+                               .arg(b.second)));
+        }
+
+        // Fewer points than columns: steps wider than a column are left to the polyline.
+        QVERIFY(!WaveTraceDrawing::polylineRuns(QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(2, 5)}), runs));
+        QVERIFY(!WaveTraceDrawing::polylineRuns(QPolygon(QVector<QPoint>{QPoint(3, 0), QPoint(2, 5)}), runs));
+        QVERIFY(WaveTraceDrawing::polylineRuns(
+            QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(1, 10), QPoint(1, 4)}), runs));
+        QCOMPARE(runs, QVector<QRect>({QRect(0, 0, 1, 10), QRect(1, 4, 1, 7)}));
     }
 
     // Nothing in these records may divide by zero, loop for ever or read past the block.
