@@ -3,12 +3,15 @@
 
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/TestDataFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
@@ -26,7 +29,11 @@ class ZelFlawPropertyWidget;
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
-// MainWindowHandlers.cpp (the command slots, connected by name).
+// MainWindowHandlers.cpp (the command slots of later work), and one file per command group:
+// MainWindowFile.cpp (File > Open, reading the project), MainWindowData.cpp (test points and
+// models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
+// MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
+// call into the data view).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -43,6 +50,29 @@ public:
     // Where the defect property pop-up goes: centred under the ribbon, 2 pixels below it (screen
     // coordinates). Does nothing without a ribbon.
     void placeFlawPropertyWidget();
+
+    // File > Open after its dialog: a project, a test data file (the project beside it, or one
+    // made from its directory) or a low-strain file, by the suffix. False when nothing was opened.
+    bool openFile(const QString& path);
+    // The dialog's filter text.
+    static QString openFileFilter();
+
+    // The state the handlers work on, for tests and the screenshot program.
+    const ModelRecord& record() const { return m_record; }
+    const SharedWaveBlock& modelWave() const { return m_modelWave; }
+    QString projectFile() const { return m_strProjectFile; }
+    QString dataFile() const { return m_strDataFile; }
+    QString currentModel() const { return m_strCurModel; }
+    int projectKind() const { return m_nProjectKind; }
+    int viewState() const { return m_nViewState; }
+    int focusIndex() const { return m_nFocusIndex; }
+    int testedNum() const { return m_nTestedNum; }
+    const TestDataFile& dataFileContents() const { return m_dataFile; }
+    // Where the picture of the current model goes ("导出图片" beside the project).
+    QString exportImagePath() const;
+    // What the report commands hand to the report controller (see MainWindowReport.cpp).
+    const QList<ModelRecord>& reportRecords() const { return m_reportRecords; }
+    const QList<SharedWaveBlock>& reportWaves() const { return m_reportWaves; }
 
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
@@ -61,6 +91,9 @@ public:
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
 
 protected:
+    // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
+    virtual QString askOpenFileName();
+
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +178,39 @@ private:
     void initData();
     void setFillMode(int type);
     void startAnalysis();
+    void connectPanels();
+
+    // File > Open and the project (MainWindowFile.cpp).
+    bool readProjectFile();
+    bool openDataFile(const QString& path);
+    bool openVynFile(const QString& path);
+    void setProjectKind(int kind);
+    // After a data file or model is loaded: analysis and model commands unchecked, wave and axis
+    // mode checked, grey mode off.
+    void resetViewCommands();
+
+    // Analysis commands (MainWindowAnalysis.cpp).
+    QAction* analysisAction(int mode) const;
+    void analysisCommand(QAction* action, int mode);
+
+    // Report data (MainWindowReport.cpp).
+    bool prepareReportData(const QStringList& names, bool withWaves);
+    void loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block);
+    void reportControllerNotBuiltYet(const char* command);
+
+    // Every call into the data view goes through these (MainWindowDataView.cpp).
+    void pushRecord(); // setParams(m_record), refresh()
+    void viewClearData();
+    void viewSetListWaveData(const SharedWaveBlock& data, int i);
+    void viewSetWaveParams(const ModelRecord& record, int i);
+    void viewSetParams(const ModelRecord& record);
+    void viewSetWaveData(const SharedWaveBlock& data);
+    void viewSetCurrentPage(int page);
+    void viewRefresh();
+    void viewGetWaveParams(ModelRecord* record, int i);
+    SharedWaveBlock viewGetWaveData(int i) const;
+    void viewUndoFlaw();
+    void viewRedoFlaw();
 
     // Central area. Each factory makes the widget that sits in its place; the panels and views of
     // the later parts of the program replace the placeholders there.
@@ -246,13 +312,19 @@ private:
     QString m_strProjectFile;
     QString m_strDataFile;
     QString m_strCurModel; // empty when no model is current
+    QByteArray m_szFileHeader; // the open project's 22 header bytes
     ProjectInfoBlock m_projectBlock{};
     TestPointEntry m_testPoints[kMaxTestPoints]{};
     int m_nTestedNum = 0;
     int m_nProjectKind = 0;
     ModelRecord m_record{};
+    // The open data file: acquisition parameters, wave arrays (m_ppWaves) and automatic marks.
+    TestDataFile m_dataFile;
     SharedWaveBlock m_modelWave;
     bool m_bNewDataFormat = false;
     int m_nFocusIndex = -1;
     int m_nViewState = 0; // 0 nothing shown, 1 data file, 2 model, 3 analysis page
+
+    QList<ModelRecord> m_reportRecords;
+    QList<SharedWaveBlock> m_reportWaves;
 };
