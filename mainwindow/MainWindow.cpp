@@ -37,6 +37,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 
     createCommands();
+    // Shortcuts must work whichever ribbon page shows and with the tool bar hidden.
+    addActions(allCommands());
     createMenus();
     createToolBar();
     if (ribbonBar())

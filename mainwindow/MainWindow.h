@@ -74,14 +74,6 @@ public:
     const QList<ModelRecord>& reportRecords() const { return m_reportRecords; }
     const QList<SharedWaveBlock>& reportWaves() const { return m_reportWaves; }
 
-protected:
-    // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
-    virtual QString askOpenFileName();
-
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
     QMenu* fileMenu() const { return menuFile; }
@@ -97,6 +89,14 @@ protected:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+
+protected:
+    // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
+    virtual QString askOpenFileName();
+
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // Connected by name to the commands. Those of later work are declared here already and do

@@ -22,10 +22,8 @@ public:
         ItemSize size = ItemSize::Small;
     };
 
-    static constexpr int kRowHeight = 24;
+    static constexpr int kRowHeight = 26;
     static constexpr int kRows = 3;
-    static constexpr int kLargeIconSize = 32;
-    static constexpr int kSmallIconSize = 16;
 
     explicit RibbonPanel(const QString& title, QWidget* parent = nullptr);
 

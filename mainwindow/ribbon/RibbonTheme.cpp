@@ -28,16 +28,6 @@ QTabBar#ribbonTabBar:focus { outline: none; }
 #ribbonCategory { background: #f5f6f7; }
 QLabel#ribbonPanelTitle { color: #6b7077; padding-bottom: 1px; }
 QFrame#ribbonSeparator { color: #d6d9dd; margin-top: 4px; margin-bottom: 4px; }
-RibbonPanel QToolButton {
-    border: 1px solid transparent; border-radius: 3px; background: transparent; color: #222222;
-    padding: 1px 4px 1px 3px;
-}
-RibbonPanel QToolButton:hover { background: #dfeaf7; border-color: #a9c6e8; }
-RibbonPanel QToolButton:pressed { background: #c8dcf2; border-color: #7ea8da; }
-RibbonPanel QToolButton:checked { background: #cfe1f5; border-color: #86afdf; }
-RibbonPanel QToolButton:focus { border: 1px dotted #4f80bf; }
-RibbonPanel QToolButton:disabled { color: #a3a7ad; }
-RibbonPanel QToolButton#ribbonLargeButton { padding: 2px 4px 2px 4px; }
 RibbonPanel QComboBox, RibbonPanel QLineEdit {
     background: white; border: 1px solid #c4c9cf; border-radius: 2px; padding: 0px 4px; color: #222222;
 }
