@@ -7,12 +7,12 @@
 
 int main(int argc, char** argv)
 {
-    auto* app = new QApplication(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    // Set after the application object exists, as the program always has; Qt warns about it
-    // but honours both.
+    // High-DPI scaling only takes effect when asked for before the application object exists;
+    // set later, Qt warns and ignores it.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    auto* app = new QApplication(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setupApplicationLook();
 
     auto* window = new MainWindow;

@@ -18,6 +18,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// The result table's columns, in order.
+QStringList excelColumnTitles()
+{
+    QStringList titles;
+    for (const char* title : {"序号", "测试编号", "测试位置", "设计直径(mm)", "设计长度(m)", "检测长度(m)",
+             "外露长度(m)", "锚固长度(m)", "缺陷描述", "衰减系数", "砂浆饱满度(%)", "总体评价"})
+        titles << MainWindow::tr(title);
+    return titles;
+}
+
+} // namespace
+
 QString MainWindow::exportImagePath() const
 {
     return QFileInfo(m_strProjectFile).absolutePath() + QStringLiteral("/导出图片/") + m_strCurModel
@@ -118,8 +132,10 @@ void MainWindow::on_actionFilePrint_triggered()
 void MainWindow::on_actionFileExportToExcel_triggered()
 {
     // The column titles go to the controller with the records; the waves are not needed.
-    if (prepareReportData(m_pShowZelInfoWidget->modelNames(), false))
-        reportControllerNotBuiltYet("exportToExcel");
+    if (!prepareReportData(m_pShowZelInfoWidget->modelNames(), false))
+        return;
+    qDebug() << "exportToExcel columns:" << excelColumnTitles().join(QLatin1Char(','));
+    reportControllerNotBuiltYet("exportToExcel");
 }
 
 void MainWindow::on_actionFilePrintSetup_triggered()

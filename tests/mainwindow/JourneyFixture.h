@@ -22,6 +22,7 @@ public:
     using MainWindow::ampComboBox;
     using MainWindow::ampFactorEdit;
     using MainWindow::fillComboBox;
+    using MainWindow::flawPropertyWidget;
     using MainWindow::showZelInfoWidget;
     using MainWindow::stackedWidget;
 
