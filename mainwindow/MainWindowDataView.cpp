@@ -22,5 +22,6 @@ SharedWaveBlock MainWindow::viewGetWaveData(int) const
 {
     return SharedWaveBlock();
 }
+void MainWindow::viewGetFlawList(ModelRecord*) { }
 void MainWindow::viewUndoFlaw() { }
 void MainWindow::viewRedoFlaw() { }
