@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenshotScene.h"
 
+#include "samplegen/SampleSite.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -78,4 +81,24 @@ bool ScreenshotContext::save(const QImage& image, const QString& fileName)
     }
     m_written.append(path);
     return true;
+}
+
+QString ScreenshotContext::sampleSite(Site which)
+{
+    const samplegen::SampleSite site = which == Site::AnchorCable
+        ? samplegen::SampleSite::anchorCableExample()
+        : samplegen::SampleSite::anchorBoltExample();
+    static const char* const suffixes[] = {".abp", ".acp", ".agp"};
+    const QString project
+        = QDir(m_strWorkDir)
+              .filePath(site.name + QLatin1Char('/') + site.name
+                  + QLatin1String(suffixes[(site.kind >= 0 && site.kind <= 2) ? site.kind : 0]));
+    if (QFileInfo::exists(project))
+        return project;
+    QString error;
+    if (!site.write(m_strWorkDir, &error)) {
+        m_strError = QStringLiteral("sample site: ") + error;
+        return QString();
+    }
+    return project;
 }

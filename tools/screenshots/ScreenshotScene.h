@@ -24,6 +24,11 @@ public:
     QString workDir() const { return m_strWorkDir; }
     QString outDir() const { return m_outDir.absolutePath(); }
 
+    // The sample site (samplegen's anchor bolt example, or the anchor cable one) written into the
+    // scratch folder: the path of its project file, empty (and error()) when it cannot be written.
+    enum class Site { AnchorBolt, AnchorCable };
+    QString sampleSite(Site site = Site::AnchorBolt);
+
     // Lets pending layouts, paints and timers run before a grab.
     static void settle(int milliseconds = 50);
 
