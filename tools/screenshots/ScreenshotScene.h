@@ -37,6 +37,12 @@ public:
     bool save(QWidget* widget, const QString& fileName);
     bool save(const QImage& image, const QString& fileName);
 
+    // A dialog as the user sees it over the window: the window's picture with the dialog centred on
+    // it, in a plain frame with a title bar (the offscreen platform draws no window decorations).
+    // The dialog is shown (not run) for the grab; hide or destroy it afterwards.
+    bool saveOverWindow(QWidget* window, QWidget* dialog, const QString& fileName);
+    static QImage dialogOverWindow(const QImage& windowShot, QWidget* dialog);
+
     // Makes the widget a 1600 x 900 top-level window and shows it (offscreen nothing appears).
     static void showAsWindow(QWidget* widget);
 
