@@ -228,13 +228,20 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
         // space each and the line stays short enough for the plot.
         const QRectF tb = p.boundingRect(QRectF(), 0, text);
         const int tw = int(tb.width());
-        p.drawText(QRect(readoutBoxLeft(f.w, f.left, tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
+        // Both texts sit on the top of the trace, where a tall wave or a filled analysis is
+        // black: each gets a white ground just under its own letters.
+        auto drawTextOnWhite = [&p](const QRect& box, int flags, const QString& t) {
+            p.fillRect(p.boundingRect(box, flags, t), Qt::white);
+            p.drawText(box, flags, t);
+        };
+        drawTextOnWhite(
+            QRect(readoutBoxLeft(f.w, f.left, tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
             Qt::AlignHCenter, text);
 
         if (m_nPickAmp[0] > 0) {
             const QString pick = pickText(m_nPickAmp[0], m_nPickAmp[1]);
             const QRectF pb = p.boundingRect(QRectF(), 0, pick);
-            p.drawText(QRect(int(pb.width() + f.left), f.top, int(2 * pb.width()), int(pb.height())),
+            drawTextOnWhite(QRect(int(pb.width() + f.left), f.top, int(2 * pb.width()), int(pb.height())),
                 Qt::AlignCenter, pick);
         }
         p.restore();
