@@ -170,6 +170,16 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     else
         drawTrace(p, f);
     drawMarks(p, f);
+    p.end();
+
+    // The pair goes out even while the mark lines are hidden: hiding them must not swallow the
+    // compactness computation the user asked for. It goes out after the painter is done, as
+    // the receiver opens the result dialog, whose event loop may repaint this view.
+    if (m_nPickCount == 2) {
+        m_nPickCount = 0;
+        st->bPickAmplitude = false;
+        emit sigCalcRate(m_nPickAmp);
+    }
 }
 
 ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() const
@@ -178,8 +188,9 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
     f.st = SettingsStore::instance();
     f.left = int(m_rcPlot.left());
     f.top = int(m_rcPlot.top());
-    f.w = int(m_rcPlot.width());
-    f.h = int(m_rcPlot.height());
+    // A view smaller than its margins has no plot; it must not turn the clamps upside down.
+    f.w = std::max(int(m_rcPlot.width()), 0);
+    f.h = std::max(int(m_rcPlot.height()), 0);
     f.bottom = f.top + f.h;
     f.n = shownCount();
     f.dx = double(f.w) / f.n;
@@ -192,7 +203,7 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
     return f;
 }
 
-void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
+void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
 {
     SettingsStore* st = f.st;
     const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == 100;
@@ -245,12 +256,5 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
                 Qt::AlignCenter, pick);
         }
         p.restore();
-    }
-    // The pair goes out even while the mark lines are hidden: hiding them must not swallow the
-    // compactness computation the user asked for.
-    if (m_nPickCount == 2) {
-        m_nPickCount = 0;
-        st->bPickAmplitude = false;
-        emit sigCalcRate(m_nPickAmp);
     }
 }
