@@ -51,6 +51,29 @@ void setMarksByClicks(ZelSingleWaveAssistantWidget* p, int head, int free, int t
     st->nMarkMode = mode;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+int paintsAfter(PaintCounter& c, const std::function<void()>& action)
+{
+    QCoreApplication::processEvents();
+    c.count = 0;
+    action();
+    QCoreApplication::processEvents();
+    return c.count;
+}
+
 } // namespace
 
 class tst_ZelSingleWaveWidget : public QObject {
@@ -302,6 +325,29 @@ private slots:
             move(p, atSample(321));
             QCOMPARE(p->cursorPos(), role == 2 ? QPoint() : atSample(321));
         }
+    }
+
+    // What asks for a repaint and what does not: a pick waits for the next one, a defect press
+    // draws nothing new, a mark click and a mouse move repaint; role 2 ignores moves.
+    void repaints()
+    {
+        SettingsStore* st = SettingsStore::instance();
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = showView(v, 1, record(), sine());
+        QVERIFY(p);
+        PaintCounter paints(p);
+        st->bPickAmplitude = true;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::RightButton, {}, atSample(300)); }), 0);
+        QCOMPARE(paintsAfter(paints, [&] { move(p, atSample(310)); }), 1);
+        st->nMarkMode = 0;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::LeftButton, {}, atSample(100)); }), 1);
+        st->nMarkMode = 1;
+        QTest::mouseClick(p, Qt::LeftButton, {}, atSample(900));
+        st->nMarkMode = 4;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::LeftButton, {}, atSample(500)); }), 0);
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(600)); }), 0);
+        v.setRole(2);
+        QCOMPARE(paintsAfter(paints, [&] { move(p, atSample(400)); }), 0);
     }
 
     void wrapperForwardsAndPainterFills()
