@@ -228,19 +228,11 @@ int runAnalyze(const QStringList& arguments)
     return cli::Ok;
 }
 
-// The routines log their return code for the window's debug log; stdout carries the CSV and
-// stderr only errors, so that log is off here (QT_LOGGING_RULES still turns it on).
-int runQuiet(const QStringList& arguments)
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("halvix.signal.debug=false"));
-    return runAnalyze(arguments);
-}
-
 const cli::CliCommand analyze(kName, 30,
     "analyze (DATAFILE --wave I | --model PROJECTFILE NAME) --mode "
     "spectrum|phase|filter|reflect|differential|integral|filtered-reflect|amplify "
     "[--stretch S] [--low HZ] [--high HZ] [--filter-mode 1|2] [--amp-type 0..3] "
     "[--amp-factor F]",
-    &runQuiet);
+    &runAnalyze);
 
 } // namespace

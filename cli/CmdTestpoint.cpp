@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 using namespace cli;
 
@@ -74,8 +73,6 @@ int runDelete(const QStringList& pos)
 
 int runTestpoint(const QStringList& args)
 {
-    // The operations log their steps for the window's debug log; stderr here is for errors.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const Args a(args, {}, {});
     if (!a.ok())
         return badUsage(QStringLiteral("testpoint"), a.error());

@@ -26,8 +26,29 @@ static void printHelp()
     std::printf("\n  halvix-cli --help | --version | SUBCOMMAND --help\n");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's offscreen platform plugin never frees its screen; nothing of ours (sanitizer builds only).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+#endif
+
+// The library's debug log lines ("openFile nTestedNum: ...") and Qt's own warnings would mix with
+// the one error line that scripts read from stderr; they are shown only with HALVIX_LOG set.
+static void quietMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("HALVIX_LOG"))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(msg));
+}
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietMessageHandler);
     // Reports draw text and pictures, so the CLI needs a GUI application object; it never
     // shows a window and does not need a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -224,6 +224,13 @@ FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBl
     return FileResult();
 }
 
+SharedWaveBlock ProjectFile::ModelBlock::toWaveBlock() const
+{
+    SharedWaveBlock block = makeWaveBlock();
+    std::copy_n(values.constData(), std::min<int>(values.size(), kWaveBlockValues), block->data());
+    return block;
+}
+
 FileResult ProjectFile::readModel(const QString& name, ModelBlock& out) const
 {
     const int index = findEntry(name);

@@ -5,6 +5,7 @@
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestPointEntry.h"
+#include "datafiles/WaveBlock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -102,11 +103,14 @@ public:
         ModelRecord record;
         QVector<std::int32_t> values;
         int sampleCount() const { return values.size() - 2; }
+        // The values as the views share them (the rest of the block zero).
+        SharedWaveBlock toWaveBlock() const;
     };
     static qint64 modelBlockSize(int sampleNum) { return 680 + 8 * (qint64(sampleNum) + 2); }
     // Reads the block at an absolute offset, with the bounds checks above.
     static FileResult readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out);
-    // Finds the entry (without regard to case) and reads its model from path(): OpenFailed
+    // Finds the entry (without regard to case) and reads its model from path(). The record is as
+    // stored (nFlawNum clamped); loading it into the views also sets fYScale to 1.0. OpenFailed
     // "文件打开失败！", NoModel when there is no such entry or its offset is 0, or the block errors.
     FileResult readModel(const QString& name, ModelBlock& out) const;
 

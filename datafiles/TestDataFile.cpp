@@ -221,12 +221,24 @@ FileResult TestDataFile::read(const QString& path)
     // A file that cannot be opened changes nothing: the previous test point stays loaded.
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(FileResult::OpenFailed, tr("文件打开失败！"));
-    return read(file);
+    const FileResult result = read(file);
+    m_strDataFile = result.ok() ? path : QString();
+    return result;
+}
+
+FileResult TestDataFile::readTestPoint(const QString& projectFile, int projectKind, const QString& name)
+{
+    // A name from the project table must not lead outside the project's folder.
+    if (!isSafeName(name))
+        return FileResult::failure(
+            FileResult::UnsafeName, tr("测点名称“%1”不能用作文件名，无法打开！").arg(name));
+    return read(locate(projectFile, projectKind, name));
 }
 
 FileResult TestDataFile::read(QIODevice& device)
 {
     initData();
+    m_strDataFile.clear();
     m_bNewDataFormat = false;
     const FileResult result = readHeaderAndWaves(device);
     if (!result.ok()) {

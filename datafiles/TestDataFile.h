@@ -103,6 +103,12 @@ public:
     // "无法打开该文件，版本号太低了！", TooManyWaves, TooManySamples.
     FileResult read(const QString& path);
     FileResult read(QIODevice& device); // the same from an open device, from its position 0
+    // Picking test point `name` of a project: locate() and read(). An unsafe name is refused
+    // (UnsafeName) without touching the disk; nothing changes then, as when the file cannot be
+    // opened. (The window does nothing at all for an empty name; check before calling.)
+    FileResult readTestPoint(const QString& projectFile, int projectKind, const QString& name);
+    // The file of the last successful read (m_strDataFile), empty after a read from a device.
+    QString path() const { return m_strDataFile; }
 
     const AcqParams& acq() const { return m_acq; }
     const ModelRecord& record() const { return m_record; }
@@ -147,6 +153,7 @@ private:
     ModelRecord m_record;
     bool m_bNewDataFormat = false;
     QByteArray m_header;
+    QString m_strDataFile;
     std::int32_t** m_ppWaves = nullptr;
     int m_nWaveCount = 0;
     QVector<SharedWaveBlock> m_blocks;

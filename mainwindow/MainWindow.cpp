@@ -1,8 +1,237 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/MainWindow.h"
 
+#include "app/SettingsStore.h"
+#include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "mainwindow/FlawPopupPlacement.h"
+#include "mainwindow/HalvixResources.h"
+#include "mainwindow/PlaceholderPanel.h"
+#include "mainwindow/ribbon/RibbonBar.h"
+#include "project/ui/ShowZelInfoWidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMetaObject>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <cstring>
+
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+    : RibbonMainWindow(parent, SettingsStore::instance()->bUseRibbon)
+    , m_pSettings(SettingsStore::instance())
 {
+    initHalvixResources();
+
+    m_modelWave = makeWaveBlock();
+    initData();
+    m_nProjectKind = 0;
+
     setWindowTitle(tr("Halvix 声波反射信号分析处理软件"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZelAnalysisMainDlg"));
+    setMinimumSize(800, 600);
+    setWindowState(Qt::WindowMaximized);
+
+    createCommands();
+    // Shortcuts must work whichever ribbon page shows and with the tool bar hidden.
+    addActions(allCommands());
+    createMenus();
+    createToolBar();
+    if (ribbonBar())
+        createRibbon();
+    createStatusBar();
+    createCentralArea();
+    enableFileCommands(false);
+
+    QMetaObject::connectSlotsByName(this);
+    connectRibbonControls();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_pFlawPropertyWidget;
+}
+
+void MainWindow::initData()
+{
+    // The reset values of the record and the project block belong to the data file reader;
+    // until it exists both start zeroed.
+    std::memset(static_cast<void*>(&m_record), 0, sizeof m_record);
+    std::memset(static_cast<void*>(&m_projectBlock), 0, sizeof m_projectBlock);
+}
+
+void MainWindow::createStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setFixedHeight(20);
+    bar->setSizeGripEnabled(false);
+    bar->setStyleSheet(QStringLiteral("QStatusBar#statusBar{border: 1px solid #CDCDCD;\nborder-radius: 0px;\n"
+                                      "margin-left:   0px;\nmargin-top:    0px;\nmargin-right:  0px;\n"
+                                      "margin-bottom: 0px;};"));
+    setStatusBar(bar);
+}
+
+QWidget* MainWindow::createPage(QWidget* left, QWidget* right, QSplitter** splitter)
+{
+    auto* page = new QWidget(m_pStackedWidget);
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(10);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    split->setHandleWidth(1);
+    split->setChildrenCollapsible(false);
+    split->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    left->setMaximumWidth(320);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 7);
+    layout->addWidget(split);
+    *splitter = split;
+    return page;
+}
+
+void MainWindow::createCentralArea()
+{
+    m_pStackedWidget = new QStackedWidget(this);
+    m_pStackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+
+    m_pShowZelInfoWidget = createZelInfoWidget();
+    m_pShowZelDataWidget = createZelDataWidget();
+    m_pShowZelDataWidget->setMinimumWidth(500);
+    m_pStackedWidget->addWidget(createPage(m_pShowZelInfoWidget, m_pShowZelDataWidget, &m_pZelSplitter));
+
+    m_pFlawPropertyWidget = createFlawPropertyWidget();
+    m_pFlawPropertyWidget->hide();
+    m_pFlawPropertyWidget->installEventFilter(this);
+    // The result dialog and the report controller are created here, once they exist.
+
+    m_pShowVynInfoWidget = createVynInfoWidget();
+    m_pShowVynDataWidget = createVynDataWidget();
+    m_pStackedWidget->addWidget(createPage(m_pShowVynInfoWidget, m_pShowVynDataWidget, &m_pVynSplitter));
+
+    m_pStackedWidget->setCurrentIndex(0);
+    setCentralWidget(m_pStackedWidget);
+}
+
+ShowZelInfoWidget* MainWindow::createZelInfoWidget()
+{
+    auto* w = new ShowZelInfoWidget;
+    w->setObjectName(QStringLiteral("ShowZelInfoWidget"));
+    return w;
+}
+
+QWidget* MainWindow::createZelDataWidget()
+{
+    auto* w = new PlaceholderPanel(QString(), tr("请通过“打开工程”(Ctrl+O)打开工程文件或测试数据文件"));
+    w->setObjectName(QStringLiteral("ShowZelDataWidget"));
+    return w;
+}
+
+ZelFlawPropertyWidget* MainWindow::createFlawPropertyWidget()
+{
+    auto* w = new ZelFlawPropertyWidget;
+    w->setObjectName(QStringLiteral("ZelFlawPropertyWidget"));
+    return w;
+}
+
+QWidget* MainWindow::createVynInfoWidget()
+{
+    auto* w = new PlaceholderPanel(tr("低应变文件"), tr("尚未打开低应变数据文件"));
+    w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
+    return w;
+}
+
+QWidget* MainWindow::createVynDataWidget()
+{
+    auto* w = new PlaceholderPanel(QString(), QString());
+    w->setObjectName(QStringLiteral("ShowVynDataWidget"));
+    return w;
+}
+
+void MainWindow::placeFlawPropertyWidget()
+{
+    RibbonBar* bar = ribbonBar();
+    if (!bar || !m_pFlawPropertyWidget)
+        return;
+    const QRect ribbon(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    m_pFlawPropertyWidget->move(flawPopupTopLeft(ribbon, m_pFlawPropertyWidget->width()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pFlawPropertyWidget && event->type() == QEvent::Show)
+        placeFlawPropertyWidget();
+    return RibbonMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    RibbonMainWindow::moveEvent(event);
+    placeFlawPropertyWidget();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    RibbonMainWindow::resizeEvent(event);
+    placeFlawPropertyWidget();
+}
+
+void MainWindow::enableFileCommands(bool on)
+{
+    for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
+             actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
+             actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
+             actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
+             actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,
+             actionViewAnalysisMode, actionViewMarkLine, actionViewReadLength, actionViewToolBar,
+             actionViewStatusBar, actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
+        a->setEnabled(on);
+    if (m_pFillComboBox)
+        m_pFillComboBox->setEnabled(on);
+    for (QAction* a : menuEdit->actions())
+        if (!a->isSeparator())
+            a->setEnabled(on);
+    for (QAction* a : {actionViewMarkLine, actionViewAxisMode, actionViewWaveMode}) {
+        a->setCheckable(on);
+        a->setChecked(on);
+    }
+    enableDataCommands(on);
+}
+
+void MainWindow::enableDataCommands(bool on)
+{
+    for (QAction* a : {actionEditSignalReverse, actionEditExp})
+        a->setEnabled(on);
+    for (QMenu* menu : {menuAnalysis, menuModel})
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                a->setEnabled(on);
+}
+
+void MainWindow::setProjectOpenedCommands()
+{
+    enableFileCommands(true);
+    enableDataCommands(false);
+}
+
+void MainWindow::setDataFileOpenedCommands()
+{
+    enableDataCommands(false);
+    actionEditSignalReverse->setEnabled(true);
+    actionEditExp->setEnabled(true);
+}
+
+void MainWindow::setModelLoadedCommands()
+{
+    enableDataCommands(true);
+    actionEditSignalReverse->setEnabled(false);
+    actionEditExp->setEnabled(false);
 }

@@ -1,11 +1,258 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMainWindow>
+#include "datafiles/ModelRecord.h"
+#include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/TestPointEntry.h"
+#include "datafiles/WaveBlock.h"
+#include "mainwindow/ribbon/RibbonMainWindow.h"
 
-class MainWindow : public QMainWindow
-{
+#include <QList>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class SettingsStore;
+class ShowZelInfoWidget;
+class ZelFlawPropertyWidget;
+
+// The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
+// central pages, and the data of the open project.
+//
+// The implementation is split by concern: MainWindow.cpp (building, central area, command
+// states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
+// MainWindowHandlers.cpp (the command slots, connected by name).
+class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void enableFileCommands(bool on);
+    void enableDataCommands(bool on);
+    // The three command states.
+    void setProjectOpenedCommands(); // file commands on, data commands off
+    void setDataFileOpenedCommands(); // data commands off but signal reverse and amplification
+    void setModelLoadedCommands(); // data commands on but signal reverse and amplification
+
+    // Where the defect property pop-up goes: centred under the ribbon, 2 pixels below it (screen
+    // coordinates). Does nothing without a ribbon.
+    void placeFlawPropertyWidget();
+
+    // Every command, in the order of the command table (for tests and the screenshot program).
+    QList<QAction*> allCommands() const;
+    QMenu* fileMenu() const { return menuFile; }
+    QMenu* viewMenu() const { return menuView; }
+    QMenu* editMenu() const { return menuEdit; }
+    QMenu* analysisMenu() const { return menuAnalysis; }
+    QMenu* modelMenu() const { return menuModel; }
+    QMenu* helpMenu() const { return menuHelp; }
+    QToolBar* toolBar() const { return m_pToolBar; }
+    QStackedWidget* stackedWidget() const { return m_pStackedWidget; }
+    ZelFlawPropertyWidget* flawPropertyWidget() const { return m_pFlawPropertyWidget; }
+    ShowZelInfoWidget* showZelInfoWidget() const { return m_pShowZelInfoWidget; }
+    QComboBox* fillComboBox() const { return m_pFillComboBox; }
+    QComboBox* ampComboBox() const { return m_pAmpComboBox; }
+    QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // Connected by name to the commands. Those of later work are declared here already and do
+    // nothing yet (MainWindowHandlers.cpp).
+    void on_actionFileOpen_triggered();
+    void on_actionFileSave_triggered();
+    void on_actionFileExportToWord_triggered();
+    void on_actionFileExportToImage_triggered();
+    void on_actionFileExportToExcel_triggered();
+    void on_actionFilePrintSetup_triggered();
+    void on_actionFilePrintPreview_triggered();
+    void on_actionFilePrint_triggered();
+    void on_actionFileExit_triggered();
+
+    void on_actionViewFillUpper_triggered();
+    void on_actionViewFillLower_triggered();
+    void on_actionViewFillAll_triggered();
+    void on_actionViewNoFill_triggered();
+    void on_actionViewWaveMode_triggered();
+    void on_actionViewGrayMode_triggered();
+    void on_actionViewAxisMode_triggered();
+    void on_actionViewMarkLine_triggered();
+
+    void on_actionEditExpand_triggered();
+    void on_actionEditCompress_triggered();
+    void on_actionEditYExpand_triggered();
+    void on_actionEditYCompress_triggered();
+    void on_actionEditSignalReverse_triggered();
+    void on_actionEditExp_triggered();
+
+    void on_actionAnalysisFFT_triggered();
+    void on_actionAnalysisFilter_triggered();
+    void on_actionAnalysisPhaseAna_triggered();
+    void on_actionAnalysisReflectExt_triggered();
+    void on_actionAnalysisIntegral_triggered();
+    void on_actionAnalysisDifferential_triggered();
+    void on_actionAnalysisFilterRef_triggered();
+
+    void on_actionModelHead_triggered();
+    void on_actionModelTail_triggered();
+    void on_actionModelFree_triggered();
+    void on_actionModelTube_triggered();
+    void on_actionModelFlawPro_triggered();
+    void on_actionModelFlawPos_triggered();
+    void on_actionModelFlawUndo_triggered();
+    void on_actionModelFlawRedo_triggered();
+    void on_actionModelCalcRate_triggered();
+    void on_actionModelModResult_triggered();
+
+    void on_actionHelpAbout_triggered();
+    void on_actionHelpUpgrade_triggered();
+
+    // The panels' signals (connected once the panels exist).
+    void onSelectedFile(QString fileName);
+    void onAddTestData();
+    void onModTestData(QString fileName);
+    void onDelTestData(QString fileName);
+    void onSelectedModel(QString modelName);
+    void onCreateModel(QString fileName);
+    void onSaveModel(QString modelName);
+    void onDeleteModel(QString modelName);
+    void onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode);
+    void onEditFreeSegV(QString value);
+    void onEditConcreteSegV(QString value);
+    void onDisableUndoRedo(bool bUndo, bool bRedo);
+    void onModelCalcRate(int* amp);
+    void onSetFocusIndex(int nIndex);
+    void onSelectedVynFile(QString fileName);
+    void onMarkPos();
+
+private:
+    void createCommands();
+    void createMenus();
+    void createToolBar();
+    void createRibbon();
+    void createStatusBar();
+    void createCentralArea();
+    void connectRibbonControls();
+    void initData();
+    void setFillMode(int type);
+    void startAnalysis();
+
+    // Central area. Each factory makes the widget that sits in its place; the panels and views of
+    // the later parts of the program replace the placeholders there.
+    ShowZelInfoWidget* createZelInfoWidget();
+    QWidget* createZelDataWidget();
+    ZelFlawPropertyWidget* createFlawPropertyWidget();
+    QWidget* createVynInfoWidget();
+    QWidget* createVynDataWidget();
+    QWidget* createPage(QWidget* left, QWidget* right, QSplitter** splitter);
+
+    SettingsStore* m_pSettings;
+
+public:
+    // The commands, named as their object names. Public so that panels' tests and the screenshot
+    // program can reach them; nothing else should.
+    QAction* actionFileOpen = nullptr;
+    QAction* actionFileSave = nullptr;
+    QAction* actionFileExportToWord = nullptr;
+    QAction* actionFileExportToImage = nullptr;
+    QAction* actionFileExportToExcel = nullptr;
+    QAction* actionFilePrintSetup = nullptr;
+    QAction* actionFilePrintPreview = nullptr;
+    QAction* actionFilePrint = nullptr;
+    QAction* actionFileExit = nullptr;
+    QAction* actionViewProperty = nullptr;
+    QAction* actionViewSampleInfo = nullptr;
+    QAction* actionViewProjectParam = nullptr;
+    QAction* actionViewFillMode = nullptr;
+    QAction* actionViewFillUpper = nullptr;
+    QAction* actionViewFillLower = nullptr;
+    QAction* actionViewFillAll = nullptr;
+    QAction* actionViewNoFill = nullptr;
+    QAction* actionViewWaveMode = nullptr;
+    QAction* actionViewGrayMode = nullptr;
+    QAction* actionViewAxisMode = nullptr;
+    QAction* actionViewAnalysisMode = nullptr;
+    QAction* actionViewMarkLine = nullptr;
+    QAction* actionViewReadLength = nullptr;
+    QAction* actionViewToolBar = nullptr;
+    QAction* actionViewStatusBar = nullptr;
+    QAction* actionViewFileManager = nullptr;
+    QAction* actionViewAnalysisBar = nullptr;
+    QAction* actionViewWaveletBar = nullptr;
+    QAction* actionEditCopy = nullptr;
+    QAction* actionEditPaste = nullptr;
+    QAction* actionEditExpand = nullptr;
+    QAction* actionEditCompress = nullptr;
+    QAction* actionEditYExpand = nullptr;
+    QAction* actionEditYCompress = nullptr;
+    QAction* actionEditExp = nullptr;
+    QAction* actionEditSignalReverse = nullptr;
+    QAction* actionAnalysisFFT = nullptr;
+    QAction* actionAnalysisFilter = nullptr;
+    QAction* actionAnalysisPhaseAna = nullptr;
+    QAction* actionAnalysisReflectExt = nullptr;
+    QAction* actionAnalysisWaveletAna = nullptr;
+    QAction* actionAnalysisIntegral = nullptr;
+    QAction* actionAnalysisDifferential = nullptr;
+    QAction* actionAnalysisFilterRef = nullptr;
+    QAction* actionModelHead = nullptr;
+    QAction* actionModelTail = nullptr;
+    QAction* actionModelFree = nullptr;
+    QAction* actionModelTube = nullptr;
+    QAction* actionModelFlawPro = nullptr;
+    QAction* actionModelFlawPos = nullptr;
+    QAction* actionModelFlawUndo = nullptr;
+    QAction* actionModelFlawRedo = nullptr;
+    QAction* actionModelCalcRate = nullptr;
+    QAction* actionModelModResult = nullptr;
+    QAction* actionHelpAbout = nullptr;
+    QAction* actionHelpUpgrade = nullptr;
+
+private:
+    QMenu* menuFile = nullptr;
+    QMenu* menuView = nullptr;
+    QMenu* menuFillMode = nullptr;
+    QMenu* menuEdit = nullptr;
+    QMenu* menuAnalysis = nullptr;
+    QMenu* menuModel = nullptr;
+    QMenu* menuHelp = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+
+    // Only with the ribbon.
+    QComboBox* m_pFillComboBox = nullptr;
+    QComboBox* m_pAmpComboBox = nullptr;
+    QLineEdit* m_pAmpFactorEdit = nullptr;
+
+    QStackedWidget* m_pStackedWidget = nullptr;
+    QSplitter* m_pZelSplitter = nullptr;
+    QSplitter* m_pVynSplitter = nullptr;
+    ShowZelInfoWidget* m_pShowZelInfoWidget = nullptr;
+    QWidget* m_pShowZelDataWidget = nullptr; // ShowZelDataWidget: the wave views
+    // A parentless tool window (it floats over the ribbon); deleted with the window.
+    ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
+    QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
+    QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
+
+    // The open project and test point.
+    QString m_strProjectFile;
+    QString m_strDataFile;
+    QString m_strCurModel; // empty when no model is current
+    ProjectInfoBlock m_projectBlock{};
+    TestPointEntry m_testPoints[kMaxTestPoints]{};
+    int m_nTestedNum = 0;
+    int m_nProjectKind = 0;
+    ModelRecord m_record{};
+    SharedWaveBlock m_modelWave;
+    bool m_bNewDataFormat = false;
+    int m_nFocusIndex = -1;
+    int m_nViewState = 0; // 0 nothing shown, 1 data file, 2 model, 3 analysis page
 };

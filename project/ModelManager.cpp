@@ -152,9 +152,11 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
     r.status = ProjectCompactor(m_io).compact(file, table, m_strProjectFile);
     for (const QString& note : notes)
         r.status.addNote(note);
+    if (!r.status.ok()) {
+        r.removed.clear(); // the old file is in place: nothing was removed
+        return r;
+    }
     r.count = table.count;
     r.entries = table.entries;
-    if (!r.status.ok())
-        r.removed.clear();
     return r;
 }

@@ -127,7 +127,10 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
         tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
     QFile out(newPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
+    // opening an existing one would write through whatever it is (a link, say) instead.
+    QFile::remove(newPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         if (map)
             old.unmap(const_cast<uchar*>(map));
         return failed;

@@ -2,6 +2,7 @@
 #include "project/ProjectTable.h"
 
 #include "app/Gb18030.h"
+#include "datafiles/ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QFileDevice>
@@ -32,13 +33,7 @@ ManagementResult ProjectTable::read(QFileDevice& file)
 
 bool ProjectTable::headerPasses(const QByteArray& header)
 {
-    const QString text = fromGb18030(header.constData(), int(qMin<qint64>(header.size(), kHeaderSize)));
-    if (text.left(8).compare(QLatin1String("quorvane"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString kind = text.right(4);
-    return kind.compare(QLatin1String("ABP "), Qt::CaseInsensitive) == 0
-        || kind.compare(QLatin1String("ACP "), Qt::CaseInsensitive) == 0
-        || kind.compare(QLatin1String("AGP "), Qt::CaseInsensitive) == 0;
+    return ProjectFile::isValidHeader(header);
 }
 
 int ProjectTable::find(const QString& name) const
@@ -58,6 +53,7 @@ QString ProjectTable::entryName(const TestPointEntry& entry)
 void ProjectTable::setEntryName(TestPointEntry& entry, const QString& name)
 {
     toGb18030(name, entry.szName, kNameBytes);
+    entry.szName[kNameBytes] = '\0'; // byte 33 of the entry, whatever the name's length
 }
 
 TestPointEntry ProjectTable::makeEntry(const QString& name)

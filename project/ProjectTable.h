@@ -41,7 +41,7 @@ public:
     // BadTestedNum, each with the text to show.
     ManagementResult read(QFileDevice& file);
 
-    // The reader's test of the 22 header bytes.
+    // The reader's test of the 22 header bytes (ProjectFile's own).
     static bool headerPasses(const QByteArray& header);
 
     // The first of the used entries whose name equals name without regard to case; -1 if none.

@@ -182,17 +182,22 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         return r;
     }
     {
+        // A project that cannot be read keeps its data file where it is: moving it into "Bak" while
+        // the entry stays would take the test point's data away behind the user's back.
         QFile project(m_strProjectFile);
         ProjectTable table;
-        if (project.open(QIODevice::ReadOnly)) {
-            r.status = table.read(project);
-            if (!r.status)
-                return r;
-            if (table.find(name) < 0) {
-                r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
-                    tr("工程中没有测点【%1】，未做任何更改！").arg(name));
-                return r;
-            }
+        if (!project.open(QIODevice::ReadOnly)) {
+            r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+                tr("打开工程文件失败：%1").arg(m_strProjectFile));
+            return r;
+        }
+        r.status = table.read(project);
+        if (!r.status)
+            return r;
+        if (table.find(name) < 0) {
+            r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+                tr("工程中没有测点【%1】，未做任何更改！").arg(name));
+            return r;
         }
     }
     // The model goes first, so that no block stays behind under another entry.
@@ -235,13 +240,15 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         if (!ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), name))
             kept.append(table.entries[size_t(i)]);
     }
-    // The slots after the last one written keep their old bytes; nobody reads past the count.
+    // The count and the entries go out in one write from 1046, so that no moment shows the new
+    // count over the old entries or the reverse. The slots after the last one written keep their
+    // old bytes; nobody reads past the count.
+    QByteArray rewrite(4 + int(sizeof(TestPointEntry)) * kept.size(), '\0');
     const le_int32 count = kept.size();
-    const bool ok = project.seek(ProjectTable::kTableOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(kept.constData()),
-            qint64(sizeof(TestPointEntry)) * kept.size())
-        && project.seek(ProjectTable::kCountOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
+    std::memcpy(rewrite.data(), &count, sizeof count);
+    std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
+    const bool ok = project.seek(ProjectTable::kCountOffset)
+        && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
         const le_int32 oldCount = table.count;

@@ -118,14 +118,16 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
             r.status.addNote(tr("测点【%1】的模型位置无效（%2），模型记录未更改").arg(oldName).arg(offset));
         }
     }
-    ok = ok && project.seek(ProjectTable::kTableOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(table.entries.data()), sizeof table.entries)
-        && m_io.sync(project);
+    // The table as read with this one entry changed: writing the entry alone gives the same bytes
+    // and leaves the other 511 out of harm's way.
+    const qint64 entryPos = ProjectTable::kTableOffset + 40 * qint64(index);
+    ok = ok && project.seek(entryPos)
+        && m_io.write(project, reinterpret_cast<const char*>(&entry), sizeof entry) && m_io.sync(project);
     if (!ok) {
         if (!oldRecord.isEmpty() && project.seek(offset))
             project.write(oldRecord);
-        if (project.seek(ProjectTable::kTableOffset))
-            project.write(reinterpret_cast<const char*>(before.data()), sizeof before);
+        if (project.seek(entryPos))
+            project.write(reinterpret_cast<const char*>(&before[size_t(index)]), sizeof entry);
         r.status = changeFailed(ManagementResult::WriteFailed, tr("无法写入工程文件"));
         r.modelUpdated = false;
         return r;

@@ -33,9 +33,7 @@ void reflectionRatio(int lag, int count, const double* x, double* out)
         for (; i < len - 1; ++i) {
             const double num = a[i] * x[i + 1] - a[i + 1] * x[i];
             const double den = a[i + 1] * x[i + 1] - a[i + 2] * x[i];
-            // Dividing by 1 where den is 0 keeps the division unconditional, so it vectorises.
-            const double q = num / (den != 0.0 ? den : 1.0);
-            out[i] = den != 0.0 ? q : 0.0;
+            out[i] = den != 0.0 ? num / den : 0.0;
         }
     }
     for (; i < len; ++i) {

@@ -24,12 +24,6 @@ struct Run {
 Run cli(const QStringList& args)
 {
     QProcess p;
-    // Under the sanitizers the leak checker would list its suppressions on stderr.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.contains(QStringLiteral("LSAN_OPTIONS")))
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   env.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":print_suppressions=0"));
-    p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("HALVIX_CLI"), args);
     Run r;
     if (!p.waitForFinished(60000))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli testpoint and model, driven as a user would.
 #include "ManagementFixture.h"
+#include "datafiles/TestDataFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,6 +101,83 @@ private slots:
         const Contents c = contents(m_project);
         QVERIFY(c.ok && c.models.isEmpty());
         QCOMPARE(QFileInfo(m_project).size(), kModels);
+    }
+
+    void modelSaveTwiceKeepsOneBlock()
+    {
+        makeSite({"x", "a"});
+        const QStringList args{"model", "save", m_project, "a", "--wave", "1", "--marks", "10,20,300,15",
+            "--flaw", "30,40,1,2", "--flaw", "50,70,2,1", "--v1", "5000", "--v2", "4000", "--ratio", "0.3",
+            "--evaluate"};
+        Run r = cli(args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.json.value("saved").toString(), QStringLiteral("a"));
+        QCOMPARE(r.json.value("offset").toInt(), int(kModels));
+        QVERIFY(r.json.value("appended").toBool());
+        QVERIFY(r.json.value("evaluation").toObject().value("computed").toBool());
+        r = cli(args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(!r.json.value("appended").toBool());
+        QCOMPARE(r.json.value("offset").toInt(), int(kModels));
+        QCOMPARE(QFileInfo(m_project).size(), kModels + 680 + 8 * 66);
+
+        const Contents c = contents(m_project);
+        QVERIFY(c.ok);
+        const Model m = c.models.value("a");
+        QCOMPARE(int(m.record.nSampleNum), 64);
+        QCOMPARE(int(m.record.nHeadPos), 10);
+        QCOMPARE(int(m.record.nFreePos), 20);
+        QCOMPARE(int(m.record.nTailPos), 300);
+        QCOMPARE(int(m.record.nTubePos), 15);
+        QCOMPARE(int(m.record.nFlawNum), 2);
+        QCOMPARE(int(m.record.flaws[1].nStart), 50);
+        QCOMPARE(int(m.record.nFreeSegV), 5000);
+        QCOMPARE(int(m.record.nConcreteSegV), 4000);
+        QCOMPARE(double(m.record.dAmpRatio), 0.3);
+        QVERIFY(float(m.record.fCompactness) > 0.0f);
+        // Wave 1's samples as the reader converts them, negative ones too, then 0 and the rate.
+        for (int i = 0; i < 64; ++i) {
+            const std::int16_t raw = std::int16_t(((i * 37 + 11) % 2000 - 1000) * 16);
+            QCOMPARE(m.values[i], TestDataFile::convertSample(raw));
+        }
+        QCOMPARE(m.values[64], 0);
+        QCOMPARE(m.values[65], 500000);
+    }
+
+    void modelSaveRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no wave") << QStringList{"model", "save", "%p", "a"} << 2 << "usage";
+        QTest::newRow("wave out of range")
+            << QStringList{"model", "save", "%p", "a", "--wave", "2"} << 1 << "waves";
+        QTest::newRow("hostile name") << QStringList{"model", "save", "%p", "../outside/victim", "--wave",
+            "0"} << 1 << "不能用作文件名";
+        QTest::newRow("no data file")
+            << QStringList{"model", "save", "%p", "ghost", "--wave", "0"} << 1 << "文件打开失败";
+        // The record's test number names the model: a data file whose number no entry carries
+        // writes nothing.
+        QTest::newRow("record names no entry")
+            << QStringList{"model", "save", "%p", "b", "--wave", "0"} << 1 << "没有测点【other】";
+        QTest::newRow("bad marks") << QStringList{"model", "save", "%p", "a", "--wave", "0", "--marks", "1,2"}
+                                   << 2 << "usage";
+    }
+    void modelSaveRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        makeSite({"a", "b", "ghost"});
+        QVERIFY(writeFile(m_data + "/b.abd", dataFileBytes("other", false)));
+        QVERIFY(QFile::remove(m_data + "/ghost.abd"));
+        for (QString& a : args)
+            a.replace("%p", m_project);
+        const auto before = snapshot();
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        QCOMPARE(snapshot(), before);
     }
 
     void modelDelete()

@@ -217,6 +217,10 @@ private slots:
         QCOMPARE(block.values, m.values);
         QCOMPARE(block.values[301], 500000);
         QCOMPARE(std::memcmp(&block.record, &m.record, sizeof m.record), 0);
+        const SharedWaveBlock wave = block.toWaveBlock();
+        QCOMPARE(wave->data()[299], m.values[299]);
+        QCOMPARE(wave->data()[301], 500000);
+        QCOMPARE(wave->data()[302], 0);
 
         // The writer's bytes are the reader's layout.
         QCOMPARE(ProjectFile::modelBlockBytes(m.record, m.values.constData()),

@@ -405,6 +405,28 @@ private slots:
         QCOMPARE(file.headerText(), QStringLiteral("QUORVANE20240826 AABD "));
     }
 
+    void readTestPoint()
+    {
+        QTemporaryDir tmp;
+        const QString project = tmp.filePath(QStringLiteral("site/site.abp"));
+        SampleDataFile gen;
+        gen.testNo = QStringLiteral("T1");
+        QVERIFY(gen.write(tmp.filePath(QStringLiteral("site/T1.abd"))));
+        // Something an unsafe name would reach if it were used.
+        gen.testNo = QStringLiteral("OUT");
+        QVERIFY(gen.write(tmp.filePath(QStringLiteral("T2.abd"))));
+
+        TestDataFile file;
+        QVERIFY(file.readTestPoint(project, 0, QStringLiteral("T1")).ok());
+        QCOMPARE(file.path(), tmp.filePath(QStringLiteral("site/T1.abd")));
+        const FileResult r = file.readTestPoint(project, 0, QStringLiteral("../T2"));
+        QCOMPARE(r.code(), FileResult::UnsafeName);
+        QVERIFY(r.message().contains(QStringLiteral("../T2")));
+        QCOMPARE(QString::fromLatin1(file.record().szTestNo), QStringLiteral("T1")); // nothing changed
+        QCOMPARE(file.path(), tmp.filePath(QStringLiteral("site/T1.abd")));
+        QCOMPARE(file.readTestPoint(project, 0, QStringLiteral("T9")).code(), FileResult::OpenFailed);
+    }
+
     void locate_data()
     {
         QTest::addColumn<QString>("projectDir"); // relative to the temp folder

@@ -6,8 +6,10 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
+#include <thread>
 #include <vector>
 
 using namespace analysis;
@@ -64,6 +66,44 @@ private slots:
         for (int n = 10; n < 60; ++n)
             QCOMPARE(powerSpectrum(x.data(), n, 1.0, out.data(), nullptr), int(kAnalysisOk));
         QCOMPARE(spectrumPlanCount(), 16);
+    }
+
+    void spectrumFromSeveralThreads()
+    {
+        // The plan cache is shared: threads asking for different lengths at once (more lengths
+        // than slots, so plans are made and dropped meanwhile) still get their own spectrum.
+        clearSpectrumPlans();
+        const int lengths[] = {512, 1000, 2048, 777};
+        std::vector<std::vector<double>> input, want;
+        for (int n : lengths) {
+            std::vector<double> x(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                x[size_t(i)] = std::sin(i * 0.37) * 100.0 + i % 5;
+            std::vector<double> out(size_t(n), 0.0);
+            powerSpectrum(x.data(), n, 1e-5, out.data(), nullptr);
+            input.push_back(x);
+            want.push_back(out);
+        }
+        std::atomic<int> mismatches{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                std::vector<double> out;
+                std::vector<double> filler(40, 1.0);
+                for (int round = 0; round < 100; ++round) {
+                    const int n = lengths[t];
+                    out.assign(size_t(n), 0.0);
+                    powerSpectrum(input[size_t(t)].data(), n, 1e-5, out.data(), nullptr);
+                    if (out != want[size_t(t)])
+                        ++mismatches;
+                    powerSpectrum(filler.data(), 20 + (round + t * 7) % 20, 1.0, out.data(), nullptr);
+                }
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(mismatches.load(), 0);
+        QVERIFY(spectrumPlanCount() <= 16);
     }
 
     void badArgumentsLeaveOutputAlone_data()

@@ -337,6 +337,27 @@ private slots:
         }
     }
 
+    void extractionOddCounts_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {1, 2, 3, 13, 899, 900, 901, kMaxSamples})
+            QTest::newRow(qPrintable(QString::number(count))) << count;
+    }
+    void extractionOddCounts()
+    {
+        // Short waves, the 900 boundary and the full buffer, with start lags at and past the end:
+        // the search stays inside the buffers (the sanitizers watch) and returns a lag it tried.
+        QFETCH(int, count);
+        const std::vector<double> x = testWave(count);
+        for (int startLag : {0, 3, count - 1, count, count + 5}) {
+            const int lag = extractReflection(x.data(), count, startLag);
+            QVERIFY(lag >= startLag && lag <= std::max(startLag, count));
+            for (const auto& trace : g_dReflectTrace)
+                for (int i = 0; i < count; ++i)
+                    QVERIFY(std::isfinite(trace[i]) && std::fabs(trace[i]) <= 100.0);
+        }
+    }
+
     void extractionClampsItsLength()
     {
         std::vector<double> x = testWave(kMaxSamples);

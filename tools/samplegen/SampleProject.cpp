@@ -52,8 +52,8 @@ QByteArray SampleProject::toBytes() const
     QByteArray head = header;
     if (head.isEmpty())
         head = QByteArray("QUORVANE V5.0A   ") + tags[(kind >= 0 && kind <= 2) ? kind : 0] + ' ';
-    std::memcpy(out.data(), head.constData(), size_t(qMin(22, int(head.size()))));
-    std::memcpy(out.data() + 22, &block, sizeof block);
+    out.replace(0, qMin(22, int(head.size())), head.constData(), qMin(22, int(head.size())));
+    out.replace(22, int(sizeof block), reinterpret_cast<const char*>(&block), int(sizeof block));
     putInt32(out, 1046, testedNumOverride != INT_MIN ? testedNumOverride : testPoints.size());
 
     QVector<std::int32_t> offsets(testPoints.size(), 0);
@@ -77,7 +77,7 @@ QByteArray SampleProject::toBytes() const
         e.bHasModel = hasModel[i] ? 1 : 0;
         toGb18030(testPoints[i], e.szName, 32);
         e.nModelOffset = offsets[i];
-        std::memcpy(out.data() + 1050 + 40 * i, &e, sizeof e);
+        out.replace(1050 + 40 * i, int(sizeof e), reinterpret_cast<const char*>(&e), int(sizeof e));
     }
     if (truncateTo >= 0 && truncateTo < out.size())
         out.truncate(truncateTo);

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The ribbon: application menu, categories, panels, and its three controls.
+#include "mainwindow/MainWindow.h"
+
+#include "app/SettingsStore.h"
+#include "mainwindow/ribbon/RibbonBar.h"
+#include "mainwindow/ribbon/RibbonButton.h"
+#include "mainwindow/ribbon/RibbonCategory.h"
+#include "mainwindow/ribbon/RibbonPanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+
+void MainWindow::createRibbon()
+{
+    RibbonBar* bar = ribbonBar();
+    setWindowIcon(QIcon(QStringLiteral(":/app.ico")));
+    bar->setStyleSheet(QStringLiteral("RibbonBar { border: 1px solid gray; }"));
+
+    actionModelCalcRate->setProperty(RibbonButton::kLineBreakProperty, tr("计算\n密实度"));
+
+    bar->setApplicationButtonText(tr("  文件  "));
+    QMenu* appMenu = bar->applicationMenu();
+    appMenu->setTitle(tr("文件"));
+    for (QAction* a :
+        {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
+            actionFileExportToWord, actionFileExportToExcel, actionFileExportToImage, actionFileExit})
+        appMenu->addAction(a);
+
+    const auto large = [](RibbonPanel* panel, std::initializer_list<QAction*> actions) {
+        for (QAction* a : actions)
+            panel->addLargeAction(a);
+    };
+    const auto small = [](RibbonPanel* panel, std::initializer_list<QAction*> actions) {
+        for (QAction* a : actions)
+            panel->addSmallAction(a);
+    };
+
+    RibbonCategory* home = bar->addCategory(tr("主页"));
+    RibbonPanel* panel = home->addPanel(tr("主页"));
+    large(panel,
+        {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFileExportToWord,
+            actionFileExportToExcel, actionFileExportToImage});
+
+    panel = home->addPanel(tr("查看"));
+    small(panel, {actionViewMarkLine});
+    m_pFillComboBox = new QComboBox;
+    m_pFillComboBox->setObjectName(QStringLiteral("cbbFillMode"));
+    m_pFillComboBox->setFixedWidth(90);
+    m_pFillComboBox->setToolTip(tr("填充模式"));
+    const char* fillNames[] = {"正向填充", "反向填充", "双向填充", "不填充"};
+    for (int i = 0; i < 4; ++i)
+        m_pFillComboBox->addItem(tr(fillNames[i]), i);
+    panel->addSmallWidget(m_pFillComboBox);
+    small(panel, {actionViewAxisMode, actionEditSignalReverse});
+    m_pAmpComboBox = new QComboBox;
+    m_pAmpComboBox->setObjectName(QStringLiteral("cbbAmpType"));
+    m_pAmpComboBox->setFixedWidth(70);
+    m_pAmpComboBox->setToolTip(tr("放大方式"));
+    const char* ampNames[] = {"不放大", "线性放大", "指数放大", "对数放大"};
+    for (int i = 0; i < 4; ++i)
+        m_pAmpComboBox->addItem(tr(ampNames[i]), i);
+    panel->addSmallWidget(m_pAmpComboBox);
+    m_pAmpFactorEdit = new QLineEdit(QStringLiteral("2.5"));
+    m_pAmpFactorEdit->setObjectName(QStringLiteral("edtAmpFactor"));
+    m_pAmpFactorEdit->setFixedWidth(70);
+    m_pAmpFactorEdit->setToolTip(tr("放大系数"));
+    m_pAmpFactorEdit->setReadOnly(true);
+    panel->addSmallWidget(m_pAmpFactorEdit);
+    large(panel, {actionEditExp});
+    small(panel, {actionViewWaveMode, actionViewGrayMode, actionEditYExpand, actionEditYCompress});
+    large(panel, {actionEditExpand, actionEditCompress});
+
+    panel = home->addPanel(tr("分析"));
+    small(panel,
+        {actionAnalysisFFT, actionAnalysisFilter, actionAnalysisPhaseAna, actionAnalysisReflectExt,
+            actionAnalysisIntegral, actionAnalysisDifferential});
+
+    panel = home->addPanel(tr("模型"));
+    large(panel,
+        {actionModelHead, actionModelTail, actionModelFree, actionModelTube, actionModelFlawPro,
+            actionModelFlawPos});
+    small(panel, {actionModelFlawUndo, actionModelFlawRedo});
+    large(panel, {actionModelCalcRate, actionModelModResult});
+
+    panel = home->addPanel(tr("关于"));
+    large(panel, {actionHelpAbout, actionHelpUpgrade});
+
+    RibbonCategory* category = bar->addCategory(tr("查看"));
+    large(category->addPanel(tr("查看")),
+        {actionEditYExpand, actionEditYCompress, actionEditExpand, actionEditCompress,
+            actionEditSignalReverse, actionEditExp, actionViewAxisMode, actionViewWaveMode,
+            actionViewGrayMode});
+
+    category = bar->addCategory(tr("分析"));
+    large(category->addPanel(tr("分析")),
+        {actionAnalysisFFT, actionAnalysisFilter, actionAnalysisPhaseAna, actionAnalysisReflectExt,
+            actionAnalysisIntegral, actionAnalysisDifferential, actionAnalysisFilterRef});
+
+    category = bar->addCategory(tr("模型"));
+    large(category->addPanel(tr("模型")),
+        {actionModelHead, actionModelTail, actionModelFree, actionModelTube, actionModelFlawPro,
+            actionModelFlawPos, actionModelFlawUndo, actionModelFlawRedo, actionModelCalcRate,
+            actionModelModResult});
+
+    category = bar->addCategory(tr("帮助"));
+    large(category->addPanel(tr("帮助")), {actionHelpAbout, actionHelpUpgrade});
+
+    bar->setRibbonStyle(RibbonBar::LooseTwoRowStyle);
+    setRibbonTheme(RibbonTheme::Light);
+    m_pToolBar->hide();
+}
+
+void MainWindow::connectRibbonControls()
+{
+    if (!m_pFillComboBox)
+        return;
+    connect(m_pFillComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index < 0 || index > 3)
+            return;
+        m_pSettings->nFillMode = index;
+        setFillMode(index);
+    });
+    connect(m_pAmpComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_pSettings->nAmpType = index;
+        m_pAmpFactorEdit->setReadOnly(index == 0);
+    });
+    connect(m_pAmpFactorEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_pSettings->dAmpFactor = text.toDouble();
+        on_actionEditExp_triggered();
+    });
+}
