@@ -2,7 +2,7 @@
 #include "views/ZelSingleWaveAssistantWidget.h"
 
 #include "views/WaveViewMath.h"
-#include "views/ZelWaveFrame.h"
+#include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 

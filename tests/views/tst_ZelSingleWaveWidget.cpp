@@ -2,6 +2,7 @@
 // The mouse protocol of the wave view in its three roles, driven with real mouse events.
 #include "WaveViewFixture.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -262,7 +263,16 @@ private slots:
         QCOMPARE(rate.calls[0], qMakePair(200, -200));
         QVERIFY(!st->bPickAmplitude);
         QCOMPARE(p->pickCount(), 0);
-        p->grab();
+        auto pickTextShown = [p] {
+            const QImage img = p->grab().toImage();
+            int dark = 0;
+            for (int y = 2; y < 18; ++y) {
+                for (int x = 150; x < 450; ++x)
+                    dark += qGray(img.pixel(x, y)) < 128;
+            }
+            return dark > 20;
+        };
+        QVERIFY(pickTextShown()); // "max:   200\t min:  -200", left of the read-out
         QCOMPARE(rate.calls.size(), 1); // once
 
         // The next compactness command starts a new pair.
@@ -273,6 +283,8 @@ private slots:
         QCOMPARE(p->pickAmp()[1], -200);
 
         v.clearData();
+        v.setWaveData(wave([](int i) { return i - 500; }));
+        QVERIFY(!pickTextShown()); // gone with the picks
         QCOMPARE(p->pickCount(), 0);
         QCOMPARE(p->pickAmp()[0], 0);
         QCOMPARE(p->pickAmp()[1], 0);
