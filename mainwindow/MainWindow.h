@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datafiles/AcqParams.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestPointEntry.h"
@@ -250,6 +251,7 @@ private:
     TestPointEntry m_testPoints[kMaxTestPoints]{};
     int m_nTestedNum = 0;
     int m_nProjectKind = 0;
+    AcqParams m_acq;
     ModelRecord m_record{};
     SharedWaveBlock m_modelWave;
     bool m_bNewDataFormat = false;
