@@ -87,9 +87,10 @@ def compare(where, want, got, loose, key=""):
             return
         for i, (w, g) in enumerate(zip(want, got)):
             compare(where, w, g, loose, key if key in ("samples",) else key)
-    elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want:
-        # Bad gb18030 bytes: Qt's codec and Python's may give a different number of U+FFFD.
-        if re.sub("\ufffd+", "\ufffd", want) != re.sub("\ufffd+", "\ufffd", got):
+    elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
+        # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
+        # whether a sequence cut off at the end gives one; the rest of the text must agree.
+        if want.replace("\ufffd", "") != got.replace("\ufffd", ""):
             problem(where, "%s: want %r, got %r" % (key, want, got))
     elif type(want) is not type(got) or want != got:
         problem(where, "%s: want %r, got %r" % (key, want, got))

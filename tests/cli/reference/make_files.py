@@ -124,6 +124,10 @@ DATA = {
     "short_samples.abd": dict(truncate=560),
     "zero_bytes.abd": dict(truncate=0),
     "new_short.abd": dict(header=NEW_HEADER, truncate=300),
+    "marker_after_nul.abd": dict(header=b"QUORVANE V5.0A\x0020240826"),
+    "marker_after_lead.abd": dict(header=b"QUORV \x8120240826 V5.0A"),
+    "samples_0x8000.abd": dict(words={28: 0x8000}),
+    "waves_0xffff.abd": dict(words={0: 0xFFFF}),
 }
 
 FLAWS = [(100, 300, 1, 3), (300, 100, 1, 3), (6, 8, 1, 2), (10, 11, 0, 3)]
@@ -173,12 +177,14 @@ def patched(name, data):
         del b[-4 * 18 - 4:]
     if name == "exactblock.abp":  # the block without its reserved zeros
         del b[-4 * 18:]
+    if name == "intable.abp":  # a block that overlaps the table
+        struct.pack_into("<i", b, 1050 + 36, 1050)
     if name == "shortfile.abp":
         del b[5000:]
     return bytes(b)
 
 
-for n in ("pastend.abp", "negoffset.abp", "cutblock.abp", "exactblock.abp", "shortfile.abp"):
+for n in ("intable.abp", "pastend.abp", "negoffset.abp", "cutblock.abp", "exactblock.abp", "shortfile.abp"):
     PROJECTS[n] = dict(entries=[(1, b"P"), (0, b"Q")], models=[(0, record(), None)])
 
 EVALUATIONS = [
