@@ -215,6 +215,7 @@ FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBl
         return FileResult::failure(FileResult::ModelOutOfFile, tr("模型读取失败！"));
 
     // The defect slots beyond ten do not exist; a negative count means none.
+    out.nStoredFlawNum = record.nFlawNum;
     record.nFlawNum = std::clamp<std::int32_t>(record.nFlawNum, 0, kMaxFlaws);
     out.record = record;
     out.values.resize(int(n) + 2);

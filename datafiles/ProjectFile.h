@@ -100,7 +100,8 @@ public:
 
     // A saved model: the record and its N+2 values (N samples, 0, sampling rate).
     struct ModelBlock {
-        ModelRecord record;
+        ModelRecord record; // nFlawNum clamped to 0..10
+        std::int32_t nStoredFlawNum = 0; // nFlawNum as it stands in the file
         QVector<std::int32_t> values;
         int sampleCount() const { return values.size() - 2; }
         // The values as the views share them (the rest of the block zero).

@@ -200,10 +200,15 @@ private slots:
             QVERIFY(!model.contains("record"));
             QCOMPARE(model.keys(), QStringList({"error", "name", "offset"}));
         }
-        if (what == QLatin1String("flaws11"))
+        // The count prints as stored; only the list is limited to the ten slots.
+        if (what == QLatin1String("flaws11")) {
             QCOMPARE(model.value("record").toObject().value("flaws").toArray().size(), 10);
-        if (what == QLatin1String("flaws-5"))
+            QCOMPARE(model.value("record").toObject().value("nFlawNum").toInt(), 11);
+        }
+        if (what == QLatin1String("flaws-5")) {
             QCOMPARE(model.value("record").toObject().value("flaws").toArray().size(), 0);
+            QCOMPARE(model.value("record").toObject().value("nFlawNum").toInt(), -5);
+        }
         if (what == QLatin1String("names")) {
             QCOMPARE(entries[0].toObject().value("name").toString(), QStringLiteral("../evil"));
             QCOMPARE(entries[1].toObject().value("name").toString(), QStringLiteral(".hidden"));

@@ -300,6 +300,7 @@ private slots:
         ProjectFile::ModelBlock block;
         QVERIFY(ProjectFile::readModelBlock(buffer, ProjectFile::kModelsOffset, block).ok());
         QCOMPARE(int(block.record.nFlawNum), read);
+        QCOMPARE(int(block.nStoredFlawNum), stored);
     }
 
     void writersPutPartsAtTheirOffsets()
