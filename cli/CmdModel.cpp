@@ -34,7 +34,7 @@ QJsonArray modelList(int count, const TestPointEntry* entries)
     for (int i = 0; i < count; ++i) {
         if (entries[i].bHasModel)
             out.append(QJsonObject{
-                {"name", ProjectTable::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
+                {"name", ProjectFile::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
     }
     return out;
 }

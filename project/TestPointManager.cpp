@@ -132,20 +132,20 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
         else
             r.copyFailed.append(name);
         r.added.append(name);
-        r.entries.append(ProjectTable::makeEntry(name));
+        r.entries.append(ProjectFile::makeEntry(name));
     }
 
-    const qint64 at = ProjectTable::kTableOffset + 40 * qint64(table.count);
+    const qint64 at = ProjectFile::entryOffset(table.count);
     const le_int32 count = total;
     bool ok = project.seek(at)
         && m_io.write(project, reinterpret_cast<const char*>(r.entries.constData()),
             qint64(sizeof(TestPointEntry)) * r.entries.size())
-        && project.seek(ProjectTable::kCountOffset)
+        && project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
     if (!ok) {
         // Put the table back as it was and take the fresh copies away again.
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         if (project.seek(at))
             project.write(reinterpret_cast<const char*>(table.entries.data() + table.count),
@@ -237,7 +237,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         return r;
     QVector<TestPointEntry> kept;
     for (int i = 0; i < table.count; ++i) {
-        if (!ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), name))
+        if (!ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), name))
             kept.append(table.entries[size_t(i)]);
     }
     // The count and the entries go out in one write from 1046, so that no moment shows the new
@@ -247,15 +247,15 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     const le_int32 count = kept.size();
     std::memcpy(rewrite.data(), &count, sizeof count);
     std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
-    const bool ok = project.seek(ProjectTable::kCountOffset)
+    const bool ok = project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kTableOffset))
+        if (project.seek(ProjectFile::kTableOffset))
             project.write(reinterpret_cast<const char*>(table.entries.data()),
                 qint64(sizeof(TestPointEntry)) * table.count);
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
             tr("删除测点失败（无法写入工程文件）！"));

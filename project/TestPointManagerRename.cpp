@@ -77,7 +77,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     bool taken = false;
     for (int i = 0; i < table.count && !taken; ++i)
         taken = i != index
-            && ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), newName);
+            && ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), newName);
     const QFileInfo oldInfo(r.oldFile), newInfo(r.newFile);
     if (newInfo.exists() && !(oldInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath()))
         taken = true;
@@ -97,7 +97,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     }
     const auto before = table.entries;
     TestPointEntry& entry = table.entries[size_t(index)];
-    ProjectTable::setEntryName(entry, newName);
+    ProjectFile::setEntryName(entry, newName);
     r.testNo = QByteArray(entry.szName, 32);
     bool ok = true;
     const qint64 offset = entry.nModelOffset;
@@ -106,7 +106,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     if (offset != 0) {
         // Only a record that lies wholly behind the table is rewritten: a damaged offset must not
         // make the rename write into the header or the table.
-        if (offset >= ProjectTable::kModelsOffset && offset + qint64(sizeof record) <= project.size()
+        if (offset >= ProjectFile::kModelsOffset && offset + qint64(sizeof record) <= project.size()
             && project.seek(offset)
             && project.read(reinterpret_cast<char*>(&record), sizeof record) == qint64(sizeof record)) {
             oldRecord = QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
@@ -120,7 +120,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     }
     // The table as read with this one entry changed: writing the entry alone gives the same bytes
     // and leaves the other 511 out of harm's way.
-    const qint64 entryPos = ProjectTable::kTableOffset + 40 * qint64(index);
+    const qint64 entryPos = ProjectFile::entryOffset(index);
     ok = ok && project.seek(entryPos)
         && m_io.write(project, reinterpret_cast<const char*>(&entry), sizeof entry) && m_io.sync(project);
     if (!ok) {
