@@ -51,13 +51,8 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
         return r;
     }
     QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(file);
+    r.status = table.open(file, ProjectTable::updateMode());
     if (!r.status)
         return r;
     qDebug() << "nTestedNum:" << table.count;
@@ -121,13 +116,8 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
 {
     DeleteResult r;
     QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(file);
+    r.status = table.open(file, QIODevice::ReadOnly);
     if (!r.status)
         return r;
     for (int k = names.size() - 1; k >= 0; --k) {

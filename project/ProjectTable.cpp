@@ -3,7 +3,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDevice>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +34,14 @@ ManagementResult ProjectTable::read(QFileDevice& file)
     count = project.testedNum();
     std::copy_n(project.entries(), kMaxTestPoints, entries.begin());
     return ManagementResult::success();
+}
+
+ManagementResult ProjectTable::open(QFile& file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode))
+        return ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+            QCoreApplication::translate("ProjectTable", "打开工程文件失败：%1").arg(file.fileName()));
+    return read(file);
 }
 
 int ProjectTable::find(const QString& name) const

@@ -7,10 +7,12 @@
 #include "project/ManagementResult.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <array>
 
+class QFile;
 class QFileDevice;
 
 // The head of a project file as the writers see it (layout and offsets in ProjectFile.h).
@@ -27,6 +29,16 @@ public:
     // Reads the head from an open file. Fails with NotAProject (short file, or a header the
     // reader refuses) or BadTestedNum, each with the text to show.
     ManagementResult read(QFileDevice& file);
+
+    // Opens file in mode and reads the head. A file that cannot be opened ends the operation
+    // silently (OpenFailed, "打开工程文件失败：<file name>"), as it always has.
+    ManagementResult open(QFile& file, QIODevice::OpenMode mode);
+    // How a writer opens the project it changes in place: never created, and unbuffered, so that
+    // every write goes out through ProjectIo as it is made.
+    static QIODevice::OpenMode updateMode()
+    {
+        return QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+    }
 
     // The first of the used entries whose name equals name without regard to case; -1 if none.
     int find(const QString& name) const;

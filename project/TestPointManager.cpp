@@ -88,13 +88,8 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     }
     // The project is checked before the copies too: a file the writers refuse gets none.
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     qDebug() << "open project name:" << m_strProjectFile;
@@ -186,12 +181,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         // the entry stays would take the test point's data away behind the user's back.
         QFile project(m_strProjectFile);
         ProjectTable table;
-        if (!project.open(QIODevice::ReadOnly)) {
-            r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-                tr("打开工程文件失败：%1").arg(m_strProjectFile));
-            return r;
-        }
-        r.status = table.read(project);
+        r.status = table.open(project, QIODevice::ReadOnly);
         if (!r.status)
             return r;
         if (table.find(name) < 0) {
@@ -226,13 +216,8 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
 
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     QVector<TestPointEntry> kept;
