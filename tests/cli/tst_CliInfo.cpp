@@ -23,10 +23,7 @@ class tst_CliInfo : public QObject {
 
     QString write(const QString& name, const SampleDataFile& gen)
     {
-        const QString path = m_tmp.filePath(name);
-        if (!gen.write(path))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return testfiles::writeGenerated(m_tmp, name, gen);
     }
 
 private slots:

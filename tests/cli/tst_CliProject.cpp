@@ -38,10 +38,7 @@ class tst_CliProject : public QObject {
 
     QString write(const QString& name, const SampleProject& gen)
     {
-        const QString path = m_tmp.filePath(name);
-        if (!gen.write(path))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return testfiles::writeGenerated(m_tmp, name, gen);
     }
 
 private slots:

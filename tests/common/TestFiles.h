@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -33,6 +34,16 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 inline QByteArray sha1Of(const QString& path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1);
+}
+
+// A generated file (anything with write(path)) as dir/name; the test cannot go on without it.
+template <typename Generator>
+QString writeGenerated(const QTemporaryDir& dir, const QString& name, const Generator& gen)
+{
+    const QString path = dir.filePath(name);
+    if (!gen.write(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 // reader.read() over bytes in memory, as from a file.
