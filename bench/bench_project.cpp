@@ -71,18 +71,23 @@ int runCp(const QString& from, const QString& to)
     return status;
 }
 
+// One timed cp of from onto a fresh to, with nothing of ours waiting to be written.
+void timedCp(benchmark::State& state, const QString& from, const QString& to)
+{
+    state.PauseTiming();
+    QFile::remove(to);
+    ::sync();
+    state.ResumeTiming();
+    if (runCp(from, to) != 0)
+        state.SkipWithError("cp failed");
+}
+
 void BM_CpProject(benchmark::State& state)
 {
     const QString master = masterProject(512, kMaxSamples);
     const QString copy = workDir().filePath("cp.abp");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(copy);
-        ::sync();
-        state.ResumeTiming();
-        if (runCp(master, copy) != 0)
-            state.SkipWithError("cp failed");
-    }
+    for (auto _ : state)
+        timedCp(state, master, copy);
     state.counters["MB"] = double(QFileInfo(master).size()) / 1e6;
 }
 
@@ -92,12 +97,7 @@ void BM_CpProjectAndSync(benchmark::State& state)
     const QString master = masterProject(512, kMaxSamples);
     const QString copy = workDir().filePath("cp.abp");
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(copy);
-        ::sync();
-        state.ResumeTiming();
-        if (runCp(master, copy) != 0)
-            state.SkipWithError("cp failed");
+        timedCp(state, master, copy);
         const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY);
         ::fdatasync(fd);
         ::close(fd);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli model save|delete: the window's model operations without the questions.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
@@ -20,13 +21,6 @@ using namespace cli;
 
 namespace {
 
-int failWith(const ManagementResult& r)
-{
-    QStringList parts{r.message()};
-    parts += r.notes();
-    return fail(parts.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-}
-
 // Entries with a model, in table order: what the panel's model list shows.
 QJsonArray modelList(int count, const TestPointEntry* entries)
 {
@@ -34,7 +28,7 @@ QJsonArray modelList(int count, const TestPointEntry* entries)
     for (int i = 0; i < count; ++i) {
         if (entries[i].bHasModel)
             out.append(QJsonObject{
-                {"name", ProjectTable::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
+                {"name", ProjectFile::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
     }
     return out;
 }
@@ -50,10 +44,10 @@ int runDelete(const QStringList& pos)
     // bad input here, refused before anything is written.
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("打开工程文件失败：%1").arg(path));
         ProjectTable table;
-        const ManagementResult r = table.read(file);
+        const ManagementResult r = table.open(file, QIODevice::ReadOnly);
+        if (r.code() == ManagementResult::OpenFailed)
+            return fail(r.message()); // the path as given, not flattened onto one line
         if (!r.ok())
             return failWith(r);
         for (const QString& n : names) {
@@ -209,9 +203,7 @@ int runModel(const QStringList& args)
         return runSave(a);
     if (action == QLatin1String("delete"))
         return runDelete(pos);
-    return badUsage(QStringLiteral("model"),
-        action.isEmpty() ? QStringLiteral("missing action")
-                         : QStringLiteral("unknown action %1").arg(action));
+    return badAction(QStringLiteral("model"), action);
 }
 
 } // namespace

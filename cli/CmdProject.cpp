@@ -53,8 +53,12 @@ QJsonObject modelToJson(QIODevice& device, const TestPointEntry& entry, bool wit
         o.insert(QStringLiteral("error"), r.message());
         return o;
     }
-    o.insert(QStringLiteral("record"), modelRecordToJson(block.record));
-    const SegmentLengths lengths = computeSegmentLengths(block.record);
+    // The record as stored: a damaged defect count prints as it stands (the flaws list and the
+    // lengths take at most ten slots).
+    ModelRecord stored = block.record;
+    stored.nFlawNum = block.nStoredFlawNum;
+    o.insert(QStringLiteral("record"), modelRecordToJson(stored));
+    const SegmentLengths lengths = computeSegmentLengths(stored);
     QJsonObject l;
     l.insert(QStringLiteral("exposed"), jsonNumber(lengths.fExposed));
     l.insert(QStringLiteral("measured"), jsonNumber(lengths.fMeasured));

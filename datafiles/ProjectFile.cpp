@@ -186,9 +186,15 @@ TestPointEntry ProjectFile::makeEntry(const QString& name, bool hasModel, std::i
     TestPointEntry e;
     std::memset(&e, 0, sizeof e);
     e.bHasModel = hasModel ? 1 : 0;
-    toGb18030(name, e.szName, kMaxEntryNameBytes);
+    setEntryName(e, name);
     e.nModelOffset = modelOffset;
     return e;
+}
+
+void ProjectFile::setEntryName(TestPointEntry& entry, const QString& name)
+{
+    toGb18030(name, entry.szName, kMaxEntryNameBytes);
+    entry.szName[kMaxEntryNameBytes] = '\0';
 }
 
 FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out)
@@ -215,6 +221,7 @@ FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBl
         return FileResult::failure(FileResult::ModelOutOfFile, tr("模型读取失败！"));
 
     // The defect slots beyond ten do not exist; a negative count means none.
+    out.nStoredFlawNum = record.nFlawNum;
     record.nFlawNum = std::clamp<std::int32_t>(record.nFlawNum, 0, kMaxFlaws);
     out.record = record;
     out.values.resize(int(n) + 2);
@@ -277,7 +284,7 @@ bool ProjectFile::writeEntry(QIODevice& device, int index, const TestPointEntry&
 {
     if (index < 0 || index >= kMaxTestPoints)
         return false;
-    return writeAt(device, kTableOffset + qint64(index) * kEntrySize, &entry, sizeof entry);
+    return writeAt(device, entryOffset(index), &entry, sizeof entry);
 }
 
 bool ProjectFile::writeTable(QIODevice& device, const TestPointEntry* entries)

@@ -61,6 +61,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::initData()
 {
+    // The acquisition parameters live with the data file's waves (m_dataFile).
     m_dataFile.initData();
     resetModelRecord(m_record, m_dataFile.acq().nDesignLen);
     m_projectBlock.reset();

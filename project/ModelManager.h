@@ -14,7 +14,7 @@
 #include <array>
 
 // Saving and deleting the models of a project file. A model is the block of one test point at the
-// offset its table entry holds (layout in ProjectTable.h). The main window's slots onSaveModel and
+// offset its table entry holds (layout in ProjectFile.h). The main window's slots onSaveModel and
 // onDeleteModel keep the panel and m_testPoints in step from what these return; halvix-cli calls the
 // same functions. Neither ever leaves an entry pointing at a half-written block:
 // - a save writes and syncs the block, then the entry; a failure truncates or puts back what was

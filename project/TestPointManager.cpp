@@ -88,13 +88,8 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     }
     // The project is checked before the copies too: a file the writers refuse gets none.
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     qDebug() << "open project name:" << m_strProjectFile;
@@ -132,20 +127,20 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
         else
             r.copyFailed.append(name);
         r.added.append(name);
-        r.entries.append(ProjectTable::makeEntry(name));
+        r.entries.append(ProjectFile::makeEntry(name));
     }
 
-    const qint64 at = ProjectTable::kTableOffset + 40 * qint64(table.count);
+    const qint64 at = ProjectFile::entryOffset(table.count);
     const le_int32 count = total;
     bool ok = project.seek(at)
         && m_io.write(project, reinterpret_cast<const char*>(r.entries.constData()),
             qint64(sizeof(TestPointEntry)) * r.entries.size())
-        && project.seek(ProjectTable::kCountOffset)
+        && project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
     if (!ok) {
         // Put the table back as it was and take the fresh copies away again.
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         if (project.seek(at))
             project.write(reinterpret_cast<const char*>(table.entries.data() + table.count),
@@ -186,12 +181,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         // the entry stays would take the test point's data away behind the user's back.
         QFile project(m_strProjectFile);
         ProjectTable table;
-        if (!project.open(QIODevice::ReadOnly)) {
-            r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-                tr("打开工程文件失败：%1").arg(m_strProjectFile));
-            return r;
-        }
-        r.status = table.read(project);
+        r.status = table.open(project, QIODevice::ReadOnly);
         if (!r.status)
             return r;
         if (table.find(name) < 0) {
@@ -226,18 +216,13 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
 
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     QVector<TestPointEntry> kept;
     for (int i = 0; i < table.count; ++i) {
-        if (!ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), name))
+        if (!ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), name))
             kept.append(table.entries[size_t(i)]);
     }
     // The count and the entries go out in one write from 1046, so that no moment shows the new
@@ -247,15 +232,15 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     const le_int32 count = kept.size();
     std::memcpy(rewrite.data(), &count, sizeof count);
     std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
-    const bool ok = project.seek(ProjectTable::kCountOffset)
+    const bool ok = project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kTableOffset))
+        if (project.seek(ProjectFile::kTableOffset))
             project.write(reinterpret_cast<const char*>(table.entries.data()),
                 qint64(sizeof(TestPointEntry)) * table.count);
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
             tr("删除测点失败（无法写入工程文件）！"));

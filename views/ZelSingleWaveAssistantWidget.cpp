@@ -2,7 +2,7 @@
 #include "views/ZelSingleWaveAssistantWidget.h"
 
 #include "views/WaveViewMath.h"
-#include "views/ZelWaveFrame.h"
+#include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 
@@ -170,6 +170,16 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     else
         drawTrace(p, f);
     drawMarks(p, f);
+    p.end();
+
+    // The pair goes out even while the mark lines are hidden: hiding them must not swallow the
+    // compactness computation the user asked for. It goes out after the painter is done, as
+    // the receiver opens the result dialog, whose event loop may repaint this view.
+    if (m_nPickCount == 2) {
+        m_nPickCount = 0;
+        st->bPickAmplitude = false;
+        emit sigCalcRate(m_nPickAmp);
+    }
 }
 
 ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() const
@@ -178,8 +188,9 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
     f.st = SettingsStore::instance();
     f.left = int(m_rcPlot.left());
     f.top = int(m_rcPlot.top());
-    f.w = int(m_rcPlot.width());
-    f.h = int(m_rcPlot.height());
+    // A view smaller than its margins has no plot; it must not turn the clamps upside down.
+    f.w = std::max(int(m_rcPlot.width()), 0);
+    f.h = std::max(int(m_rcPlot.height()), 0);
     f.bottom = f.top + f.h;
     f.n = shownCount();
     f.dx = double(f.w) / f.n;
@@ -192,7 +203,7 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
     return f;
 }
 
-void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
+void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
 {
     SettingsStore* st = f.st;
     const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == 100;
@@ -228,22 +239,22 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f)
         // space each and the line stays short enough for the plot.
         const QRectF tb = p.boundingRect(QRectF(), 0, text);
         const int tw = int(tb.width());
-        p.drawText(QRect(readoutBoxLeft(f.w, f.left, tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
+        // Both texts sit on the top of the trace, where a tall wave or a filled analysis is
+        // black: each gets a white ground just under its own letters.
+        auto drawTextOnWhite = [&p](const QRect& box, int flags, const QString& t) {
+            p.fillRect(p.boundingRect(box, flags, t), Qt::white);
+            p.drawText(box, flags, t);
+        };
+        drawTextOnWhite(
+            QRect(readoutBoxLeft(f.w, f.left, tw), int(m_rcPlot.top() + 2), 2 * tw, int(tb.height())),
             Qt::AlignHCenter, text);
 
         if (m_nPickAmp[0] > 0) {
             const QString pick = pickText(m_nPickAmp[0], m_nPickAmp[1]);
             const QRectF pb = p.boundingRect(QRectF(), 0, pick);
-            p.drawText(QRect(int(pb.width() + f.left), f.top, int(2 * pb.width()), int(pb.height())),
+            drawTextOnWhite(QRect(int(pb.width() + f.left), f.top, int(2 * pb.width()), int(pb.height())),
                 Qt::AlignCenter, pick);
         }
         p.restore();
-    }
-    // The pair goes out even while the mark lines are hidden: hiding them must not swallow the
-    // compactness computation the user asked for.
-    if (m_nPickCount == 2) {
-        m_nPickCount = 0;
-        st->bPickAmplitude = false;
-        emit sigCalcRate(m_nPickAmp);
     }
 }

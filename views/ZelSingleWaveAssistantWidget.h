@@ -69,7 +69,7 @@ private:
     void drawTrace(QPainter& p, const Frame& f) const;
     void drawGrayImage(QPainter& p, const Frame& f) const;
     void drawAnalysis(QPainter& p, const Frame& f) const;
-    void drawMarks(QPainter& p, const Frame& f);
+    void drawMarks(QPainter& p, const Frame& f) const;
 
     int indexAt(int x) const;
 

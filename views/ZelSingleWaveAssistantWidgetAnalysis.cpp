@@ -5,7 +5,7 @@
 
 #include "views/WaveTraceDrawing.h"
 #include "views/WaveViewMath.h"
-#include "views/ZelWaveFrame.h"
+#include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 #include "signal/ReflectionExtraction.h"

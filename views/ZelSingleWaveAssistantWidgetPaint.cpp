@@ -4,7 +4,7 @@
 
 #include "views/WaveTraceDrawing.h"
 #include "views/WaveViewMath.h"
-#include "views/ZelWaveFrame.h"
+#include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 

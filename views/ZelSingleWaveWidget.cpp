@@ -21,6 +21,7 @@ ZelSingleWaveWidget::ZelSingleWaveWidget(QWidget* parent)
     m_pScrollArea->setAlignment(Qt::AlignCenter);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
     m_pScrollArea->setFrameShadow(QFrame::Plain);
+    m_pScrollArea->installEventFilter(this); // eventFilter is not overridden: lets everything through
     m_pGridLayout->addWidget(m_pScrollArea, 1, 0);
 
     // The scroll area resizes its widget, so the painter always fills the wrapper.

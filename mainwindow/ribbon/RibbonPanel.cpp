@@ -71,16 +71,14 @@ void RibbonPanel::place(QWidget* widget, ItemSize size)
 {
     if (size == ItemSize::Large) {
         m_pGrid->addWidget(widget, 0, ++m_nColumn, kRows, 1, Qt::AlignTop);
-        m_nRow = kRows;
-        m_bLastWasLarge = true;
+        m_nRow = kRows; // a small item after a large one starts a new column
         return;
     }
-    if (m_nRow >= kRows || m_bLastWasLarge) {
+    if (m_nRow >= kRows) {
         ++m_nColumn;
         m_nRow = 0;
     }
     m_pGrid->addWidget(widget, m_nRow++, m_nColumn, Qt::AlignLeft | Qt::AlignVCenter);
-    m_bLastWasLarge = false;
 }
 
 QToolButton* RibbonPanel::buttonFor(const QAction* action) const

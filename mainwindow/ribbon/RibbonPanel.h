@@ -45,5 +45,4 @@ private:
     QVector<Item> m_items;
     int m_nColumn = -1;
     int m_nRow = kRows; // row the next small item takes; kRows starts a new column
-    bool m_bLastWasLarge = false;
 };

@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ribbon/RibbonTheme.h"
 
+#include <QtGlobal>
+
+static void initRibbonResources()
+{
+    Q_INIT_RESOURCE(RibbonResources);
+}
+
 QString ribbonThemeStyleSheet(RibbonTheme theme)
 {
+    // The sheet names images of this static library's resources, which the linker would drop.
+    static const bool registered = (initRibbonResources(), true);
+    Q_UNUSED(registered);
     switch (theme) {
     case RibbonTheme::Light:
         break;
@@ -34,6 +44,13 @@ RibbonPanel QComboBox, RibbonPanel QLineEdit {
 RibbonPanel QComboBox:hover, RibbonPanel QLineEdit:hover { border-color: #86afdf; }
 RibbonPanel QComboBox:disabled, RibbonPanel QLineEdit:disabled { background: #f0f1f2; color: #a3a7ad; }
 RibbonPanel QLineEdit[readOnly="true"] { background: #f0f1f2; }
-RibbonPanel QComboBox::drop-down { border: none; width: 16px; }
+RibbonPanel QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 16px; border: none;
+}
+RibbonPanel QComboBox::down-arrow { image: url(:/ribbon/arrow-down.svg); width: 8px; height: 5px; }
+RibbonPanel QComboBox::down-arrow:disabled { image: url(:/ribbon/arrow-down-disabled.svg); }
+RibbonPanel QComboBox QAbstractItemView {
+    background: white; border: 1px solid #c4c9cf; selection-background-color: #dfeaf7; selection-color: #222222;
+}
 )");
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
@@ -41,23 +42,8 @@ ModelRecord sampleRecord()
     return rec;
 }
 
-ProjectInfoBlock defaultBlock()
-{
-    ProjectInfoBlock block;
-    std::memset(&block, 0, sizeof block);
-    block.reset();
-    return block;
-}
-
-QByteArray bytes(const ModelRecord& rec)
-{
-    return QByteArray(reinterpret_cast<const char*>(&rec), sizeof rec);
-}
-
-QByteArray bytes(const ProjectInfoBlock& block)
-{
-    return QByteArray(reinterpret_cast<const char*>(&block), sizeof block);
-}
+using testfiles::bytesOf;
+using testfiles::defaultBlock;
 
 } // namespace
 
@@ -211,8 +197,8 @@ private slots:
             click(dlg, "btnConfirm");
         });
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(bytes(rec), bytes(expected));
-        QCOMPARE(bytes(block), bytes(expectedBlock));
+        QCOMPARE(bytesOf(rec), bytesOf(expected));
+        QCOMPARE(bytesOf(block), bytesOf(expectedBlock));
         QCOMPARE(int(rec.nHeadPos), 40);
     }
 
@@ -328,9 +314,9 @@ private slots:
             click(dlg, "btnCancel");
         });
         QCOMPARE(result, int(QDialog::Rejected));
-        QCOMPARE(bytes(rec), bytes(before));
+        QCOMPARE(bytesOf(rec), bytesOf(before));
         QCOMPARE(double(rec.dAmpRatio), 0.62);
-        QCOMPARE(bytes(block), bytes(blockBefore));
+        QCOMPARE(bytesOf(block), bytesOf(blockBefore));
         // and the next opening shows the record again, not the cancelled edits
         dlg.openFor(rec, block, false);
         QCOMPARE(edit(dlg, "lineEdit_10")->text(), QStringLiteral("91"));

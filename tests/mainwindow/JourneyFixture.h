@@ -62,9 +62,14 @@ public:
     QStringList texts;
 };
 
-// Settings in test mode, back to their defaults for each test.
+// Settings in test mode, back to their defaults for each test. The window saves the settings
+// when a project opens, so each test process gets a home of its own: the test-mode settings
+// folder is shared by every test running in parallel.
 inline void resetSettings()
 {
+    static QTemporaryDir home;
+    static const bool moved = qputenv("HOME", home.path().toLocal8Bit());
+    Q_UNUSED(moved);
     QStandardPaths::setTestModeEnabled(true);
     SettingsStore::instance()->setDefaults();
 }

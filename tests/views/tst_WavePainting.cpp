@@ -283,6 +283,33 @@ private slots:
         QVERIFY(!isBlack(img, 250, yAxis + 7));
     }
 
+    // A view smaller than its margins has no plot but still paints and takes clicks.
+    void tinyView()
+    {
+        SettingsStore* st = SettingsStore::instance();
+        st->bPickAmplitude = true;
+        ZelSingleWaveWidget v;
+        v.setRole(1);
+        v.setParams(markedRecord(100, 300, 900, 500));
+        v.setWaveData(sine());
+        v.resize(30, 20);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        ZelSingleWaveAssistantWidget* p = v.painterWidget();
+        for (bool gray : {false, true}) {
+            st->bGrayMode = gray;
+            QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseClick(p, Qt::RightButton, {}, QPoint(10, 10));
+            p->grab();
+        }
+        v.setRole(2);
+        st->bGrayMode = false;
+        for (int mode = 100; mode <= 106; ++mode) {
+            st->nAnalysisMode = mode;
+            p->grab();
+        }
+    }
+
     // The trace is drawn as one pixel run per column instead of QPainter's polyline: the same
     // picture within a pixel at each column's ends.
     void columnRunsMatchThePolyline()

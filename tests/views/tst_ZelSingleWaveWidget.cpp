@@ -2,6 +2,7 @@
 // The mouse protocol of the wave view in its three roles, driven with real mouse events.
 #include "WaveViewFixture.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -49,6 +50,29 @@ void setMarksByClicks(ZelSingleWaveAssistantWidget* p, int head, int free, int t
     st->nMarkMode = 2;
     QTest::mouseClick(p, Qt::LeftButton, {}, atSample(free));
     st->nMarkMode = mode;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+int paintsAfter(PaintCounter& c, const std::function<void()>& action)
+{
+    QCoreApplication::processEvents();
+    c.count = 0;
+    action();
+    QCoreApplication::processEvents();
+    return c.count;
 }
 
 } // namespace
@@ -239,7 +263,16 @@ private slots:
         QCOMPARE(rate.calls[0], qMakePair(200, -200));
         QVERIFY(!st->bPickAmplitude);
         QCOMPARE(p->pickCount(), 0);
-        p->grab();
+        auto pickTextShown = [p] {
+            const QImage img = p->grab().toImage();
+            int dark = 0;
+            for (int y = 2; y < 18; ++y) {
+                for (int x = 150; x < 450; ++x)
+                    dark += qGray(img.pixel(x, y)) < 128;
+            }
+            return dark > 20;
+        };
+        QVERIFY(pickTextShown()); // "max:   200\t min:  -200", left of the read-out
         QCOMPARE(rate.calls.size(), 1); // once
 
         // The next compactness command starts a new pair.
@@ -250,6 +283,8 @@ private slots:
         QCOMPARE(p->pickAmp()[1], -200);
 
         v.clearData();
+        v.setWaveData(wave([](int i) { return i - 500; }));
+        QVERIFY(!pickTextShown()); // gone with the picks
         QCOMPARE(p->pickCount(), 0);
         QCOMPARE(p->pickAmp()[0], 0);
         QCOMPARE(p->pickAmp()[1], 0);
@@ -302,6 +337,29 @@ private slots:
             move(p, atSample(321));
             QCOMPARE(p->cursorPos(), role == 2 ? QPoint() : atSample(321));
         }
+    }
+
+    // What asks for a repaint and what does not: a pick waits for the next one, a defect press
+    // draws nothing new, a mark click and a mouse move repaint; role 2 ignores moves.
+    void repaints()
+    {
+        SettingsStore* st = SettingsStore::instance();
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = showView(v, 1, record(), sine());
+        QVERIFY(p);
+        PaintCounter paints(p);
+        st->bPickAmplitude = true;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::RightButton, {}, atSample(300)); }), 0);
+        QCOMPARE(paintsAfter(paints, [&] { move(p, atSample(310)); }), 1);
+        st->nMarkMode = 0;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::LeftButton, {}, atSample(100)); }), 1);
+        st->nMarkMode = 1;
+        QTest::mouseClick(p, Qt::LeftButton, {}, atSample(900));
+        st->nMarkMode = 4;
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mousePress(p, Qt::LeftButton, {}, atSample(500)); }), 0);
+        QCOMPARE(paintsAfter(paints, [&] { QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(600)); }), 0);
+        v.setRole(2);
+        QCOMPARE(paintsAfter(paints, [&] { move(p, atSample(400)); }), 0);
     }
 
     void wrapperForwardsAndPainterFills()

@@ -1,0 +1,286 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks halvix-cli info, project and evaluate against halvix_ref on many files.
+
+Files: the committed examples, files made by halvix-samplegen, files written here byte by byte, and
+random mutations of them. Also the output conventions: stdout only JSON, one error line, exit codes,
+and that reading changes no file. Prints every disagreement; exit status 1 if there was any.
+usage: check_cli.py [--mutations N] [--seed S]   (HALVIX_CLI, HALVIX_TOOLS_DIR, HALVIX_SOURCE_DIR)
+"""
+import glob
+import json
+import math
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+import halvix_ref as ref
+import make_files
+
+CLI = os.environ["HALVIX_CLI"]
+SAMPLEGEN = os.path.join(os.environ.get("HALVIX_TOOLS_DIR", ""), "halvix-samplegen")
+SOURCE = os.environ.get("HALVIX_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../../.."))
+problems = []
+
+
+class Num:
+    """A JSON number token that was written with a fraction or exponent."""
+
+    def __init__(self, s):
+        self.text, self.value = s, float(s)
+
+
+def bad_constant(name):
+    raise ValueError("non-JSON constant " + name)
+
+
+def run(args, env_home):
+    env = dict(os.environ, HOME=env_home, XDG_CONFIG_HOME=env_home + "/config",
+               XDG_DATA_HOME=env_home + "/data", QT_QPA_PLATFORM="offscreen")
+    env.pop("HALVIX_LOG", None)
+    p = subprocess.run([CLI] + args, capture_output=True, env=env, timeout=120)
+    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+
+
+def problem(where, what):
+    problems.append("%s: %s" % (where, what))
+
+
+def same_float(want, got, kind):
+    if not math.isfinite(want):
+        return got is None
+    if isinstance(got, bool) or not isinstance(got, (int, Num)):
+        return False
+    value = got.value if isinstance(got, Num) else float(got)
+    if kind == ref.F32:
+        value = ref.f32(value)
+    return struct.pack("<d", value) == struct.pack("<d", want)
+
+
+def compare(where, want, got, loose, key=""):
+    if key in loose:
+        return
+    if isinstance(want, tuple):
+        if not same_float(want[1], got, want[0]):
+            problem(where, "%s: want %r (%s), got %s" % (key, want[1], want[0],
+                                                        got.text if isinstance(got, Num) else got))
+    elif isinstance(want, dict):
+        if not isinstance(got, dict):
+            problem(where, "%s: want an object, got %r" % (key, got))
+            return
+        for k in sorted(set(want) | set(got)):
+            sub = (key + "." + k).lstrip(".")
+            if k not in got:
+                problem(where, "missing key " + sub)
+            elif k not in want:
+                problem(where, "unexpected key %s = %r" % (sub, got[k]))
+            else:
+                compare(where, want[k], got[k], loose, sub)
+    elif isinstance(want, list):
+        if not isinstance(got, list) or len(got) != len(want):
+            problem(where, "%s: want %d items, got %r" % (key, len(want), got if not isinstance(got, list)
+                                                           else len(got)))
+            return
+        for i, (w, g) in enumerate(zip(want, got)):
+            compare(where, w, g, loose, key if key in ("samples",) else key)
+    elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
+        # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
+        # whether a sequence cut off at the end gives one; the rest of the text must agree.
+        if want.replace("\ufffd", "") != got.replace("\ufffd", ""):
+            problem(where, "%s: want %r, got %r" % (key, want, got))
+    elif type(want) is not type(got) or want != got:
+        problem(where, "%s: want %r, got %r" % (key, want, got))
+
+
+def parse(where, rc, out, err):
+    """JSON object of a successful run, checking the conventions; None on failure."""
+    if rc != 0:
+        problem(where, "exit %d, stderr %r" % (rc, err))
+        return None
+    if err:
+        problem(where, "stderr not empty on success: %r" % err[:200])
+    try:
+        return json.loads(out, parse_float=Num, parse_constant=bad_constant)
+    except ValueError as e:
+        problem(where, "stdout is not one JSON object: %s: %r" % (e, out[:200]))
+        return None
+
+
+def check_error(where, rc, out, err, message=None):
+    if rc != 1:
+        problem(where, "want exit 1, got %d (stderr %r)" % (rc, err[:200]))
+        return
+    if out:
+        problem(where, "stdout not empty on error: %r" % out[:200])
+    lines = err.splitlines()
+    if len(lines) != 1 or not lines[0].startswith("halvix-cli: "):
+        problem(where, "want one line 'halvix-cli: ...' on stderr, got %r" % err)
+    elif message and message not in lines[0]:
+        problem(where, "error line lacks %r: %r" % (message, lines[0]))
+
+
+def snapshot(path):
+    d = os.path.dirname(path)
+    return {f: (open(f, "rb").read(), os.stat(f).st_mtime_ns) for f in glob.glob(d + "/*") if os.path.isfile(f)}
+
+
+def check_info(path, home):
+    data = open(path, "rb").read()
+    rc0, want, loose = ref.info(path, data)
+    before = snapshot(path)
+    for samples in (False, True):
+        where = "info %s%s" % (path, " --samples" if samples else "")
+        rc, out, err = run(["info", path] + (["--samples"] if samples else []), home)
+        if "refuse-or-anything" in loose:
+            if rc != 0:
+                check_error(where, rc, out, err)
+            continue
+        if rc0 == 1:
+            check_error(where, rc, out, err, want)
+            continue
+        if rc == 1 and "refuse" in loose:
+            check_error(where, rc, out, err)
+            continue
+        got = parse(where, rc, out, err)
+        if got is None:
+            continue
+        w = dict(want, waves=[dict(x) for x in want["waves"]])
+        for x in w["waves"]:
+            if not samples:
+                del x["samples"]
+        lk = set(loose)
+        if "tail" in loose:
+            lk |= {"waves.tail", "record.nTailPos"}
+        if "marks" in loose:
+            lk |= {"waves.head", "waves.free", "waves.tail", "record.nHeadPos", "record.nFreePos",
+                   "record.nTailPos"}
+        if "samples" in loose:
+            lk |= {"waves.samples", "waves.min", "waves.max", "waves.head", "waves.free", "waves.tail",
+                   "record.nHeadPos", "record.nFreePos", "record.nTailPos"}
+        if "words" in loose:
+            lk |= {"acq", "record", "waves", "layout"}
+        compare(where, w, got, lk)
+    if snapshot(path) != before:
+        problem("info " + path, "a file in its folder changed")
+
+
+def check_project(path, home):
+    data = open(path, "rb").read()
+    rc0, want, loose = ref.project(path, data)
+    before = snapshot(path)
+    for samples in (False, True):
+        where = "project %s%s" % (path, " --samples" if samples else "")
+        rc, out, err = run(["project", path] + (["--samples"] if samples else []), home)
+        if rc0 == 1 or (rc == 1 and "refuse" in loose):
+            check_error(where, rc, out, err)
+            continue
+        got = parse(where, rc, out, err)
+        if got is None:
+            continue
+        w = dict(want, models=[dict(m) for m in want["models"]])
+        gm = got.get("models") if isinstance(got.get("models"), list) else []
+        for m, g in zip(w["models"], gm):
+            if not samples:
+                m.pop("samples", None)
+            if m.get("error") is True:
+                if isinstance(g, dict) and isinstance(g.get("error"), str) and g["error"]:
+                    m["error"] = g["error"]
+        if "kind" not in w:
+            loose = loose | {"kind"}
+            got.pop("kind", None)
+        for k in ("nTestedNum", "block"):
+            if k in loose:
+                got.pop(k, None)
+        compare(where, w, got, loose)
+    if snapshot(path) != before:
+        problem("project " + path, "a file in its folder changed")
+    if os.path.exists(home + "/config") and any(os.scandir(home + "/config")):
+        problem("project " + path, "settings written: %s" % os.listdir(home + "/config"))
+
+
+def check_evaluate(ratio, measured, design, home):
+    where = "evaluate --ratio %s --measured %s --design %s" % (ratio, measured, design)
+    rc, out, err = run(["evaluate", "--ratio", ratio, "--measured", measured, "--design", design], home)
+    got = parse(where, rc, out, err)
+    if got is not None:
+        compare(where, ref.evaluate(float(ratio), float(measured), float(design)), got, set())
+
+
+def check_usage(home, tmp):
+    for args, code in [([], 2), (["frobnicate"], 2), (["info"], 2), (["project"], 2),
+                       (["evaluate", "--ratio", "0.5"], 2), (["info", tmp + "/none.abd"], 1),
+                       (["project", tmp + "/none.abp"], 1), (["--help"], 0), (["--version"], 0),
+                       (["info", "--help"], 0), (["project", "--help"], 0), (["evaluate", "--help"], 0)]:
+        where = "halvix-cli " + " ".join(args)
+        rc, out, err = run(args, home)
+        if rc != code:
+            problem(where, "want exit %d, got %d (%r)" % (code, rc, err[:200]))
+        elif code == 2 and (out or "usage" not in err.lower()):
+            problem(where, "want usage on stderr only, got out %r err %r" % (out[:100], err[:100]))
+        elif code == 1:
+            check_error(where, rc, out, err, ref.OPEN_FAILED if args[0] == "info" else None)
+        elif code == 0 and (not out or err):
+            problem(where, "want text on stdout only, got out %r err %r" % (out[:100], err[:100]))
+
+
+def mutate(data, rnd):
+    data = bytearray(data)
+    for _ in range(rnd.randint(1, 6)):
+        pos = rnd.randrange(min(len(data), 1100 if rnd.random() < 0.7 else len(data)))
+        data[pos] = rnd.choice([0, 0xFF, 0x80, 0x30, 0x20, rnd.randrange(256)])
+    if rnd.random() < 0.15:
+        del data[rnd.randrange(len(data)):]
+    return bytes(data)
+
+
+def main():
+    n_mut = int(sys.argv[sys.argv.index("--mutations") + 1]) if "--mutations" in sys.argv else 40
+    seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
+    rnd = random.Random(seed)
+    tmp = tempfile.mkdtemp(prefix="halvix-ref-")
+    home = tmp + "/home"
+    os.makedirs(home)
+    data_files = sorted(glob.glob(SOURCE + "/examples/*/*.a?d"))
+    projects = sorted(glob.glob(SOURCE + "/examples/*/*.a?p"))
+    if os.path.exists(SAMPLEGEN):
+        gen = tmp + "/gen"
+        subprocess.run([SAMPLEGEN, "examples", gen], check=True, capture_output=True)
+        for i, extra in enumerate([[], ["--new"], ["--new", "--rate-code", "3", "--word", "22=0"],
+                                   ["--samples", "8192", "--waves", "1"], ["--truncate", "900"],
+                                   ["--header", "QUORVANE V4.9"], ["--word", "25=65535", "--new"]]):
+            out = "%s/g%d.abd" % (tmp, i)
+            subprocess.run([SAMPLEGEN, "datafile", out] + extra, check=True, capture_output=True)
+            data_files.append(out)
+        data_files += sorted(glob.glob(gen + "/*/*.a?d"))
+        projects += sorted(glob.glob(gen + "/*/*.a?p"))
+    made_data, made_projects = make_files.write_all(tmp + "/made")
+    data_files += made_data
+    projects += made_projects
+    mut_dir = tmp + "/mut"
+    os.makedirs(mut_dir)
+    for i in range(n_mut):
+        src = rnd.choice(data_files[:8] + projects[:2])
+        out = "%s/m%d%s" % (mut_dir, i, os.path.splitext(src)[1])
+        open(out, "wb").write(mutate(open(src, "rb").read(), rnd))
+        (projects if out.endswith("p") else data_files).append(out)
+    for f in data_files:
+        check_info(f, home)
+    for f in projects:
+        check_project(f, home)
+    for r, l, d in make_files.EVALUATIONS:
+        check_evaluate(r, l, d, home)
+    check_usage(home, tmp)
+    shutil.rmtree(tmp)
+    for p in problems:
+        print(p)
+    print("%d data files, %d projects, %d evaluations: %d disagreements"
+          % (len(data_files), len(projects), len(make_files.EVALUATIONS), len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
