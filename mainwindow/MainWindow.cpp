@@ -8,6 +8,7 @@
 #include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -127,9 +128,9 @@ ShowZelInfoWidget* MainWindow::createZelInfoWidget()
     return w;
 }
 
-QWidget* MainWindow::createZelDataWidget()
+ShowZelDataWidget* MainWindow::createZelDataWidget()
 {
-    auto* w = new PlaceholderPanel(QString(), tr("请通过“打开工程”(Ctrl+O)打开工程文件或测试数据文件"));
+    auto* w = new ShowZelDataWidget;
     w->setObjectName(QStringLiteral("ShowZelDataWidget"));
     return w;
 }

@@ -21,6 +21,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 
@@ -86,6 +87,7 @@ public:
     QStackedWidget* stackedWidget() const { return m_pStackedWidget; }
     ZelFlawPropertyWidget* flawPropertyWidget() const { return m_pFlawPropertyWidget; }
     ShowZelInfoWidget* showZelInfoWidget() const { return m_pShowZelInfoWidget; }
+    ShowZelDataWidget* showZelDataWidget() const { return m_pShowZelDataWidget; }
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
@@ -208,14 +210,14 @@ private:
     void viewSetCurrentPage(int page);
     void viewRefresh();
     void viewGetWaveParams(ModelRecord* record, int i);
-    SharedWaveBlock viewGetWaveData(int i) const;
+    SharedWaveBlock viewGetWaveData(int i);
     void viewUndoFlaw();
     void viewRedoFlaw();
 
     // Central area. Each factory makes the widget that sits in its place; the panels and views of
     // the later parts of the program replace the placeholders there.
     ShowZelInfoWidget* createZelInfoWidget();
-    QWidget* createZelDataWidget();
+    ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
     QWidget* createVynInfoWidget();
     QWidget* createVynDataWidget();
@@ -302,7 +304,7 @@ private:
     QSplitter* m_pZelSplitter = nullptr;
     QSplitter* m_pVynSplitter = nullptr;
     ShowZelInfoWidget* m_pShowZelInfoWidget = nullptr;
-    QWidget* m_pShowZelDataWidget = nullptr; // ShowZelDataWidget: the wave views
+    ShowZelDataWidget* m_pShowZelDataWidget = nullptr;
     // A parentless tool window (it floats over the ribbon); deleted with the window.
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
     QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
