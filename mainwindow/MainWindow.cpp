@@ -9,6 +9,7 @@
 #include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -130,9 +131,9 @@ ShowZelInfoWidget* MainWindow::createZelInfoWidget()
     return w;
 }
 
-QWidget* MainWindow::createZelDataWidget()
+ShowZelDataWidget* MainWindow::createZelDataWidget()
 {
-    auto* w = new PlaceholderPanel(QString(), tr("请通过“打开工程”(Ctrl+O)打开工程文件或测试数据文件"));
+    auto* w = new ShowZelDataWidget;
     w->setObjectName(QStringLiteral("ShowZelDataWidget"));
     return w;
 }

@@ -21,6 +21,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
@@ -91,6 +92,7 @@ public:
     QStackedWidget* stackedWidget() const { return m_pStackedWidget; }
     ZelFlawPropertyWidget* flawPropertyWidget() const { return m_pFlawPropertyWidget; }
     ShowZelInfoWidget* showZelInfoWidget() const { return m_pShowZelInfoWidget; }
+    ShowZelDataWidget* showZelDataWidget() const { return m_pShowZelDataWidget; }
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
@@ -221,7 +223,7 @@ private:
     void viewSetCurrentPage(int page);
     void viewRefresh();
     void viewGetWaveParams(ModelRecord* record, int i);
-    SharedWaveBlock viewGetWaveData(int i) const;
+    SharedWaveBlock viewGetWaveData(int i);
     void viewGetFlawList(ModelRecord* record); // marks and defects of the model page into record
     void viewUndoFlaw();
     void viewRedoFlaw();
@@ -229,7 +231,7 @@ private:
     // Central area. Each factory makes the widget that sits in its place; the panels and views of
     // the later parts of the program replace the placeholders there.
     ShowZelInfoWidget* createZelInfoWidget();
-    QWidget* createZelDataWidget();
+    ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
     QWidget* createVynInfoWidget();
     QWidget* createVynDataWidget();
@@ -316,7 +318,7 @@ private:
     QSplitter* m_pZelSplitter = nullptr;
     QSplitter* m_pVynSplitter = nullptr;
     ShowZelInfoWidget* m_pShowZelInfoWidget = nullptr;
-    QWidget* m_pShowZelDataWidget = nullptr; // ShowZelDataWidget: the wave views
+    ShowZelDataWidget* m_pShowZelDataWidget = nullptr;
     // A parentless tool window (it floats over the ribbon); deleted with the window.
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
     // Parentless too, and one for the window's life: what an opening does not fill it keeps.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every call the handlers make into the data view. The container of the wave list, model and
-// analysis pages is not built yet; until it is, the central area holds a placeholder and these
-// calls have nobody to talk to.
+// Every call the handlers make into the data view, the container of the wave list, model and
+// analysis pages.
 #include "mainwindow/MainWindow.h"
+
+#include "views/ShowZelDataWidget.h"
 
 void MainWindow::pushRecord()
 {
@@ -10,18 +11,61 @@ void MainWindow::pushRecord()
     viewRefresh();
 }
 
-void MainWindow::viewClearData() { }
-void MainWindow::viewSetListWaveData(const SharedWaveBlock&, int) { }
-void MainWindow::viewSetWaveParams(const ModelRecord&, int) { }
-void MainWindow::viewSetParams(const ModelRecord&) { }
-void MainWindow::viewSetWaveData(const SharedWaveBlock&) { }
-void MainWindow::viewSetCurrentPage(int) { }
-void MainWindow::viewRefresh() { }
-void MainWindow::viewGetWaveParams(ModelRecord*, int) { }
-SharedWaveBlock MainWindow::viewGetWaveData(int) const
+void MainWindow::viewClearData()
 {
-    return SharedWaveBlock();
+    m_pShowZelDataWidget->clearData();
 }
-void MainWindow::viewGetFlawList(ModelRecord*) { }
-void MainWindow::viewUndoFlaw() { }
-void MainWindow::viewRedoFlaw() { }
+
+void MainWindow::viewSetListWaveData(const SharedWaveBlock& data, int i)
+{
+    if (i >= 0 && i < kMaxWaves)
+        m_pShowZelDataWidget->setListWaveData(data, i);
+}
+
+void MainWindow::viewSetWaveParams(const ModelRecord& record, int i)
+{
+    if (i >= 0 && i < kMaxWaves)
+        m_pShowZelDataWidget->setWaveParams(record, i);
+}
+
+void MainWindow::viewSetParams(const ModelRecord& record)
+{
+    m_pShowZelDataWidget->setParams(record);
+}
+void MainWindow::viewSetWaveData(const SharedWaveBlock& data)
+{
+    m_pShowZelDataWidget->setWaveData(data);
+}
+void MainWindow::viewSetCurrentPage(int page)
+{
+    m_pShowZelDataWidget->setCurrentPage(page);
+}
+void MainWindow::viewRefresh()
+{
+    m_pShowZelDataWidget->refresh();
+}
+
+void MainWindow::viewGetWaveParams(ModelRecord* record, int i)
+{
+    if (i >= 0 && i < kMaxWaves)
+        m_pShowZelDataWidget->getWaveParams(record, i);
+}
+
+SharedWaveBlock MainWindow::viewGetWaveData(int i)
+{
+    return (i >= 0 && i < kMaxWaves) ? m_pShowZelDataWidget->getWaveData(i) : SharedWaveBlock();
+}
+
+void MainWindow::viewUndoFlaw()
+{
+    m_pShowZelDataWidget->undoFlaw();
+}
+void MainWindow::viewRedoFlaw()
+{
+    m_pShowZelDataWidget->redoFlaw();
+}
+
+void MainWindow::viewGetFlawList(ModelRecord* record)
+{
+    m_pShowZelDataWidget->getFlawList(record);
+}

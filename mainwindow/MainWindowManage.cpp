@@ -161,22 +161,34 @@ void MainWindow::onModTestData(QString fileName)
         return;
     }
     m_testPoints[r.index] = r.entry;
-    // The open data file and a model of this test point on screen follow the new name, so that
-    // the next rename and a save find the entry. Before the panel: its item may tell us again.
+    // The open data file follows the new name, so that the next rename finds its entry. Before the
+    // panel: its item may tell us again.
     if (r.fileRenamed)
         m_strDataFile = r.newFile;
-    if (m_strCurModel.compare(old, Qt::CaseInsensitive) == 0) {
-        m_strCurModel = fileName;
-        std::memcpy(m_record.szTestNo, r.testNo.constData(), sizeof m_record.szTestNo);
-    }
     m_pShowZelInfoWidget->renameTestPoint(fileName, old);
     report(this, r.status); // "更改失败!" when the data file step failed
     if (r.testNo.size() != int(sizeof m_record.szTestNo))
         return;
+
+    ModelRecord rows[6]{};
     for (int i = 0; i < 6; ++i) {
-        ModelRecord rec{};
-        viewGetWaveParams(&rec, i);
-        std::memcpy(rec.szTestNo, r.testNo.constData(), sizeof rec.szTestNo);
-        viewSetWaveParams(rec, i);
+        viewGetWaveParams(&rows[i], i);
+        std::memcpy(rows[i].szTestNo, r.testNo.constData(), sizeof rows[i].szTestNo);
+        viewSetWaveParams(rows[i], i);
+    }
+    // A model of this test point on screen takes the new name too, or saving it would look for
+    // the old entry. Its record lives in the model page, and handing it back there goes to the
+    // wave list as well, so the rows get their own records again afterwards.
+    if (!m_strCurModel.isEmpty() && m_strCurModel.compare(old, Qt::CaseInsensitive) == 0) {
+        m_strCurModel = fileName;
+        if (m_nViewState >= 2)
+            viewGetFlawList(&m_record);
+        std::memcpy(m_record.szTestNo, r.testNo.constData(), sizeof m_record.szTestNo);
+        if (m_nViewState >= 2) {
+            viewSetParams(m_record);
+            for (int i = 0; i < 6; ++i)
+                viewSetWaveParams(rows[i], i);
+            viewRefresh();
+        }
     }
 }

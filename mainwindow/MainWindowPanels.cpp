@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "project/ui/ShowZelInfoWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 void MainWindow::connectPanels()
 {
@@ -18,6 +19,10 @@ void MainWindow::connectPanels()
     connect(info, &ShowZelInfoWidget::sigDoDigitalFilter, this, &MainWindow::onDoDigitalFilter);
     connect(info, &ShowZelInfoWidget::sigEditFreeSegV, this, &MainWindow::onEditFreeSegV);
     connect(info, &ShowZelInfoWidget::sigEditConcreteSegV, this, &MainWindow::onEditConcreteSegV);
-    // The data view's sigDisableUndoRedo, sigCalcRate and sigSetFocusIndex, and the low-strain
-    // panel's sigItemPressed, are connected once those widgets are built.
+
+    ShowZelDataWidget* data = m_pShowZelDataWidget;
+    connect(data, &ShowZelDataWidget::sigDisableUndoRedo, this, &MainWindow::onDisableUndoRedo);
+    connect(data, &ShowZelDataWidget::sigCalcRate, this, &MainWindow::onModelCalcRate);
+    connect(data, &ShowZelDataWidget::sigSetFocusIndex, this, &MainWindow::onSetFocusIndex);
+    // The low-strain panel's sigItemPressed is connected once that panel is built.
 }

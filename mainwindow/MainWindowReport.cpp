@@ -7,6 +7,7 @@
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 #include <QDebug>
 #include <QDesktopServices>

@@ -46,8 +46,13 @@ void MainWindow::showResultDialog(bool bCalc)
 {
     m_pResultDlg->setProjectType(m_nProjectKind);
     m_pResultDlg->openFor(m_record, m_projectBlock, bCalc);
-    if (execResultDialog() != QDialog::Accepted)
-        return; // cancelled: record and block as they were
+    if (execResultDialog() != QDialog::Accepted) {
+        // Cancelled: record and block as they were, but for a ratio just picked. The model page
+        // holds the record that the next save takes, so the ratio goes there too.
+        if (bCalc)
+            viewSetParams(m_record);
+        return;
+    }
     // In the dialog's order: marks, classes, compactness and diameter, texts, design length,
     // block switches, custom length, exposed length.
     const MarkStatus marks = m_pResultDlg->confirmInto(m_record, m_projectBlock);

@@ -115,10 +115,10 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     QStringList copied;
     for (int i = 0; i < chosen.size(); ++i) {
         QString name = names[i];
-        QString target = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+        QString target = TestPointName::dataFile(dataDir, name);
         if (QFileInfo::exists(target)) {
             name += QLatin1String("_1");
-            target = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+            target = TestPointName::dataFile(dataDir, name);
         }
         // QFile::copy never overwrites. A failed copy is not reported to the user: the entry is
         // added all the same, as it always has been.
@@ -199,7 +199,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
 
     const QString dataDir = projectDataDir();
-    r.dataFile = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+    r.dataFile = TestPointName::dataFile(dataDir, name);
     qDebug() << "delFile:" << r.dataFile;
     const QString bak = dataDir + QLatin1String("/Bak");
     if (QFileInfo(bak).isDir())
@@ -208,7 +208,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         qDebug() << "文件夹创建成功:" << bak;
     else
         qDebug() << "文件夹创建失败:" << bak;
-    r.backupFile = bak + QLatin1Char('/') + name + QLatin1String(".abd");
+    r.backupFile = TestPointName::dataFile(bak, name);
     if (QFileInfo::exists(r.dataFile)) {
         // QFile::rename never replaces an existing backup: it fails and the data file stays.
         r.backedUp = QFile::rename(r.dataFile, r.backupFile);

@@ -71,8 +71,8 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
         return r;
     }
     const QString dataDir = projectDataDir();
-    r.oldFile = dataDir + QLatin1Char('/') + oldName + QLatin1String(".abd");
-    r.newFile = dataDir + QLatin1Char('/') + newName + QLatin1String(".abd");
+    r.oldFile = TestPointName::dataFile(dataDir, oldName);
+    r.newFile = TestPointName::dataFile(dataDir, newName);
     // A name another test point has, or a data file that is not this one, would leave two entries
     // on one file and this point's data file stranded: refused before anything is written.
     bool taken = false;

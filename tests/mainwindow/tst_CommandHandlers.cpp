@@ -7,6 +7,7 @@
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -349,6 +350,77 @@ private slots:
         w->actionFileExportToImage->trigger();
         QVERIFY(messages.texts.isEmpty());
         QVERIFY(!QFileInfo::exists(QFileInfo(m_project).absolutePath() + QStringLiteral("/导出图片")));
+    }
+
+    void reverseAndAmplifyTheList()
+    {
+        auto w = openSite();
+        clickTestPoint(*w, QStringLiteral("M01"));
+        ShowZelDataWidget* data = w->showZelDataWidget();
+        const int n = w->dataFileContents().sampleCount();
+        const QVector<std::int32_t> before(
+            data->getWaveData(4)->values, data->getWaveData(4)->values + n + 2);
+        w->actionEditSignalReverse->trigger();
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(data->getWaveData(4)->values[i], -before[i]);
+        QCOMPARE(data->getWaveData(4)->values[n + 1], 500000); // the sampling rate stays
+        w->actionEditSignalReverse->trigger();
+        QVERIFY(std::equal(before.cbegin(), before.cend(), data->getWaveData(4)->values));
+
+        SettingsStore::instance()->nAmpType = 1;
+        SettingsStore::instance()->dAmpFactor = 2.0;
+        SettingsStore::instance()->nSampleCount = n;
+        w->actionEditExp->trigger();
+        const std::int32_t* after = data->getWaveData(4)->values;
+        QVERIFY(!std::equal(before.cbegin(), before.cbegin() + n, after));
+        QCOMPARE(after[n + 1], 500000);
+
+        // Neither touches a model.
+        clickModel(*w, QStringLiteral("M01"));
+        const QVector<std::int32_t> model(w->modelWave()->values, w->modelWave()->values + n);
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "on_actionEditSignalReverse_triggered"));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "on_actionEditExp_triggered"));
+        QVERIFY(std::equal(model.cbegin(), model.cend(), w->modelWave()->values));
+    }
+
+    void createModelNeedsAFocusedWaveOfADataFile()
+    {
+        auto w = openSite();
+        auto* create = w->findChild<QPushButton*>(QStringLiteral("btnCreateModel"));
+        clickTestPoint(*w, QStringLiteral("M02"));
+        create->click(); // no wave focused
+        QVERIFY(w->currentModel().isEmpty());
+        QCOMPARE(w->showZelDataWidget()->currentPage(), 0);
+
+        clickModel(*w, QStringLiteral("M03"));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "onSetFocusIndex", Q_ARG(int, 1)));
+        create->click(); // a saved model is shown
+        QCOMPARE(w->currentModel(), QStringLiteral("M03"));
+        QCOMPARE(w->showZelDataWidget()->currentPage(), 1);
+
+        clickTestPoint(*w, QStringLiteral("M04"));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "onSetFocusIndex", Q_ARG(int, 1)));
+        const SharedWaveBlock wave = w->showZelDataWidget()->getWaveData(1);
+        create->click();
+        QCOMPARE(w->currentModel(), QStringLiteral("M04"));
+        QCOMPARE(w->modelWave(), wave);
+        QCOMPARE(w->viewState(), 2);
+        QCOMPARE(w->showZelDataWidget()->currentPage(), 1);
+        create->click(); // again: the model is on screen now, the list is empty
+        QCOMPARE(w->modelWave(), wave);
+    }
+
+    void pictureExportFailure()
+    {
+        auto w = openSite();
+        clickModel(*w, QStringLiteral("M01"));
+        QFile blocker(QFileInfo(m_project).absolutePath() + QStringLiteral("/导出图片"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        CaughtMessages messages;
+        w->actionFileExportToImage->trigger();
+        QCOMPARE(messages.texts, QStringList({"错误|图片导出失败，请重试！"}));
+        QCOMPARE(messages.kinds.value(0), UserMessage::Critical);
     }
 
     void upgradeMessage()

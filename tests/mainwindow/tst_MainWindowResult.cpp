@@ -7,6 +7,10 @@
 
 #include "evaluation/Compactness.h"
 #include "evaluation/SegmentLengths.h"
+#include "views/ShowZelDataWidget.h"
+#include "views/ZelModelInfoWidget.h"
+#include "views/ZelSingleWaveAssistantWidget.h"
+#include "views/ZelSingleWaveWidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,6 +44,13 @@ bool pick(MainWindow& w, int top, int bottom)
 {
     int amp[2] = {top, bottom};
     return QMetaObject::invokeMethod(&w, "onModelCalcRate", Qt::DirectConnection, Q_ARG(int*, amp));
+}
+
+// The pixel column nearest sample i (the plot spans the view but for its margins, 40 left and 2
+// right).
+int xOfSample(const ZelSingleWaveAssistantWidget* v, int i)
+{
+    return 40 + int((i + 0.5) * (v->width() - 42) / v->shownCount());
 }
 
 } // namespace
@@ -118,6 +129,56 @@ private slots:
         QCOMPARE(int(w->projectBlock().byteAt(568)), item0 == 0 ? 1 : 0);
     }
 
+    void rightClickPicksOpenTheDialog()
+    {
+        // The whole way: "计算密实度", two right clicks in the model page's wave view, and the
+        // dialog opens in computing mode with the result of those two amplitudes.
+        auto w = openModel(QStringLiteral("M04"));
+        QVERIFY(w);
+        w->resize(1600, 900);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ZelSingleWaveAssistantWidget* view
+            = w->findChild<ShowZelDataWidget*>()->modelInfoWidget()->singleWaveWidget()->painterWidget();
+        view->repaint();
+        const SegmentLengths len = computeSegmentLengths(w->record());
+        const double designLen = std::uint32_t(w->record().nDesignLen) * 0.001;
+        // Near the head pulse and further down the bolt.
+        const int top = qint32(w->record().nHeadPos) + 3;
+        const int bottom = qint32(w->record().nFreePos) + 40;
+
+        QString shown;
+        double ratio = 0.0;
+        CompactnessResult expected;
+        w->answerResult = [&](ZelResultAndReportDlg* dlg) {
+            // What the two picks read off the wave, top first.
+            ratio = double(view->pickAmp()[1]) / double(view->pickAmp()[0]);
+            expected = computeCompactness(float(ratio), len.fMeasured, designLen);
+            shown = control<QLineEdit>(dlg, "lineEdit_10")->text();
+            QTest::mouseClick(control<QPushButton>(dlg, "btnConfirm"), Qt::LeftButton);
+            return dlg->result();
+        };
+        w->actionModelCalcRate->trigger();
+        for (int s : {top, bottom})
+            QTest::mouseClick(view, Qt::RightButton, {}, QPoint(xOfSample(view, s), view->height() / 2));
+        view->repaint();
+        QTRY_COMPARE(w->resultRuns, 1);
+        QVERIFY(view->pickAmp()[0] != 0);
+        QVERIFY(!w->actionModelCalcRate->isChecked());
+        QCOMPARE(double(w->record().dAmpRatio), ratio);
+        QCOMPARE(shown, QString::number(std::floor(double(expected.fCompactness)), 'f', 0));
+        QCOMPARE(float(w->record().fCompactness), std::floor(expected.fCompactness));
+        QCOMPARE(int(w->record().nQualityGrade), expected.nGrade);
+        // The model page has the confirmed record: saving it stores the result.
+        w->actionFileSave->trigger();
+        ProjectFile project;
+        QVERIFY(project.read(w->projectFile()));
+        ProjectFile::ModelBlock block;
+        QVERIFY(project.readModel(QStringLiteral("M04"), block));
+        QCOMPARE(double(block.record.dAmpRatio), ratio);
+        QCOMPARE(int(block.record.nQualityGrade), expected.nGrade);
+    }
+
     void cancelKeepsTheRatioOnly()
     {
         auto w = openModel(QStringLiteral("M04"));
@@ -136,6 +197,14 @@ private slots:
         expected.dAmpRatio = 0.3;
         QCOMPARE(bytes(w->record()), bytes(expected));
         QCOMPARE(bytes(w->projectBlock()), block);
+        // The ratio is still there when the model is saved.
+        w->actionFileSave->trigger();
+        ProjectFile project;
+        QVERIFY(project.read(w->projectFile()));
+        ProjectFile::ModelBlock saved;
+        QVERIFY(project.readModel(QStringLiteral("M04"), saved));
+        QCOMPARE(double(saved.record.dAmpRatio), 0.3);
+        QCOMPARE(float(saved.record.fCompactness), 68.0f);
     }
 
     void displayModeShowsTheStoredResult()
