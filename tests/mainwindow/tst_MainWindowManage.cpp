@@ -4,6 +4,10 @@
 #include "ManageFixture.h"
 
 #include "app/Gb18030.h"
+#include "views/ShowZelDataWidget.h"
+#include "views/ZelSingleWaveAssistantWidget.h"
+#include "views/ZelSingleWaveWidget.h"
+#include "views/ZelWaveListWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +137,42 @@ private slots:
         QCOMPARE(
             QFileInfo(m_project).size(), compacted + ProjectFile::modelBlockSize(w->record().nSampleNum));
         QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void createdModelSavesOnce()
+    {
+        // A model made from a wave of a test point without one: the first save appends its block
+        // and flags the entry, the second goes in place; the list gains the name once.
+        auto w = openSite();
+        w->resize(1600, 900);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        CaughtMessages messages;
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        ZelWaveListWidget* list = w->findChild<ShowZelDataWidget*>()->waveListWidget();
+        ZelSingleWaveAssistantWidget* row = list->row(2)->painterWidget();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(w->focusIndex(), 2);
+        QTest::mouseClick(w->panelButton("btnCreateModel"), Qt::LeftButton);
+        QCOMPARE(w->currentModel(), QStringLiteral("M02"));
+        const qint64 size = QFileInfo(m_project).size();
+
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        ProjectFile p = readProject(m_project);
+        QCOMPARE(int(p.entry(1).bHasModel), 1);
+        QCOMPARE(qint64(p.entry(1).nModelOffset), size);
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M02", "M03", "M04", "M06"}));
+        ProjectFile::ModelBlock block;
+        QVERIFY(p.readModel(QStringLiteral("M02"), block));
+        QVERIFY(std::equal(block.values.cbegin(), block.values.cend(), w->modelWave()->values));
+
+        w->actionFileSave->trigger();
+        p = readProject(m_project);
+        QCOMPARE(qint64(p.entry(1).nModelOffset), size);
+        QCOMPARE(QFileInfo(m_project).size(), size + ProjectFile::modelBlockSize(block.record.nSampleNum));
+        QCOMPARE(w->modelList()->count(), 5);
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -380,6 +420,13 @@ private slots:
         QCOMPARE(w->dataFile(), m_siteDir + QLatin1Char('/') + newName + QStringLiteral(".abd"));
         QVERIFY(QFileInfo::exists(w->dataFile()));
         QCOMPARE(w->modelList()->findItems(newName, Qt::MatchExactly).size(), hadModel ? 1 : 0);
+        // The wave list's records carry the new test number.
+        ZelWaveListWidget* list = w->findChild<ShowZelDataWidget*>()->waveListWidget();
+        for (int i = 0; i < 6; ++i) {
+            ModelRecord rec{};
+            list->getWaveParams(&rec, i);
+            QCOMPARE(recordName(rec), newName);
+        }
         if (hadModel) {
             ProjectFile::ModelBlock block;
             QVERIFY(p.readModel(newName, block));
