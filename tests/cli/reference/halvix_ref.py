@@ -9,6 +9,8 @@ import codecs
 import math
 import struct
 
+codecs.register_error("halvix-replace", lambda e: ("\ufffd", e.start + 1))
+
 F32 = "f32"  # marks a value that is stored as float32
 F64 = "f64"
 
@@ -27,8 +29,9 @@ def f32(x):
 
 def text(raw):
     """gb18030 text up to the first NUL."""
-    # Qt's codec drops a sequence cut off by the end, and so does a non-final incremental decode.
-    return codecs.getincrementaldecoder("gb18030")("replace").decode(raw.split(b"\0", 1)[0], False)
+    # A bad byte becomes U+FFFD and decoding goes on at the next byte (Python's own "replace" would
+    # swallow the digits after a lone lead byte). How many U+FFFD Qt gives differs; the checker knows.
+    return raw.split(b"\0", 1)[0].decode("gb18030", errors="halvix-replace")
 
 
 def units(s):
@@ -249,7 +252,6 @@ def project(path, data):
             g = rec["nQualityGrade"]
             m["grade"] = GRADE_NAMES[g] if 0 <= g < 4 else ""
             m["samples"] = list(struct.unpack_from("<%di" % n_samples, data, off + 680))
-            loose.add("record.fYScale")  # as stored, or 1.0 as loading a model sets it
         out["models"].append(m)
     return 0, out, loose
 
