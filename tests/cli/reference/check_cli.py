@@ -86,7 +86,7 @@ def compare(where, want, got, loose, key=""):
                                                            else len(got)))
             return
         for i, (w, g) in enumerate(zip(want, got)):
-            compare(where, w, g, loose, key if key in ("samples",) else key)
+            compare(where, w, g, loose, key)
     elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
         # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
         # whether a sequence cut off at the end gives one; the rest of the text must agree.
@@ -227,6 +227,19 @@ def check_usage(home, tmp):
             problem(where, "want text on stdout only, got out %r err %r" % (out[:100], err[:100]))
 
 
+def check_analyze_reads_only(data_file, project_file, home):
+    """analyze reads too: neither a data file nor a project with its models may change."""
+    before = snapshot(data_file), snapshot(project_file)
+    name = json.loads(run(["project", project_file], home)[1])["models"][0]["name"]
+    for args in (["analyze", data_file, "--wave", "0", "--mode", "amplify", "--amp-type", "2"],
+                 ["analyze", "--model", project_file, name, "--mode", "filter"]):
+        rc, out, err = run(args, home)
+        if rc != 0 or err or not out:
+            problem(" ".join(args), "exit %d, stderr %r" % (rc, err[:200]))
+    if (snapshot(data_file), snapshot(project_file)) != before:
+        problem("analyze", "a file changed")
+
+
 def mutate(data, rnd):
     data = bytearray(data)
     for _ in range(rnd.randint(1, 6)):
@@ -274,6 +287,8 @@ def main():
     for r, l, d in make_files.EVALUATIONS:
         check_evaluate(r, l, d, home)
     check_usage(home, tmp)
+    examples = SOURCE + "/examples/anchor-bolt/"
+    check_analyze_reads_only(examples + "M01.abd", examples + "anchor-bolt.abp", home)
     shutil.rmtree(tmp)
     for p in problems:
         print(p)
