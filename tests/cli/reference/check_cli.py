@@ -240,6 +240,32 @@ def check_analyze_reads_only(data_file, project_file, home):
         problem("analyze", "a file changed")
 
 
+def check_open(tmp, home):
+    """open of a data file in a folder without a project creates one from the folder; again, finds it."""
+    site = tmp + "/opensite/site"
+    os.makedirs(site + "/d.abd")  # a folder, not a data file
+    names = ["a.abd", "b.abd", "x.y.abd", "测点.abd", "长" * 20 + ".abd", "a" + "长" * 20 + ".abd"]
+    for n in names:
+        open(os.path.join(site, n), "wb").write(make_files.data_file())
+    open(site + "/notes.txt", "wb").write(b"not a data file")
+    for created in (True, False):
+        where = "open %s/a.abd (%s)" % (site, "creates" if created else "finds")
+        before = snapshot(site + "/a.abd")
+        got = parse(where, *run(["open", site + "/a.abd"], home))
+        compare(where, {"project": site + "/site.abp", "created": created}, got, set())
+        data = open(site + "/site.abp", "rb").read()
+        want = ref.created_project(make_files.OLD_HEADER, b"AABP", names)
+        # The listing order is the folder's; compare the table as a set of entries.
+        table = lambda d: sorted(d[1050 + 40 * i:1090 + 40 * i] for i in range(512))
+        if data[:1050] != want[:1050] or table(data) != table(want) or len(data) != len(want):
+            first = next((i for i in range(min(len(data), len(want))) if data[i] != want[i]), None)
+            problem(where, "project bytes differ (size %d, want %d; first at %s)" % (len(data), len(want), first))
+        if not created:
+            after = snapshot(site + "/a.abd")
+            if after != before:
+                problem(where, "finding the project changed a file")
+
+
 def mutate(data, rnd):
     data = bytearray(data)
     for _ in range(rnd.randint(1, 6)):
@@ -288,6 +314,7 @@ def main():
         check_evaluate(r, l, d, home)
     check_usage(home, tmp)
     examples = SOURCE + "/examples/anchor-bolt/"
+    check_open(tmp, home)
     check_analyze_reads_only(examples + "M01.abd", examples + "anchor-bolt.abp", home)
     shutil.rmtree(tmp)
     for p in problems:
