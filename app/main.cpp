@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Fonts.h"
+#include "mainwindow/ApplicationLook.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -7,13 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    auto* app = new QApplication(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    // Set after the application object exists, as the program always has; Qt warns about it
-    // but honours both.
+    // High-DPI scaling only takes effect when asked for before the application object exists;
+    // set later, Qt warns and ignores it.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    installCjkFontSubstitutes();
+    auto* app = new QApplication(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    setupApplicationLook();
 
     auto* window = new MainWindow;
     window->show();

@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli model save|delete: the window's model operations without the questions.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
 
+#include "app/Gb18030.h"
+#include "datafiles/ProjectFile.h"
+#include "datafiles/TestDataFile.h"
+#include "evaluation/FlawRecord.h"
+#include "evaluation/ResultParams.h"
 #include "project/ModelManager.h"
 #include "project/ProjectTable.h"
+#include "project/TestPointName.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 using namespace cli;
 
 namespace {
-
-int failWith(const ManagementResult& r)
-{
-    QStringList parts{r.message()};
-    parts += r.notes();
-    return fail(parts.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-}
 
 // Entries with a model, in table order: what the panel's model list shows.
 QJsonArray modelList(int count, const TestPointEntry* entries)
@@ -28,7 +28,7 @@ QJsonArray modelList(int count, const TestPointEntry* entries)
     for (int i = 0; i < count; ++i) {
         if (entries[i].bHasModel)
             out.append(QJsonObject{
-                {"name", ProjectTable::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
+                {"name", ProjectFile::entryName(entries[i])}, {"offset", qint64(entries[i].nModelOffset)}});
     }
     return out;
 }
@@ -44,10 +44,10 @@ int runDelete(const QStringList& pos)
     // bad input here, refused before anything is written.
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("打开工程文件失败：%1").arg(path));
         ProjectTable table;
-        const ManagementResult r = table.read(file);
+        const ManagementResult r = table.open(file, QIODevice::ReadOnly);
+        if (r.code() == ManagementResult::OpenFailed)
+            return fail(r.message()); // the path as given, not flattened onto one line
         if (!r.ok())
             return failWith(r);
         for (const QString& n : names) {
@@ -65,20 +65,145 @@ int runDelete(const QStringList& pos)
     return Ok;
 }
 
+// "a,b,c" as integers; false when a part is not one or the count is outside [minCount, maxCount].
+bool intList(const QString& text, int minCount, int maxCount, QVector<qint64>& out)
+{
+    out.clear();
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        out.append(part.trimmed().toLongLong(&ok));
+        if (!ok)
+            return false;
+    }
+    return out.size() >= minCount && out.size() <= maxCount;
+}
+
+bool unsignedValue(const Args& a, const QString& option, std::uint32_t& out)
+{
+    bool ok = false;
+    const qulonglong v = a.value(option).toULongLong(&ok);
+    ok = ok && v <= 0xffffffffULL;
+    if (ok)
+        out = std::uint32_t(v);
+    return ok;
+}
+
+int runSave(const Args& a)
+{
+    const QStringList& pos = a.positional();
+    if (pos.size() != 3 || !a.has(QStringLiteral("--wave")))
+        return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --wave I"));
+    const QString path = pos[1], name = pos[2];
+    bool ok = false;
+    const int wave = a.value(QStringLiteral("--wave")).toInt(&ok);
+    if (!ok || wave < 0)
+        return badUsage(QStringLiteral("model"), QStringLiteral("--wave: not a wave index"));
+
+    ProjectFile project;
+    const FileResult pr = project.read(path);
+    if (!pr)
+        return fail(pr.message());
+    if (!project.isValid())
+        return fail(QStringLiteral("不是有效的工程文件，未做任何更改！"));
+    const QString problem = TestPointName::problem(name);
+    if (!problem.isEmpty())
+        return fail(problem);
+    const QString dataPath
+        = TestDataFile::locate(path, ProjectFile::kindFromSuffix(QFileInfo(path).suffix()), name);
+    TestDataFile data;
+    const FileResult dr = data.read(dataPath);
+    if (!dr)
+        return fail(QStringLiteral("%1 (%2)").arg(dr.message(), dataPath));
+    if (wave >= data.waveCount())
+        return fail(QStringLiteral("--wave %1: the data file has %2 waves").arg(wave).arg(data.waveCount()));
+
+    // The record the wave list holds for wave I: the file's record with that wave's automatic
+    // marks, each wave's head search starting from the previous wave's head, as the reader runs it.
+    ModelRecord record = data.record();
+    TestDataFile::HeadMarks marks;
+    for (int i = 0; i <= wave; ++i)
+        marks = TestDataFile::findHead(data.wave(i), data.sampleCount(), data.acq(), marks.head);
+    record.nHeadPos = marks.head;
+    record.nFreePos = marks.free;
+    record.nTailPos = marks.tail;
+
+    QVector<qint64> v;
+    if (a.has(QStringLiteral("--marks"))) {
+        if (!intList(a.value(QStringLiteral("--marks")), 3, 4, v))
+            return badUsage(QStringLiteral("model"), QStringLiteral("--marks needs HEAD,FREE,TAIL[,TUBE]"));
+        record.nHeadPos = std::int32_t(v[0]);
+        record.nFreePos = std::int32_t(v[1]);
+        record.nTailPos = std::int32_t(v[2]);
+        if (v.size() == 4)
+            record.nTubePos = std::int16_t(v[3]);
+    }
+    const QStringList flawArgs = a.values(QStringLiteral("--flaw"));
+    if (flawArgs.size() > kMaxFlaws)
+        return badUsage(QStringLiteral("model"), QStringLiteral("at most %1 --flaw").arg(kMaxFlaws));
+    if (!flawArgs.isEmpty()) {
+        QVector<FlawEntity> flaws;
+        for (const QString& f : flawArgs) {
+            if (!intList(f, 4, 4, v))
+                return badUsage(QStringLiteral("model"), QStringLiteral("--flaw needs START,END,TYPE,LEVEL"));
+            FlawEntity e;
+            e.nStartPos = std::uint16_t(v[0]);
+            e.nEndPos = std::uint16_t(v[1]);
+            e.nFlawType = std::int32_t(v[2]);
+            e.nFlawLevel = std::int32_t(v[3]);
+            flaws.append(e);
+        }
+        flawsToRecord(record, flaws);
+    }
+    std::uint32_t velocity = 0;
+    if (a.has(QStringLiteral("--v1"))) {
+        if (!unsignedValue(a, QStringLiteral("--v1"), velocity))
+            return badUsage(QStringLiteral("model"), QStringLiteral("--v1: not a velocity"));
+        record.nFreeSegV = velocity;
+    }
+    if (a.has(QStringLiteral("--v2"))) {
+        if (!unsignedValue(a, QStringLiteral("--v2"), velocity))
+            return badUsage(QStringLiteral("model"), QStringLiteral("--v2: not a velocity"));
+        record.nConcreteSegV = velocity;
+    }
+    if (a.has(QStringLiteral("--ratio"))) {
+        const double ratio = a.value(QStringLiteral("--ratio")).toDouble(&ok);
+        if (!ok)
+            return badUsage(QStringLiteral("model"), QStringLiteral("--ratio: not a number"));
+        record.dAmpRatio = ratio;
+    }
+    QJsonObject evaluation;
+    if (a.has(QStringLiteral("--evaluate"))) {
+        ProjectInfoBlock block = project.block();
+        const EvaluationOutcome e = evaluateRecord(record, block);
+        evaluation = {{"computed", e.bComputed}, {"message", e.strMessage}};
+    }
+
+    // Saving names the model by the record's test number, as the window does.
+    const QString recordName = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    const SharedWaveBlock block = data.blocks().value(wave);
+    const auto r = ModelManager(path).saveModelBlock(recordName, record, block.get());
+    if (!r.status.ok())
+        return failWith(r.status);
+    QJsonObject out{{"saved", recordName}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
+        {"wave", wave}, {"dataFile", dataPath}};
+    if (!evaluation.isEmpty())
+        out.insert(QStringLiteral("evaluation"), evaluation);
+    printJson(out);
+    return Ok;
+}
+
 int runModel(const QStringList& args)
 {
-    // The operations log their steps for the window's debug log; stderr here is for errors.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const Args a(args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"}, {"--evaluate"});
     if (!a.ok())
         return badUsage(QStringLiteral("model"), a.error());
     const QStringList& pos = a.positional();
     const QString action = pos.value(0);
+    if (action == QLatin1String("save"))
+        return runSave(a);
     if (action == QLatin1String("delete"))
         return runDelete(pos);
-    return badUsage(QStringLiteral("model"),
-        action.isEmpty() ? QStringLiteral("missing action")
-                         : QStringLiteral("unknown action %1").arg(action));
+    return badAction(QStringLiteral("model"), action);
 }
 
 } // namespace

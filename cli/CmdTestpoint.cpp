@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli testpoint add|rename|delete: the window's test-point operations without the questions.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
 
 #include "project/TestPointManager.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 using namespace cli;
 
 namespace {
-
-// The window's text, and what the log would say beside it, on one line.
-int failWith(const ManagementResult& r)
-{
-    QStringList parts{r.message()};
-    parts += r.notes();
-    return fail(parts.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-}
 
 QJsonArray toArray(const QStringList& list)
 {
@@ -74,8 +66,6 @@ int runDelete(const QStringList& pos)
 
 int runTestpoint(const QStringList& args)
 {
-    // The operations log their steps for the window's debug log; stderr here is for errors.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const Args a(args, {}, {});
     if (!a.ok())
         return badUsage(QStringLiteral("testpoint"), a.error());
@@ -87,9 +77,7 @@ int runTestpoint(const QStringList& args)
         return runRename(pos);
     if (action == QLatin1String("delete"))
         return runDelete(pos);
-    return badUsage(QStringLiteral("testpoint"),
-        action.isEmpty() ? QStringLiteral("missing action")
-                         : QStringLiteral("unknown action %1").arg(action));
+    return badAction(QStringLiteral("testpoint"), action);
 }
 
 } // namespace

@@ -186,9 +186,15 @@ TestPointEntry ProjectFile::makeEntry(const QString& name, bool hasModel, std::i
     TestPointEntry e;
     std::memset(&e, 0, sizeof e);
     e.bHasModel = hasModel ? 1 : 0;
-    toGb18030(name, e.szName, kMaxEntryNameBytes);
+    setEntryName(e, name);
     e.nModelOffset = modelOffset;
     return e;
+}
+
+void ProjectFile::setEntryName(TestPointEntry& entry, const QString& name)
+{
+    toGb18030(name, entry.szName, kMaxEntryNameBytes);
+    entry.szName[kMaxEntryNameBytes] = '\0';
 }
 
 FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out)
@@ -278,7 +284,7 @@ bool ProjectFile::writeEntry(QIODevice& device, int index, const TestPointEntry&
 {
     if (index < 0 || index >= kMaxTestPoints)
         return false;
-    return writeAt(device, kTableOffset + qint64(index) * kEntrySize, &entry, sizeof entry);
+    return writeAt(device, entryOffset(index), &entry, sizeof entry);
 }
 
 bool ProjectFile::writeTable(QIODevice& device, const TestPointEntry* entries)

@@ -97,6 +97,11 @@ public:
     static QString entryName(const TestPointEntry& entry);
     // An entry as the writers make it: name cut to 32 bytes and a NUL, all other bytes zero.
     static TestPointEntry makeEntry(const QString& name, bool hasModel = false, std::int32_t modelOffset = 0);
+    // Puts a new name into an existing entry as the writers store it: at most 32 bytes, and the
+    // byte after them (byte 33 of the entry) always cleared, whatever the name's length.
+    static void setEntryName(TestPointEntry& entry, const QString& name);
+    // Absolute offset of table entry index.
+    static qint64 entryOffset(int index) { return kTableOffset + qint64(index) * kEntrySize; }
 
     // A saved model: the record and its N+2 values (N samples, 0, sampling rate).
     struct ModelBlock {

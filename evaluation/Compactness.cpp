@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+double amplitudeRatio(int top, int bottom)
+{
+    return double(bottom) / double(top);
+}
+
 double lengthCorrectionFactor(float measuredLen)
 {
     const double L = measuredLen;

@@ -14,6 +14,10 @@ struct CompactnessResult {
     bool bLengthOk = true; // measured / design >= 0.95
 };
 
+// The bottom-to-top ratio of two picked amplitudes: the first pick is the top. A top of 0 gives
+// an infinite ratio (undefined when both are 0); the evaluation then refuses to compute.
+double amplitudeRatio(int top, int bottom);
+
 // The length-correction factor f of rc = r / f for a measured length in metres.
 double lengthCorrectionFactor(float measuredLen);
 

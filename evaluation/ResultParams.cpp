@@ -8,7 +8,6 @@
 #include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 #include <cmath>
 
@@ -37,11 +36,14 @@ ResultParams resultParamsFromRecord(const ModelRecord& rec, const ProjectInfoBlo
 
     const SegmentLengths len = computeSegmentLengths(rec);
     p.nVoids = len.nVoids;
+    p.nHeadPos = rec.nHeadPos;
+    const double dt = sampleInterval(rec);
+    p.dK1 = metresPerSample(std::uint32_t(rec.nFreeSegV), dt);
+    p.dK2 = metresPerSample(std::uint32_t(rec.nConcreteSegV), dt);
     p.fMeasuredLen = len.fMeasured;
     p.dExposedLen = len.fExposed;
     p.dAnchorLen = len.fAnchored;
     p.bCustomLen = 0;
-    qDebug() << "bCustomLen:" << 0;
     p.bCalc = bCalc;
     return p;
 }
@@ -85,6 +87,11 @@ MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoB
     rec.fExposedLen = float(p.dExposedLen);
     rec.fReserved299 = float(p.dReserved);
     return marks;
+}
+
+MarkStatus previewMarks(const ResultParams& p, MarkPositions& out)
+{
+    return marksFromLengths(p.dExposedLen, p.fMeasuredLen, p.nVoids, p.nHeadPos, p.dK1, p.dK2, out);
 }
 
 QString ratioProblem(float ratio)

@@ -39,6 +39,10 @@ struct ResultParams {
     float fMeasuredLen = 0.0f; // m
     std::uint8_t bCustomLen = 0;
     int nVoids = 0; // counted when the dialog opened; the reverse step needs it
+    // From the record, so that the dialog can tell before confirming whether the marks can move.
+    std::int32_t nHeadPos = 0;
+    double dK1 = 0.0; // metres per sample at V1
+    double dK2 = 0.0; // at V2
 };
 
 // Byte offsets of the dialog's switches in the project block.
@@ -67,6 +71,9 @@ bool designLenToRecord(double metres, std::uint32_t& mm);
 // texts, design length, block flags, custom length and the exposed length. Returns what became of
 // the marks (they stay when the lengths do not map back onto samples).
 MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoBlock& block);
+
+// Where the marks would go for the lengths in p (nothing is changed).
+MarkStatus previewMarks(const ResultParams& p, MarkPositions& out);
 
 // Why computing mode cannot compute a compactness from this ratio; empty when it can.
 QString ratioProblem(float ratio);

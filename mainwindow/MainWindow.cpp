@@ -20,8 +20,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 MainWindow::MainWindow(QWidget* parent)
     : RibbonMainWindow(parent, SettingsStore::instance()->bUseRibbon)
     , m_pSettings(SettingsStore::instance())
@@ -39,6 +37,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 
     createCommands();
+    // Shortcuts must work whichever ribbon page shows and with the tool bar hidden.
+    addActions(allCommands());
     createMenus();
     createToolBar();
     if (ribbonBar())
@@ -58,10 +58,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::initData()
 {
-    // The reset values of the record and the project block belong to the data file reader;
-    // until it exists both start zeroed.
-    std::memset(static_cast<void*>(&m_record), 0, sizeof m_record);
-    std::memset(static_cast<void*>(&m_projectBlock), 0, sizeof m_projectBlock);
+    m_acq.reset();
+    resetModelRecord(m_record, m_acq.nDesignLen);
+    m_projectBlock.reset();
 }
 
 void MainWindow::createStatusBar()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datafiles/AcqParams.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestPointEntry.h"
@@ -44,11 +45,6 @@ public:
     // coordinates). Does nothing without a ribbon.
     void placeFlawPropertyWidget();
 
-protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
     QMenu* fileMenu() const { return menuFile; }
@@ -64,6 +60,11 @@ protected:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // Connected by name to the commands. Those of later work are declared here already and do
@@ -250,6 +251,7 @@ private:
     TestPointEntry m_testPoints[kMaxTestPoints]{};
     int m_nTestedNum = 0;
     int m_nProjectKind = 0;
+    AcqParams m_acq;
     ModelRecord m_record{};
     SharedWaveBlock m_modelWave;
     bool m_bNewDataFormat = false;

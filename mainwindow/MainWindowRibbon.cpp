@@ -4,6 +4,7 @@
 
 #include "app/SettingsStore.h"
 #include "mainwindow/ribbon/RibbonBar.h"
+#include "mainwindow/ribbon/RibbonButton.h"
 #include "mainwindow/ribbon/RibbonCategory.h"
 #include "mainwindow/ribbon/RibbonPanel.h"
 
@@ -19,6 +20,8 @@ void MainWindow::createRibbon()
     RibbonBar* bar = ribbonBar();
     setWindowIcon(QIcon(QStringLiteral(":/app.ico")));
     bar->setStyleSheet(QStringLiteral("RibbonBar { border: 1px solid gray; }"));
+
+    actionModelCalcRate->setProperty(RibbonButton::kLineBreakProperty, tr("计算\n密实度"));
 
     bar->setApplicationButtonText(tr("  文件  "));
     QMenu* appMenu = bar->applicationMenu();

@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QFile>
 
-#include <cstring>
 #include <limits>
 
 static QString tr(const char* text)
@@ -28,7 +27,7 @@ ModelManager::ModelManager(const QString& projectPath, ProjectIo& io)
 // end of the file) would destroy other data, so the new block goes to the end instead.
 static bool fitsInPlace(QFile& file, qint64 offset, quint32 n, qint64 fileSize)
 {
-    if (offset < ProjectTable::kModelsOffset || offset + 680 > fileSize)
+    if (offset < ProjectFile::kModelsOffset || offset + 680 > fileSize)
         return false;
     le_uint32 oldN;
     if (!file.seek(offset) || file.read(reinterpret_cast<char*>(&oldN), sizeof oldN) != qint64(sizeof oldN))
@@ -52,13 +51,8 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
         return r;
     }
     QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(file);
+    r.status = table.open(file, ProjectTable::updateMode());
     if (!r.status)
         return r;
     qDebug() << "nTestedNum:" << table.count;
@@ -68,13 +62,13 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
             tr("工程中没有测点【%1】，模型未保存！").arg(name));
         return r;
     }
-    const qint64 entryPos = ProjectTable::kTableOffset + 40 * qint64(index);
+    const qint64 entryPos = ProjectFile::entryOffset(index);
     qDebug() << index << "strMgName:" << name << ", pro:" << fieldBytes(record.szTestNo, 32)
              << " lPos:" << entryPos;
 
     const TestPointEntry oldEntry = table.entries[size_t(index)];
     TestPointEntry entry = oldEntry;
-    ProjectTable::setEntryName(entry, name);
+    ProjectFile::setEntryName(entry, name);
     const qint64 fileSize = file.size();
     qint64 offset = entry.nModelOffset;
     const bool inPlace = offset != 0 && fitsInPlace(file, offset, n, fileSize);
@@ -82,15 +76,13 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
         offset = fileSize;
     entry.bHasModel = 1;
     entry.nModelOffset = std::int32_t(offset);
-    if (offset > std::numeric_limits<std::int32_t>::max() - ProjectTable::blockSize(n)) {
+    if (offset > std::numeric_limits<std::int32_t>::max() - ProjectFile::modelBlockSize(int(n))) {
         r.status = ManagementResult(
             ManagementResult::WriteFailed, ManagementResult::Critical, tr("工程文件已超过2GB，模型未保存！"));
         return r;
     }
 
-    QByteArray block(int(ProjectTable::blockSize(n)), '\0');
-    std::memcpy(block.data(), &record, sizeof record);
-    std::memcpy(block.data() + sizeof record, wave->data(), 4 * size_t(n + 2));
+    const QByteArray block = ProjectFile::modelBlockBytes(record, wave->data());
 
     QByteArray before; // what an in-place write covers, to put back if it fails
     if (inPlace && file.seek(offset))
@@ -124,13 +116,8 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
 {
     DeleteResult r;
     QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(file);
+    r.status = table.open(file, QIODevice::ReadOnly);
     if (!r.status)
         return r;
     for (int k = names.size() - 1; k >= 0; --k) {
@@ -144,7 +131,7 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
             r.removed.append(names[k]);
         e.bHasModel = 0;
         e.nModelOffset = 0;
-        qDebug() << i << ": strModelName:" << names[k] << ", " << ProjectTable::entryName(e);
+        qDebug() << i << ": strModelName:" << names[k] << ", " << ProjectFile::entryName(e);
     }
     if (block)
         table.block = *block;
@@ -152,9 +139,11 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
     r.status = ProjectCompactor(m_io).compact(file, table, m_strProjectFile);
     for (const QString& note : notes)
         r.status.addNote(note);
+    if (!r.status.ok()) {
+        r.removed.clear(); // the old file is in place: nothing was removed
+        return r;
+    }
     r.count = table.count;
     r.entries = table.entries;
-    if (!r.status.ok())
-        r.removed.clear();
     return r;
 }

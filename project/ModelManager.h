@@ -14,7 +14,7 @@
 #include <array>
 
 // Saving and deleting the models of a project file. A model is the block of one test point at the
-// offset its table entry holds (layout in ProjectTable.h). The main window's slots onSaveModel and
+// offset its table entry holds (layout in ProjectFile.h). The main window's slots onSaveModel and
 // onDeleteModel keep the panel and m_testPoints in step from what these return; halvix-cli calls the
 // same functions. Neither ever leaves an entry pointing at a half-written block:
 // - a save writes and syncs the block, then the entry; a failure truncates or puts back what was
@@ -28,7 +28,7 @@ public:
     struct SaveResult {
         ManagementResult status;
         int index = -1; // the entry that now holds the model
-        TestPointEntry entry; // its 40 bytes as written (copy into m_testPoints)
+        TestPointEntry entry{}; // its 40 bytes as written (copy into m_testPoints)
         qint64 offset = 0; // where the block is
         bool appended = false;
     };
@@ -41,8 +41,9 @@ public:
     struct DeleteResult {
         ManagementResult status;
         QStringList removed; // names whose model was removed
-        int count = 0; // nTestedNum of the new file
-        std::array<TestPointEntry, kMaxTestPoints> entries; // its table (copy into m_testPoints)
+        // On success: nTestedNum of the new file and its table (copy into m_testPoints).
+        int count = 0;
+        std::array<TestPointEntry, kMaxTestPoints> entries{};
     };
     // Removes the models of the first entries named names (handled from the last to the first, as
     // the panel's selection is), then compacts: every remaining model is copied, in table order,

@@ -4,6 +4,7 @@
 #include "datafiles/WaveBlock.h"
 #include "project/ProjectTable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QVector>
@@ -91,7 +92,7 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
 
     // Where each kept block goes: packed from 21530 in table order.
     QVector<Kept> kept;
-    qint64 cursor = ProjectTable::kModelsOffset;
+    qint64 cursor = ProjectFile::kModelsOffset;
     for (int i = 0; i < table.count; ++i) {
         TestPointEntry& e = table.entries[size_t(i)];
         const qint64 from = e.nModelOffset;
@@ -110,24 +111,27 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         }
         if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > oldSize) {
             result.addNote(
-                tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectTable::entryName(e)).arg(from));
+                tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectFile::entryName(e)).arg(from));
             e.bHasModel = 0;
             e.nModelOffset = 0;
             continue;
         }
-        if (cursor + ProjectTable::blockSize(n) > std::numeric_limits<std::int32_t>::max())
+        if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
             return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
                 tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
         kept.append({from, n});
         e.nModelOffset = std::int32_t(cursor);
-        cursor += ProjectTable::blockSize(n);
+        cursor += ProjectFile::modelBlockSize(n);
     }
 
     const QString newPath = newFilePath(projectPath);
     const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
         tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
     QFile out(newPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
+    // opening an existing one would write through whatever it is (a link, say) instead.
+    QFile::remove(newPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         if (map)
             old.unmap(const_cast<uchar*>(map));
         return failed;
@@ -140,16 +144,18 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         return failed;
     };
 
-    QByteArray head(int(ProjectTable::kModelsOffset), '\0');
-    std::memcpy(head.data(), table.header.constData(), size_t(ProjectTable::kHeaderSize));
-    std::memcpy(head.data() + ProjectTable::kBlockOffset, &table.block, sizeof table.block);
-    const le_int32 count = table.count;
-    std::memcpy(head.data() + ProjectTable::kCountOffset, &count, sizeof count);
-    std::memcpy(head.data() + ProjectTable::kTableOffset, table.entries.data(),
-        sizeof(TestPointEntry) * size_t(table.count));
+    // The new head in memory; the slots past the count stay zero.
+    QByteArray head(int(ProjectFile::kModelsOffset), '\0');
+    QBuffer headBuffer(&head);
+    headBuffer.open(QIODevice::WriteOnly); // a QBuffer keeps its bytes: only the parts change
+    bool ok = ProjectFile::writeHeader(headBuffer, table.header)
+        && ProjectFile::writeBlock(headBuffer, table.block)
+        && ProjectFile::writeTestedNum(headBuffer, table.count);
+    for (int i = 0; ok && i < table.count; ++i)
+        ok = ProjectFile::writeEntry(headBuffer, i, table.entries[size_t(i)]);
 
     Stager stage(m_io, out);
-    bool ok = stage.append(head.constData(), head.size());
+    ok = ok && stage.append(head.constData(), head.size());
     for (const Kept& k : kept) {
         const qint64 used = ProjectTable::usedBlockSize(k.n);
         const char* p = ok ? blockBytes(k.from, used) : nullptr;

@@ -1,71 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectTable.h"
 
-#include "app/Gb18030.h"
-
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDevice>
+#include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 ManagementResult ProjectTable::read(QFileDevice& file)
 {
-    char head[kTableOffset];
-    if (!file.seek(0) || file.read(head, kTableOffset) != kTableOffset
-        || file.read(reinterpret_cast<char*>(entries.data()), sizeof entries) != qint64(sizeof entries))
+    // The writers need the whole head; the reader would take what a short file lacks as zeros.
+    QByteArray head(int(ProjectFile::kModelsOffset), '\0');
+    if (!file.seek(0) || file.read(head.data(), head.size()) != head.size())
         return ManagementResult(ManagementResult::NotAProject, ManagementResult::Critical,
             QCoreApplication::translate("ProjectTable", "工程文件不完整，未做任何更改！"));
-    header = QByteArray(head, kHeaderSize);
-    std::memcpy(&block, head + kBlockOffset, sizeof block);
-    le_int32 n;
-    std::memcpy(&n, head + kCountOffset, sizeof n);
-    count = n;
-    if (!headerPasses(header))
-        return ManagementResult(ManagementResult::NotAProject, ManagementResult::Critical,
-            QCoreApplication::translate("ProjectTable", "不是有效的工程文件，未做任何更改！"));
-    if (count < 0 || count > kMaxTestPoints)
+    QBuffer buffer(&head);
+    buffer.open(QIODevice::ReadOnly);
+    ProjectFile project;
+    const FileResult r = project.read(buffer);
+    if (!r.ok()) {
+        le_int32 n;
+        std::memcpy(&n, head.constData() + ProjectFile::kTestedNumOffset, sizeof n);
         return ManagementResult(ManagementResult::BadTestedNum, ManagementResult::Critical,
             QCoreApplication::translate("ProjectTable", "工程文件的测点数量（%1）无效，未做任何更改！")
-                .arg(count));
+                .arg(qint32(n)));
+    }
+    if (!project.isValid())
+        return ManagementResult(ManagementResult::NotAProject, ManagementResult::Critical,
+            QCoreApplication::translate("ProjectTable", "不是有效的工程文件，未做任何更改！"));
+    header = project.header();
+    block = project.block();
+    count = project.testedNum();
+    std::copy_n(project.entries(), kMaxTestPoints, entries.begin());
     return ManagementResult::success();
 }
 
-bool ProjectTable::headerPasses(const QByteArray& header)
+ManagementResult ProjectTable::open(QFile& file, QIODevice::OpenMode mode)
 {
-    const QString text = fromGb18030(header.constData(), int(qMin<qint64>(header.size(), kHeaderSize)));
-    if (text.left(8).compare(QLatin1String("quorvane"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString kind = text.right(4);
-    return kind.compare(QLatin1String("ABP "), Qt::CaseInsensitive) == 0
-        || kind.compare(QLatin1String("ACP "), Qt::CaseInsensitive) == 0
-        || kind.compare(QLatin1String("AGP "), Qt::CaseInsensitive) == 0;
+    if (!file.open(mode))
+        return ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
+            QCoreApplication::translate("ProjectTable", "打开工程文件失败：%1").arg(file.fileName()));
+    return read(file);
 }
 
 int ProjectTable::find(const QString& name) const
 {
     for (int i = 0; i < count; ++i) {
-        if (sameName(entryName(entries[size_t(i)]), name))
+        if (sameName(ProjectFile::entryName(entries[size_t(i)]), name))
             return i;
     }
     return -1;
-}
-
-QString ProjectTable::entryName(const TestPointEntry& entry)
-{
-    return fromGb18030(entry.szName, int(sizeof entry.szName));
-}
-
-void ProjectTable::setEntryName(TestPointEntry& entry, const QString& name)
-{
-    toGb18030(name, entry.szName, kNameBytes);
-}
-
-TestPointEntry ProjectTable::makeEntry(const QString& name)
-{
-    TestPointEntry e;
-    std::memset(&e, 0, sizeof e);
-    setEntryName(e, name);
-    return e;
 }
 
 bool ProjectTable::sameName(const QString& a, const QString& b)

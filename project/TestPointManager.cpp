@@ -88,13 +88,8 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     }
     // The project is checked before the copies too: a file the writers refuse gets none.
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     qDebug() << "open project name:" << m_strProjectFile;
@@ -120,10 +115,10 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     QStringList copied;
     for (int i = 0; i < chosen.size(); ++i) {
         QString name = names[i];
-        QString target = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+        QString target = TestPointName::dataFile(dataDir, name);
         if (QFileInfo::exists(target)) {
             name += QLatin1String("_1");
-            target = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+            target = TestPointName::dataFile(dataDir, name);
         }
         // QFile::copy never overwrites. A failed copy is not reported to the user: the entry is
         // added all the same, as it always has been.
@@ -132,20 +127,20 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
         else
             r.copyFailed.append(name);
         r.added.append(name);
-        r.entries.append(ProjectTable::makeEntry(name));
+        r.entries.append(ProjectFile::makeEntry(name));
     }
 
-    const qint64 at = ProjectTable::kTableOffset + 40 * qint64(table.count);
+    const qint64 at = ProjectFile::entryOffset(table.count);
     const le_int32 count = total;
     bool ok = project.seek(at)
         && m_io.write(project, reinterpret_cast<const char*>(r.entries.constData()),
             qint64(sizeof(TestPointEntry)) * r.entries.size())
-        && project.seek(ProjectTable::kCountOffset)
+        && project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
     if (!ok) {
         // Put the table back as it was and take the fresh copies away again.
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         if (project.seek(at))
             project.write(reinterpret_cast<const char*>(table.entries.data() + table.count),
@@ -182,17 +177,17 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         return r;
     }
     {
+        // A project that cannot be read keeps its data file where it is: moving it into "Bak" while
+        // the entry stays would take the test point's data away behind the user's back.
         QFile project(m_strProjectFile);
         ProjectTable table;
-        if (project.open(QIODevice::ReadOnly)) {
-            r.status = table.read(project);
-            if (!r.status)
-                return r;
-            if (table.find(name) < 0) {
-                r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
-                    tr("工程中没有测点【%1】，未做任何更改！").arg(name));
-                return r;
-            }
+        r.status = table.open(project, QIODevice::ReadOnly);
+        if (!r.status)
+            return r;
+        if (table.find(name) < 0) {
+            r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
+                tr("工程中没有测点【%1】，未做任何更改！").arg(name));
+            return r;
         }
     }
     // The model goes first, so that no block stays behind under another entry.
@@ -204,7 +199,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
 
     const QString dataDir = projectDataDir();
-    r.dataFile = dataDir + QLatin1Char('/') + name + QLatin1String(".abd");
+    r.dataFile = TestPointName::dataFile(dataDir, name);
     qDebug() << "delFile:" << r.dataFile;
     const QString bak = dataDir + QLatin1String("/Bak");
     if (QFileInfo(bak).isDir())
@@ -213,7 +208,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
         qDebug() << "文件夹创建成功:" << bak;
     else
         qDebug() << "文件夹创建失败:" << bak;
-    r.backupFile = bak + QLatin1Char('/') + name + QLatin1String(".abd");
+    r.backupFile = TestPointName::dataFile(bak, name);
     if (QFileInfo::exists(r.dataFile)) {
         // QFile::rename never replaces an existing backup: it fails and the data file stays.
         r.backedUp = QFile::rename(r.dataFile, r.backupFile);
@@ -221,34 +216,31 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
 
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Silent,
-            tr("打开工程文件失败：%1").arg(m_strProjectFile));
-        return r;
-    }
     ProjectTable table;
-    r.status = table.read(project);
+    r.status = table.open(project, ProjectTable::updateMode());
     if (!r.status)
         return r;
     QVector<TestPointEntry> kept;
     for (int i = 0; i < table.count; ++i) {
-        if (!ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), name))
+        if (!ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), name))
             kept.append(table.entries[size_t(i)]);
     }
-    // The slots after the last one written keep their old bytes; nobody reads past the count.
+    // The count and the entries go out in one write from 1046, so that no moment shows the new
+    // count over the old entries or the reverse. The slots after the last one written keep their
+    // old bytes; nobody reads past the count.
+    QByteArray rewrite(4 + int(sizeof(TestPointEntry)) * kept.size(), '\0');
     const le_int32 count = kept.size();
-    const bool ok = project.seek(ProjectTable::kTableOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(kept.constData()),
-            qint64(sizeof(TestPointEntry)) * kept.size())
-        && project.seek(ProjectTable::kCountOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
+    std::memcpy(rewrite.data(), &count, sizeof count);
+    std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
+    const bool ok = project.seek(ProjectFile::kTestedNumOffset)
+        && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
     r.count = ok ? kept.size() : table.count;
     if (!ok) {
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectTable::kTableOffset))
+        if (project.seek(ProjectFile::kTableOffset))
             project.write(reinterpret_cast<const char*>(table.entries.data()),
                 qint64(sizeof(TestPointEntry)) * table.count);
-        if (project.seek(ProjectTable::kCountOffset))
+        if (project.seek(ProjectFile::kTestedNumOffset))
             project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
         r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
             tr("删除测点失败（无法写入工程文件）！"));

@@ -48,7 +48,7 @@ public:
     struct RenameResult {
         ManagementResult status;
         int index = -1; // the renamed entry
-        TestPointEntry entry; // its 40 bytes as written
+        TestPointEntry entry{}; // its 40 bytes as written
         QByteArray testNo; // the 32 bytes now in szTestNo (for the view's wave records)
         bool modelUpdated = false;
         QString oldFile, newFile;

@@ -4,6 +4,7 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ModelRecord.h"
+#include "datafiles/TestDataFile.h"
 #include "project/ProjectTable.h"
 #include "project/TestPointName.h"
 
@@ -27,13 +28,13 @@ static ManagementResult changeFailed(ManagementResult::Code code, const QString&
     return r;
 }
 
-// Test number field of a data file at 72: 100 bytes in the layout whose header text holds
-// "20240826", of which the rename writes 32; 10 bytes in the old layout.
+// Test number field of a data file: 100 bytes in the new layout, of which the rename writes as
+// many as a table entry's name holds (32); 10 bytes in the old layout.
 static int testNoBytes(QFile& data)
 {
-    const QByteArray header = data.read(22);
-    const QByteArray text = header.left(header.indexOf('\0') < 0 ? header.size() : header.indexOf('\0'));
-    return text.contains("20240826") ? 32 : 10;
+    return TestDataFile::isNewLayout(data.read(TestDataFile::kHeaderSize))
+        ? ProjectFile::kMaxEntryNameBytes
+        : TestDataFile::kOldLayout.testNoSize;
 }
 
 TestPointManager::RenameResult TestPointManager::renameTestPoint(
@@ -54,7 +55,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     }
     qDebug() << "projectName:" << m_strProjectFile;
     QFile project(m_strProjectFile);
-    if (!project.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    if (!project.open(ProjectTable::updateMode())) {
         r.status
             = changeFailed(ManagementResult::OpenFailed, tr("打开工程文件失败：%1").arg(m_strProjectFile));
         return r;
@@ -70,14 +71,14 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
         return r;
     }
     const QString dataDir = projectDataDir();
-    r.oldFile = dataDir + QLatin1Char('/') + oldName + QLatin1String(".abd");
-    r.newFile = dataDir + QLatin1Char('/') + newName + QLatin1String(".abd");
+    r.oldFile = TestPointName::dataFile(dataDir, oldName);
+    r.newFile = TestPointName::dataFile(dataDir, newName);
     // A name another test point has, or a data file that is not this one, would leave two entries
     // on one file and this point's data file stranded: refused before anything is written.
     bool taken = false;
     for (int i = 0; i < table.count && !taken; ++i)
-        taken = i != index
-            && ProjectTable::sameName(ProjectTable::entryName(table.entries[size_t(i)]), newName);
+        taken
+            = i != index && ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), newName);
     const QFileInfo oldInfo(r.oldFile), newInfo(r.newFile);
     if (newInfo.exists() && !(oldInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath()))
         taken = true;
@@ -97,7 +98,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     }
     const auto before = table.entries;
     TestPointEntry& entry = table.entries[size_t(index)];
-    ProjectTable::setEntryName(entry, newName);
+    ProjectFile::setEntryName(entry, newName);
     r.testNo = QByteArray(entry.szName, 32);
     bool ok = true;
     const qint64 offset = entry.nModelOffset;
@@ -106,7 +107,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     if (offset != 0) {
         // Only a record that lies wholly behind the table is rewritten: a damaged offset must not
         // make the rename write into the header or the table.
-        if (offset >= ProjectTable::kModelsOffset && offset + qint64(sizeof record) <= project.size()
+        if (offset >= ProjectFile::kModelsOffset && offset + qint64(sizeof record) <= project.size()
             && project.seek(offset)
             && project.read(reinterpret_cast<char*>(&record), sizeof record) == qint64(sizeof record)) {
             oldRecord = QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
@@ -118,14 +119,16 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
             r.status.addNote(tr("测点【%1】的模型位置无效（%2），模型记录未更改").arg(oldName).arg(offset));
         }
     }
-    ok = ok && project.seek(ProjectTable::kTableOffset)
-        && m_io.write(project, reinterpret_cast<const char*>(table.entries.data()), sizeof table.entries)
-        && m_io.sync(project);
+    // The table as read with this one entry changed: writing the entry alone gives the same bytes
+    // and leaves the other 511 out of harm's way.
+    const qint64 entryPos = ProjectFile::entryOffset(index);
+    ok = ok && project.seek(entryPos)
+        && m_io.write(project, reinterpret_cast<const char*>(&entry), sizeof entry) && m_io.sync(project);
     if (!ok) {
         if (!oldRecord.isEmpty() && project.seek(offset))
             project.write(oldRecord);
-        if (project.seek(ProjectTable::kTableOffset))
-            project.write(reinterpret_cast<const char*>(before.data()), sizeof before);
+        if (project.seek(entryPos))
+            project.write(reinterpret_cast<const char*>(&before[size_t(index)]), sizeof entry);
         r.status = changeFailed(ManagementResult::WriteFailed, tr("无法写入工程文件"));
         r.modelUpdated = false;
         return r;
@@ -141,9 +144,11 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
         return r;
     }
     const int width = testNoBytes(data);
-    char field[33] = {};
+    char field[ProjectFile::kMaxEntryNameBytes + 1] = {};
     toGb18030(newName, field, width);
-    if (!data.seek(72) || !m_io.write(data, field, width) || !m_io.sync(data)) {
+    // The test number starts at 72 in both layouts.
+    if (!data.seek(TestDataFile::kNewLayout.testNoOffset) || !m_io.write(data, field, width)
+        || !m_io.sync(data)) {
         r.status = changeFailed(ManagementResult::DataFileFailed, tr("写入数据文件失败：%1").arg(r.oldFile));
         return r;
     }

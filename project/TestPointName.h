@@ -13,4 +13,9 @@ public:
     // "..", no NUL, no leading dot. Otherwise the text that tells the user why it is refused.
     static QString problem(const QString& name);
     static bool isSafe(const QString& name) { return problem(name).isEmpty(); }
+    // "<folder>/<name>.abd", for a name that passed the check.
+    static QString dataFile(const QString& folder, const QString& name)
+    {
+        return folder + QLatin1Char('/') + name + QLatin1String(".abd");
+    }
 };

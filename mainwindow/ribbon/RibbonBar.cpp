@@ -18,7 +18,9 @@ namespace {
 // Three item rows, their spacing, the panel's margins and its title line.
 int pageHeight(const QFontMetrics& fm)
 {
-    return RibbonPanel::kRows * RibbonPanel::kRowHeight + (RibbonPanel::kRows - 1) + 3 + 1 + fm.height() + 4;
+    // Items, their spacing, the panel's margins, the title line with its padding, some air.
+    return RibbonPanel::kRows * RibbonPanel::kRowHeight + (RibbonPanel::kRows - 1) + 3 + 1 + fm.height() + 2
+        + 4;
 }
 } // namespace
 

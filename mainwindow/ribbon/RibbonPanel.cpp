@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ribbon/RibbonPanel.h"
 
+#include "mainwindow/ribbon/RibbonButton.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
@@ -35,25 +37,10 @@ QString RibbonPanel::title() const
 
 QToolButton* RibbonPanel::makeButton(QAction* action, ItemSize size)
 {
-    auto* button = new QToolButton(this);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::TabFocus);
-    if (size == ItemSize::Large) {
-        button->setObjectName(QStringLiteral("ribbonLargeButton"));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(kLargeIconSize, kLargeIconSize));
-        button->setFixedHeight(kRows * kRowHeight + (kRows - 1) * m_pGrid->verticalSpacing());
-        button->setMinimumWidth(48);
-    } else {
-        button->setObjectName(QStringLiteral("ribbonSmallButton"));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
-        button->setFixedHeight(kRowHeight - 1);
-    }
-    // A tool button mirrors its action's enabled and checked state but not its visibility.
-    button->setVisible(action->isVisible());
-    connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
+    const bool large = size == ItemSize::Large;
+    auto* button = new RibbonButton(action, large ? RibbonButton::Size::Large : RibbonButton::Size::Small,
+        large ? kRows * kRowHeight + (kRows - 1) * m_pGrid->verticalSpacing() : kRowHeight - 1, this);
+    button->setObjectName(large ? QStringLiteral("ribbonLargeButton") : QStringLiteral("ribbonSmallButton"));
     m_items.append({action, button, size});
     return button;
 }
@@ -84,16 +71,14 @@ void RibbonPanel::place(QWidget* widget, ItemSize size)
 {
     if (size == ItemSize::Large) {
         m_pGrid->addWidget(widget, 0, ++m_nColumn, kRows, 1, Qt::AlignTop);
-        m_nRow = kRows;
-        m_bLastWasLarge = true;
+        m_nRow = kRows; // a small item after a large one starts a new column
         return;
     }
-    if (m_nRow >= kRows || m_bLastWasLarge) {
+    if (m_nRow >= kRows) {
         ++m_nColumn;
         m_nRow = 0;
     }
     m_pGrid->addWidget(widget, m_nRow++, m_nColumn, Qt::AlignLeft | Qt::AlignVCenter);
-    m_bLastWasLarge = false;
 }
 
 QToolButton* RibbonPanel::buttonFor(const QAction* action) const

@@ -22,10 +22,8 @@ public:
         ItemSize size = ItemSize::Small;
     };
 
-    static constexpr int kRowHeight = 24;
+    static constexpr int kRowHeight = 26;
     static constexpr int kRows = 3;
-    static constexpr int kLargeIconSize = 32;
-    static constexpr int kSmallIconSize = 16;
 
     explicit RibbonPanel(const QString& title, QWidget* parent = nullptr);
 
@@ -47,5 +45,4 @@ private:
     QVector<Item> m_items;
     int m_nColumn = -1;
     int m_nRow = kRows; // row the next small item takes; kRows starts a new column
-    bool m_bLastWasLarge = false;
 };

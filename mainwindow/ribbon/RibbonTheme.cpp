@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ribbon/RibbonTheme.h"
 
+#include <QtGlobal>
+
+static void initRibbonResources()
+{
+    Q_INIT_RESOURCE(RibbonResources);
+}
+
 QString ribbonThemeStyleSheet(RibbonTheme theme)
 {
+    // The sheet names images of this static library's resources, which the linker would drop.
+    static const bool registered = (initRibbonResources(), true);
+    Q_UNUSED(registered);
     switch (theme) {
     case RibbonTheme::Light:
         break;
@@ -28,22 +38,19 @@ QTabBar#ribbonTabBar:focus { outline: none; }
 #ribbonCategory { background: #f5f6f7; }
 QLabel#ribbonPanelTitle { color: #6b7077; padding-bottom: 1px; }
 QFrame#ribbonSeparator { color: #d6d9dd; margin-top: 4px; margin-bottom: 4px; }
-RibbonPanel QToolButton {
-    border: 1px solid transparent; border-radius: 3px; background: transparent; color: #222222;
-    padding: 1px 4px 1px 3px;
-}
-RibbonPanel QToolButton:hover { background: #dfeaf7; border-color: #a9c6e8; }
-RibbonPanel QToolButton:pressed { background: #c8dcf2; border-color: #7ea8da; }
-RibbonPanel QToolButton:checked { background: #cfe1f5; border-color: #86afdf; }
-RibbonPanel QToolButton:focus { border: 1px dotted #4f80bf; }
-RibbonPanel QToolButton:disabled { color: #a3a7ad; }
-RibbonPanel QToolButton#ribbonLargeButton { padding: 2px 4px 2px 4px; }
 RibbonPanel QComboBox, RibbonPanel QLineEdit {
     background: white; border: 1px solid #c4c9cf; border-radius: 2px; padding: 0px 4px; color: #222222;
 }
 RibbonPanel QComboBox:hover, RibbonPanel QLineEdit:hover { border-color: #86afdf; }
 RibbonPanel QComboBox:disabled, RibbonPanel QLineEdit:disabled { background: #f0f1f2; color: #a3a7ad; }
 RibbonPanel QLineEdit[readOnly="true"] { background: #f0f1f2; }
-RibbonPanel QComboBox::drop-down { border: none; width: 16px; }
+RibbonPanel QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 16px; border: none;
+}
+RibbonPanel QComboBox::down-arrow { image: url(:/ribbon/arrow-down.svg); width: 8px; height: 5px; }
+RibbonPanel QComboBox::down-arrow:disabled { image: url(:/ribbon/arrow-down-disabled.svg); }
+RibbonPanel QComboBox QAbstractItemView {
+    background: white; border: 1px solid #c4c9cf; selection-background-color: #dfeaf7; selection-color: #222222;
+}
 )");
 }

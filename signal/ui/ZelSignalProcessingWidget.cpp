@@ -31,7 +31,9 @@ QRadioButton* makeRadio(const char* objectName, const QString& text, QWidget* pa
 ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
     : QWidget(parent)
 {
+    // Narrow margins: the panel shares the left column's width with two labels per row.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(buildVelocityGrid());
     layout->addLayout(buildFilterGrid());
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli analyze, driven as a user would, against the routines called directly on the same wave.
+#include "CliRunner.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleDataFile.h"
 #include "samplegen/SampleProject.h"
@@ -7,7 +8,6 @@
 #include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("HALVIX_CLI"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 // CSV lines "i,v..." into rows of numbers; the first cell must be the line's index.
 bool parseCsv(const QByteArray& text, QVector<QVector<double>>& rows)
@@ -117,9 +99,9 @@ class tst_CliAnalyze : public QObject {
         return out;
     }
 
-    void compare(const Run& r, const std::vector<double>& want, int lines, int columns)
+    void compare(const CliRun& r, const std::vector<double>& want, int lines, int columns)
     {
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         QVector<QVector<double>> rows;
         QVERIFY(parseCsv(r.out, rows));
@@ -219,8 +201,8 @@ private slots:
         p.dAmpFactor = ampFactor;
         int lines = 0, columns = 0;
         const std::vector<double> want = expected(mode, wave, p, lines, columns);
-        const Run r = cli(QStringList{QStringLiteral("analyze"), m_dataFile, QStringLiteral("--wave"),
-                              QString::number(wave), QStringLiteral("--mode"), mode}
+        const CliRun r = runCli(QStringList{QStringLiteral("analyze"), m_dataFile, QStringLiteral("--wave"),
+                                    QString::number(wave), QStringLiteral("--mode"), mode}
             + options);
         compare(r, want, lines, columns);
         if (mode == QLatin1String("amplify") && ampType == 0)
@@ -242,7 +224,7 @@ private slots:
         QFETCH(QString, mode);
         int lines = 0, columns = 0;
         const std::vector<double> want = expected(mode, 2, SignalParams(), lines, columns);
-        const Run r = cli(QStringList{QStringLiteral("analyze"), QStringLiteral("--mode"), mode,
+        const CliRun r = runCli(QStringList{QStringLiteral("analyze"), QStringLiteral("--mode"), mode,
             QStringLiteral("--model"), m_project, QStringLiteral("t1")});
         compare(r, want, lines, columns);
     }
@@ -302,8 +284,8 @@ private slots:
             s.replace(QStringLiteral("@project"), m_project);
             s.replace(QStringLiteral("@dir"), m_dir.path());
         }
-        const Run r = cli(args);
-        QCOMPARE(r.code, code);
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, code);
         QVERIFY(r.out.isEmpty());
         const QString err = QString::fromUtf8(r.err);
         QVERIFY2(err.startsWith(QLatin1String("halvix-cli: ")), qPrintable(err));

@@ -1,30 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliRunner.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("HALVIX_CLI"), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 QStringList evaluateArgs(const QString& r, const QString& l, const QString& ld)
 {
@@ -89,8 +71,8 @@ private slots:
         QFETCH(int, grade);
         QFETCH(QString, gradeName);
         QFETCH(bool, lengthOk);
-        const Run r = runCli(evaluateArgs(ratio, measured, design));
-        QCOMPARE(r.status, 0);
+        const CliRun r = runCli(evaluateArgs(ratio, measured, design));
+        QCOMPARE(r.exitCode, 0);
         QJsonParseError error;
         const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -108,8 +90,8 @@ private slots:
 
     void undefinedValuesPrintNull()
     {
-        const Run r = runCli(evaluateArgs("inf", "3.5", "3.5"));
-        QCOMPARE(r.status, 0);
+        const CliRun r = runCli(evaluateArgs("inf", "3.5", "3.5"));
+        QCOMPARE(r.exitCode, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QVERIFY(o.value("compactness").isNull());
         QVERIFY(o.value("shown").isNull());
@@ -130,8 +112,8 @@ private slots:
     void badUsage()
     {
         QFETCH(QStringList, args);
-        const Run r = runCli(args);
-        QCOMPARE(r.status, 2);
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.contains("usage: halvix-cli evaluate --ratio R --measured L --design LD"));
     }

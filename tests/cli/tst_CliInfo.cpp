@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRunner.h"
+#include "TestFiles.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleDataFile.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,12 +13,7 @@ using samplegen::SampleDataFile;
 
 namespace {
 
-QByteArray hashOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
+using testfiles::sha1Of;
 
 } // namespace
 
@@ -29,10 +23,7 @@ class tst_CliInfo : public QObject {
 
     QString write(const QString& name, const SampleDataFile& gen)
     {
-        const QString path = m_tmp.filePath(name);
-        if (!gen.write(path))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return testfiles::writeGenerated(m_tmp, name, gen);
     }
 
 private slots:
@@ -58,7 +49,7 @@ private slots:
         gen.testPos = QStringLiteral("左侧边坡第二排");
         gen.designLen = 4000;
         const QString path = write(QStringLiteral("both%1.abd").arg(newLayout), gen);
-        const QByteArray before = hashOf(path);
+        const QByteArray before = sha1Of(path);
 
         const CliRun r = runCli({QStringLiteral("info"), path, QStringLiteral("--samples")});
         QCOMPARE(r.exitCode, 0);
@@ -115,7 +106,7 @@ private slots:
             QCOMPARE(wave.value("tail").toInt(), wave.value("head").toInt() + 851);
         }
         QCOMPARE(rec.value("nHeadPos").toInt(), waves[5].toObject().value("head").toInt());
-        QCOMPARE(hashOf(path), before); // never changes the file
+        QCOMPARE(sha1Of(path), before); // never changes the file
 
         // Without --samples, no samples.
         const CliRun plain = runCli({QStringLiteral("info"), path});

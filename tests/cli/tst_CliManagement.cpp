@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli testpoint and model, driven as a user would.
+#include "CliRunner.h"
 #include "ManagementFixture.h"
+#include "datafiles/TestDataFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,23 +22,6 @@ private:
     QScopedPointer<QTemporaryDir> m_tmp;
     QString m_project, m_data;
 
-    struct Run {
-        int code = -1;
-        QJsonObject json;
-        QString err;
-    };
-    Run cli(const QStringList& args)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("HALVIX_CLI"), args);
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitCode();
-        r.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
     void makeSite(const QStringList& names, const QVector<Model>& models = {})
     {
         m_tmp.reset(new QTemporaryDir);
@@ -73,43 +57,121 @@ private slots:
     {
         makeSite({"a"}, {makeModel("a", 64, 1)});
         QVERIFY(writeFile(m_tmp->filePath("T-9.x.agd"), dataFileBytes("T-9", true)));
-        Run r = cli({"testpoint", "add", m_project, m_tmp->filePath("T-9.x.agd")});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(r.json.value("added").toArray(), QJsonArray{"T-9"});
-        QCOMPARE(r.json.value("nTestedNum").toInt(), 2);
+        CliRun r = runCli({"testpoint", "add", m_project, m_tmp->filePath("T-9.x.agd")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.json().value("added").toArray(), QJsonArray{"T-9"});
+        QCOMPARE(r.json().value("nTestedNum").toInt(), 2);
         QVERIFY(QFile::exists(m_data + "/T-9.abd"));
 
-        r = cli({"testpoint", "rename", m_project, "A", "b2"}); // the table ignores case, the file name not
-        QCOMPARE(r.code, 1);
-        QVERIFY(r.err.startsWith("halvix-cli: ") && r.err.contains("更改失败!"));
+        r = runCli(
+            {"testpoint", "rename", m_project, "A", "b2"}); // the table ignores case, the file name not
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.errText().startsWith("halvix-cli: ") && r.errText().contains("更改失败!"));
         QCOMPARE(fromGb18030(contents(m_project).entries[0].szName, 35), QStringLiteral("a"));
 
-        r = cli({"testpoint", "rename", m_project, "a", "b2"});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
-        QVERIFY(r.json.value("modelUpdated").toBool());
-        QVERIFY(r.json.value("fileRenamed").toBool());
+        r = runCli({"testpoint", "rename", m_project, "a", "b2"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY(r.json().value("modelUpdated").toBool());
+        QVERIFY(r.json().value("fileRenamed").toBool());
         QCOMPARE(readFile(m_data + "/b2.abd").mid(72, 10), QByteArray("b2\0\0\0\0\0\0\0\0", 10));
         QCOMPARE(QByteArray(contents(m_project).models.value("b2").record.szTestNo), QByteArray("b2"));
 
-        r = cli({"testpoint", "delete", m_project, "b2"});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
-        QVERIFY(r.json.value("backedUp").toBool());
-        QVERIFY(r.json.value("modelRemoved").toBool());
-        QCOMPARE(r.json.value("nTestedNum").toInt(), 1);
+        r = runCli({"testpoint", "delete", m_project, "b2"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY(r.json().value("backedUp").toBool());
+        QVERIFY(r.json().value("modelRemoved").toBool());
+        QCOMPARE(r.json().value("nTestedNum").toInt(), 1);
         QVERIFY(QFile::exists(m_data + "/Bak/b2.abd"));
         const Contents c = contents(m_project);
         QVERIFY(c.ok && c.models.isEmpty());
         QCOMPARE(QFileInfo(m_project).size(), kModels);
     }
 
+    void modelSaveTwiceKeepsOneBlock()
+    {
+        makeSite({"x", "a"});
+        const QStringList args{"model", "save", m_project, "a", "--wave", "1", "--marks", "10,20,300,15",
+            "--flaw", "30,40,1,2", "--flaw", "50,70,2,1", "--v1", "5000", "--v2", "4000", "--ratio", "0.3",
+            "--evaluate"};
+        CliRun r = runCli(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.json().value("saved").toString(), QStringLiteral("a"));
+        QCOMPARE(r.json().value("offset").toInt(), int(kModels));
+        QVERIFY(r.json().value("appended").toBool());
+        QVERIFY(r.json().value("evaluation").toObject().value("computed").toBool());
+        r = runCli(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY(!r.json().value("appended").toBool());
+        QCOMPARE(r.json().value("offset").toInt(), int(kModels));
+        QCOMPARE(QFileInfo(m_project).size(), kModels + 680 + 8 * 66);
+
+        const Contents c = contents(m_project);
+        QVERIFY(c.ok);
+        const Model m = c.models.value("a");
+        QCOMPARE(int(m.record.nSampleNum), 64);
+        QCOMPARE(int(m.record.nHeadPos), 10);
+        QCOMPARE(int(m.record.nFreePos), 20);
+        QCOMPARE(int(m.record.nTailPos), 300);
+        QCOMPARE(int(m.record.nTubePos), 15);
+        QCOMPARE(int(m.record.nFlawNum), 2);
+        QCOMPARE(int(m.record.flaws[1].nStart), 50);
+        QCOMPARE(int(m.record.nFreeSegV), 5000);
+        QCOMPARE(int(m.record.nConcreteSegV), 4000);
+        QCOMPARE(double(m.record.dAmpRatio), 0.3);
+        QVERIFY(float(m.record.fCompactness) > 0.0f);
+        // Wave 1's samples as the reader converts them, negative ones too, then 0 and the rate.
+        for (int i = 0; i < 64; ++i) {
+            const std::int16_t raw = std::int16_t(((i * 37 + 11) % 2000 - 1000) * 16);
+            QCOMPARE(m.values[i], TestDataFile::convertSample(raw));
+        }
+        QCOMPARE(m.values[64], 0);
+        QCOMPARE(m.values[65], 500000);
+    }
+
+    void modelSaveRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no wave") << QStringList{"model", "save", "%p", "a"} << 2 << "usage";
+        QTest::newRow("wave out of range")
+            << QStringList{"model", "save", "%p", "a", "--wave", "2"} << 1 << "waves";
+        QTest::newRow("hostile name") << QStringList{"model", "save", "%p", "../outside/victim", "--wave",
+            "0"} << 1 << "不能用作文件名";
+        QTest::newRow("no data file")
+            << QStringList{"model", "save", "%p", "ghost", "--wave", "0"} << 1 << "文件打开失败";
+        // The record's test number names the model: a data file whose number no entry carries
+        // writes nothing.
+        QTest::newRow("record names no entry")
+            << QStringList{"model", "save", "%p", "b", "--wave", "0"} << 1 << "没有测点【other】";
+        QTest::newRow("bad marks") << QStringList{"model", "save", "%p", "a", "--wave", "0", "--marks", "1,2"}
+                                   << 2 << "usage";
+    }
+    void modelSaveRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        makeSite({"a", "b", "ghost"});
+        QVERIFY(writeFile(m_data + "/b.abd", dataFileBytes("other", false)));
+        QVERIFY(QFile::remove(m_data + "/ghost.abd"));
+        for (QString& a : args)
+            a.replace("%p", m_project);
+        const auto before = snapshot();
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, code);
+        QVERIFY2(r.errText().contains(text), qPrintable(r.errText()));
+        QCOMPARE(snapshot(), before);
+    }
+
     void modelDelete()
     {
         const Model a = makeModel("a", 100, 1), b = makeModel("b", 200, 2), c = makeModel("c", 300, 3);
         makeSite({"a", "b", "c"}, {c, b, a});
-        Run r = cli({"model", "delete", m_project, "b"});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(r.json.value("deleted").toArray(), QJsonArray{"b"});
-        const QJsonArray models = r.json.value("models").toArray();
+        CliRun r = runCli({"model", "delete", m_project, "b"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.json().value("deleted").toArray(), QJsonArray{"b"});
+        const QJsonArray models = r.json().value("models").toArray();
         QCOMPARE(models.size(), 2);
         QCOMPARE(models[0].toObject().value("name").toString(), QStringLiteral("a"));
         QCOMPARE(models[0].toObject().value("offset").toInt(), int(kModels));
@@ -155,9 +217,9 @@ private slots:
         for (QString& a : args)
             a.replace("%p", m_project).replace("%t", m_tmp->path());
         const auto before = snapshot();
-        const Run r = cli(args);
-        QCOMPARE(r.code, code);
-        QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, code);
+        QVERIFY2(r.errText().contains(text), qPrintable(r.errText()));
         QCOMPARE(snapshot(), before);
     }
 
@@ -171,10 +233,10 @@ private slots:
         QVERIFY(writeFile(m_tmp->filePath("n1.abd"), "1"));
         QVERIFY(writeFile(m_tmp->filePath("n2.abd"), "2"));
         const auto before = snapshot();
-        const Run r
-            = cli({"testpoint", "add", m_project, m_tmp->filePath("n1.abd"), m_tmp->filePath("n2.abd")});
-        QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains("512"));
+        const CliRun r
+            = runCli({"testpoint", "add", m_project, m_tmp->filePath("n1.abd"), m_tmp->filePath("n2.abd")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.errText().contains("512"));
         QCOMPARE(snapshot(), before);
     }
 };

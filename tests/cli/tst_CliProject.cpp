@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRunner.h"
+#include "TestFiles.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleDataFile.h"
 #include "samplegen/SampleProject.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,23 +18,16 @@ using samplegen::SampleProject;
 
 namespace {
 
+using testfiles::readBytes;
+using testfiles::sha1Of;
+
 SampleModel sampleModel(const QString& name, int sampleNum = 128)
 {
     samplegen::SampleDataFile gen;
     gen.sampleNum = sampleNum;
     TestDataFile file;
-    QBuffer buffer;
-    buffer.setData(gen.toBytes());
-    buffer.open(QIODevice::ReadOnly);
-    file.read(buffer);
+    readBytes(file, gen.toBytes());
     return SampleProject::modelFromWave(name, file.record(), file.blocks()[0]->data());
-}
-
-QByteArray hashOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
 }
 
 } // namespace
@@ -47,10 +38,7 @@ class tst_CliProject : public QObject {
 
     QString write(const QString& name, const SampleProject& gen)
     {
-        const QString path = m_tmp.filePath(name);
-        if (!gen.write(path))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return testfiles::writeGenerated(m_tmp, name, gen);
     }
 
 private slots:
@@ -72,7 +60,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, models);
         const QString file = qEnvironmentVariable("HALVIX_SOURCE_DIR") + QLatin1Char('/') + path;
-        const QByteArray before = hashOf(file);
+        const QByteArray before = sha1Of(file);
         const CliRun r = runCli({QStringLiteral("project"), file, QStringLiteral("--samples")});
         QCOMPARE(r.exitCode, 0);
         const QJsonObject o = r.json();
@@ -96,7 +84,7 @@ private slots:
             QCOMPARE(lengths.value("voids").toInt(), 0);
             QVERIFY(m.value("grade").toString().endsWith(QStringLiteral("类")));
         }
-        QCOMPARE(hashOf(file), before);
+        QCOMPARE(sha1Of(file), before);
     }
 
     void numbersRoundTrip()
@@ -168,13 +156,13 @@ private slots:
             gen.truncateTo = 1050 + 40 + 3;
         gen.models = {m};
         const QString path = write(what + QStringLiteral(".abp"), gen);
-        const QByteArray before = hashOf(path);
+        const QByteArray before = sha1Of(path);
         const CliRun r = runCli({QStringLiteral("project"), path});
         QCOMPARE(r.exitCode, 0);
         const QJsonObject o = r.json();
         const QJsonArray entries = o.value("entries").toArray();
         const QJsonArray models = o.value("models").toArray();
-        QCOMPARE(hashOf(path), before);
+        QCOMPARE(sha1Of(path), before);
 
         if (what == QLatin1String("header")) {
             QCOMPARE(o.value("valid").toBool(), false);

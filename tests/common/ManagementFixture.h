@@ -3,6 +3,7 @@
 
 // Small project and data files built by code for the management tests and the benchmark.
 
+#include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/TestPointEntry.h"
@@ -108,17 +109,8 @@ inline QByteArray projectBytes(const QStringList& names, const QVector<Model>& m
     return f;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 // A test data file of `waves` waves of n samples; the test number text at 72 in either layout.
 inline QByteArray dataFileBytes(const QString& testNo, bool newLayout, int waves = 2, int n = 64)

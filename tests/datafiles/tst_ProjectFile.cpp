@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
@@ -19,6 +20,9 @@ using samplegen::SampleProject;
 
 namespace {
 
+using testfiles::readBytes;
+using testfiles::readFile;
+
 // A model of wave 0 of a generated data file.
 SampleModel sampleModel(const QString& name, int sampleNum = 256)
 {
@@ -26,26 +30,8 @@ SampleModel sampleModel(const QString& name, int sampleNum = 256)
     gen.sampleNum = sampleNum;
     gen.testNo = name;
     TestDataFile file;
-    QBuffer buffer;
-    buffer.setData(gen.toBytes());
-    buffer.open(QIODevice::ReadOnly);
-    file.read(buffer);
+    readBytes(file, gen.toBytes());
     return SampleProject::modelFromWave(name, file.record(), file.blocks()[0]->data());
-}
-
-FileResult readBytes(ProjectFile& project, const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return project.read(buffer);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -93,7 +79,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("site.abp"));
         ProjectInfoBlock block = SampleProject::defaultBlock();
         QVERIFY(ProjectFile::createProjectFile(path, "QUORVANE V5.0A   AABP ", block).ok());
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readFile(path);
         QCOMPARE(bytes.size(), 21530);
         QCOMPARE(bytes.left(22), QByteArray("QUORVANE V5.0A   AABP "));
         QCOMPARE(std::memcmp(bytes.constData() + 22, &block, 1024), 0);
@@ -207,7 +193,7 @@ private slots:
         gen.models = {m};
         QVERIFY(gen.write(path));
         // The block has its reserved zero bytes behind the values.
-        QCOMPARE(readAll(path).size(), int(21530 + ProjectFile::modelBlockSize(300)));
+        QCOMPARE(readFile(path).size(), int(21530 + ProjectFile::modelBlockSize(300)));
 
         ProjectFile project;
         QVERIFY(project.read(path).ok());
@@ -224,7 +210,7 @@ private slots:
 
         // The writer's bytes are the reader's layout.
         QCOMPARE(ProjectFile::modelBlockBytes(m.record, m.values.constData()),
-            readAll(path).mid(21530, int(ProjectFile::modelBlockSize(300))));
+            readFile(path).mid(21530, int(ProjectFile::modelBlockSize(300))));
         QCOMPARE(project.readModel(QStringLiteral("T1"), block).code(), FileResult::NoModel);
         QCOMPARE(project.readModel(QStringLiteral("T9"), block).code(), FileResult::NoModel);
         project.setPath(dir.filePath(QStringLiteral("gone.abp")));
@@ -309,7 +295,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("p.acp"));
         QVERIFY(ProjectFile::createProjectFile(path, "QUORVANE V5.0A   AACP ", SampleProject::defaultBlock())
                     .ok());
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFile(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const TestPointEntry e = ProjectFile::makeEntry(QStringLiteral("T7"), true, 21530);
@@ -320,7 +306,7 @@ private slots:
         QVERIFY(ProjectFile::writeModelBlock(file, 21530, m.record, m.values.constData()));
         file.close();
 
-        const QByteArray after = readAll(path);
+        const QByteArray after = readFile(path);
         QCOMPARE(after.size(), int(21530 + ProjectFile::modelBlockSize(50)));
         QCOMPARE(after.left(1046), before.left(1046));
         QCOMPARE(after.mid(1046, 4), QByteArray("\x04\0\0\0", 4));

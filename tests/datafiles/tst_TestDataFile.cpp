@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleDataFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,13 +20,7 @@ TestDataFile::HeadMarks marksOf(const QVector<std::int32_t>& wave, const AcqPara
     return TestDataFile::findHead(wave.constData(), wave.size(), acq, head);
 }
 
-FileResult readBytes(TestDataFile& file, const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return file.read(buffer);
-}
+using testfiles::readBytes;
 
 } // namespace
 

@@ -140,6 +140,15 @@ private slots:
         QCOMPARE(floorCompactness(r.fCompactness), 89.0f);
     }
 
+    void amplitudeRatioIsBottomOverTop()
+    {
+        QCOMPARE(amplitudeRatio(1200, 300), 0.25);
+        QCOMPARE(amplitudeRatio(800, -200), -0.25);
+        QVERIFY(std::isinf(amplitudeRatio(0, 300)));
+        QVERIFY(std::isnan(amplitudeRatio(0, 0)));
+        QCOMPARE(float(amplitudeRatio(3, 1)), 1.0f / 3.0f); // the dialog holds it as float32
+    }
+
     void undefinedRatio()
     {
         const float inf = std::numeric_limits<float>::infinity();

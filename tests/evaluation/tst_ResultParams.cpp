@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
@@ -33,13 +34,7 @@ ModelRecord sampleRecord()
     return rec;
 }
 
-ProjectInfoBlock defaultBlock()
-{
-    ProjectInfoBlock block;
-    std::memset(&block, 0, sizeof block);
-    block.reset();
-    return block;
-}
+using testfiles::defaultBlock;
 
 DescriptionInput withItems(std::initializer_list<DescriptionItem> items)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FailingIo.h"
 #include "ManagementFixture.h"
+#include "datafiles/ProjectFile.h"
 #include "project/ModelManager.h"
 #include "project/ProjectCompactor.h"
 
@@ -15,6 +16,20 @@
 #include <unistd.h>
 
 using namespace fixture;
+
+// The project reader of File > Open takes the file and every model in it.
+static bool readerTakesIt(const QString& path)
+{
+    ProjectFile p;
+    if (!p.read(path) || !p.isValid())
+        return false;
+    for (const QString& name : p.modelNames()) {
+        ProjectFile::ModelBlock b;
+        if (!p.readModel(name, b))
+            return false;
+    }
+    return true;
+}
 
 class tst_ModelManager : public QObject {
     Q_OBJECT
@@ -190,7 +205,7 @@ private slots:
         QCOMPARE(r.status.code(), ManagementResult::WriteFailed);
         QCOMPARE(r.status.show(), ManagementResult::Critical);
         QCOMPARE(readFile(path()), before);
-        QVERIFY(contents(path()).ok);
+        QVERIFY(contents(path()).ok && readerTakesIt(path()));
     }
 
     void saveWithoutWaveOrWithTooManySamples()
@@ -295,7 +310,7 @@ private slots:
                 expected.insert(name, m);
             }
             const Contents c = contents(path());
-            QVERIFY(c.ok);
+            QVERIFY(c.ok && readerTakesIt(path()));
             QCOMPARE(c.models.keys(), expected.keys());
             for (const Model& m : expected)
                 QVERIFY2(sameModel(c.models.value(m.name), m), qPrintable(m.name));
@@ -331,6 +346,23 @@ private slots:
         QCOMPARE(r.status.show(), ManagementResult::Critical);
         QVERIFY(r.removed.isEmpty());
         QCOMPARE(readFile(path()), before);
+        QVERIFY(readerTakesIt(path()));
+        QVERIFY(!QFile::exists(ProjectCompactor::newFilePath(path())));
+    }
+
+    // A ".new" left behind by an interrupted run, even a link to another file, is replaced, never
+    // written through.
+    void staleNewFileIsReplaced()
+    {
+        const Model a = makeModel("a", 100, 1);
+        QVERIFY(writeFile(path(), projectBytes({"a"}, {a})));
+        const QString other = m_dir.filePath("other.bin");
+        QVERIFY(writeFile(other, "keep me"));
+        QVERIFY(QFile::link(other, ProjectCompactor::newFilePath(path())));
+        QVERIFY(ModelManager(path()).deleteModels({}).status.ok());
+        QCOMPARE(readFile(other), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(path()).isSymLink());
+        QVERIFY(sameModel(contents(path()).models.value("a"), a));
         QVERIFY(!QFile::exists(ProjectCompactor::newFilePath(path())));
     }
 
@@ -379,7 +411,7 @@ private slots:
             kill(pid, SIGKILL);
             QCOMPARE(waitpid(pid, &status, 0), pid);
             const Contents c = contents(path());
-            QVERIFY2(c.ok, qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(c.ok && readerTakesIt(path()), qPrintable(QStringLiteral("round %1").arg(round)));
             const QMap<QString, Model>& expected = c.models.size() == oldSet.size() ? oldSet : newSet;
             (c.models.size() == oldSet.size() ? oldSeen : newSeen)++;
             QCOMPARE(c.models.keys(), expected.keys());

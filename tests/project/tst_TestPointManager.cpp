@@ -187,41 +187,45 @@ private slots:
     {
         QTest::addColumn<bool>("newLayout");
         QTest::addColumn<bool>("withModel");
-        QTest::newRow("new layout, model") << true << true;
-        QTest::newRow("old layout, model") << false << true;
-        QTest::newRow("new layout, no model") << true << false;
+        QTest::addColumn<QString>("to");
+        QTest::newRow("t1 to T1, new layout, model") << true << true << "T1";
+        QTest::newRow("t1 to T1, old layout, model") << false << true << "T1";
+        QTest::newRow("new layout, model, gb18030 name") << true << true << "T1-北区";
+        QTest::newRow("old layout, long name cut to 10 bytes") << false << true << "T1-北区-东段";
+        QTest::newRow("new layout, no model") << true << false << "T2";
     }
     // t1 to T1: the table entry t1 is found because table matching ignores case.
     void rename()
     {
         QFETCH(bool, newLayout);
         QFETCH(bool, withModel);
+        QFETCH(QString, to);
         const Model m = makeModel("t1", 200, 4);
         makeSite({"x", "t1"}, withModel ? QVector<Model>{m} : QVector<Model>{}, newLayout);
         const QByteArray before = readFile(m_project);
         const QByteArray dataBefore = readFile(m_data + "/t1.abd");
-        const auto r = TestPointManager(m_project).renameTestPoint("t1", "T1-北区");
+        const auto r = TestPointManager(m_project).renameTestPoint("t1", to);
         QVERIFY2(r.status.ok(), qPrintable(r.status.message()));
         QCOMPARE(r.index, 1);
         QVERIFY(r.fileRenamed);
         QCOMPARE(r.modelUpdated, withModel);
         QVERIFY(!QFile::exists(m_data + "/t1.abd"));
-        const QByteArray data = readFile(m_data + "/T1-北区.abd");
+        const QByteArray data = readFile(m_data + "/" + to + ".abd");
         char field[33] = {};
-        toGb18030("T1-北区", field, 32);
+        toGb18030(to, field, 32);
         const int width = newLayout ? 32 : 10;
         QCOMPARE(data.mid(72, width), QByteArray(field, width));
         QCOMPARE(data.left(72), dataBefore.left(72));
         QCOMPARE(data.mid(72 + width), dataBefore.mid(72 + width));
 
         const Contents c = contents(m_project);
-        QCOMPARE(entryNames(c), (QStringList{"x", "T1-北区"}));
+        QCOMPARE(entryNames(c), (QStringList{"x", to}));
         QCOMPARE(r.testNo, QByteArray(field, 32));
         const QByteArray after = readFile(m_project);
         if (withModel) {
             Model renamed = m;
             std::memcpy(renamed.record.szTestNo, field, 32);
-            QVERIFY(sameModel(c.models.value("T1-北区"), renamed));
+            QVERIFY(sameModel(c.models.value(to), renamed));
         } else {
             QCOMPARE(after.mid(int(kModels)), before.mid(int(kModels)));
         }
@@ -252,6 +256,27 @@ private slots:
         const auto r = TestPointManager(m_project).renameTestPoint("t1", to);
         QCOMPARE(int(r.status.code()), code);
         QVERIFY(!r.status.message().isEmpty());
+        QCOMPARE(snapshot(), before);
+    }
+
+    // A write that fails in the project file puts back what was written: nothing changes.
+    void renameOnFullDiskChangesNothing_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("nothing") << qint64(0);
+        QTest::newRow("half the record") << qint64(300);
+        QTest::newRow("the record, not the entry") << qint64(680);
+        QTest::newRow("the record, half the entry") << qint64(700);
+    }
+    void renameOnFullDiskChangesNothing()
+    {
+        QFETCH(qint64, budget);
+        makeSite({"x", "t1"}, {makeModel("t1", 50, 1)});
+        const auto before = snapshot();
+        FailingIo io(budget);
+        const auto r = TestPointManager(m_project, io).renameTestPoint("t1", "t2");
+        QCOMPARE(r.status.code(), ManagementResult::WriteFailed);
+        QCOMPARE(r.status.message(), QStringLiteral("更改失败!"));
         QCOMPARE(snapshot(), before);
     }
 
@@ -315,6 +340,45 @@ private slots:
         QCOMPARE(readFile(m_data + "/b.abd"), dataFileBytes("b", true));
         QCOMPARE(readFile(m_data + "/Bak/b.abd"), QByteArray("older backup"));
         QCOMPARE(entryNames(contents(m_project)), QStringList{"a"});
+    }
+
+    void renameAndDeleteRefuseBadProjects_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        QTest::newRow("magic") << 0 << QByteArray("QUORVANT") << int(ManagementResult::NotAProject);
+        QTest::newRow("kind") << 17 << QByteArray("AABD ") << int(ManagementResult::NotAProject);
+        QTest::newRow("count 600") << 1046 << QByteArray("\x58\x02\0\0", 4)
+                                   << int(ManagementResult::BadTestedNum);
+        QTest::newRow("count -1") << 1046 << QByteArray("\xff\xff\xff\xff", 4)
+                                  << int(ManagementResult::BadTestedNum);
+    }
+    void renameAndDeleteRefuseBadProjects()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        makeSite({"a", "b"}, {makeModel("a", 10, 1)});
+        QByteArray f = readFile(m_project);
+        f.replace(at, bytes.size(), bytes);
+        QVERIFY(writeFile(m_project, f));
+        const auto before = snapshot();
+        TestPointManager m(m_project);
+        QCOMPARE(int(m.renameTestPoint("a", "c").status.code()), code);
+        QCOMPARE(int(m.deleteTestPoint("a").status.code()), code);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!QFile::exists(m_project + ".new"));
+    }
+
+    void deleteWithoutAReadableProjectTouchesNothing()
+    {
+        makeSite({"a"});
+        const auto before = snapshot();
+        const auto r = TestPointManager(m_root + "/missing.abp").deleteTestPoint("a");
+        QCOMPARE(r.status.code(), ManagementResult::OpenFailed);
+        QCOMPARE(r.status.show(), ManagementResult::Silent);
+        QCOMPARE(snapshot(), before);
     }
 
     // Names read from a crafted project file never make an operation touch a file outside the data

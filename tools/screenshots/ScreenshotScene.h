@@ -24,6 +24,11 @@ public:
     QString workDir() const { return m_strWorkDir; }
     QString outDir() const { return m_outDir.absolutePath(); }
 
+    // The sample site (samplegen's anchor bolt example, or the anchor cable one) written into the
+    // scratch folder: the path of its project file, empty (and error()) when it cannot be written.
+    enum class Site { AnchorBolt, AnchorCable };
+    QString sampleSite(Site site = Site::AnchorBolt);
+
     // Lets pending layouts, paints and timers run before a grab.
     static void settle(int milliseconds = 50);
 
@@ -31,6 +36,12 @@ public:
     // folder. False, with the reason in error(), when it cannot be written.
     bool save(QWidget* widget, const QString& fileName);
     bool save(const QImage& image, const QString& fileName);
+
+    // A dialog as the user sees it over the window: the window's picture with the dialog centred on
+    // it, in a plain frame with a title bar (the offscreen platform draws no window decorations).
+    // The dialog is shown (not run) for the grab; hide or destroy it afterwards.
+    bool saveOverWindow(QWidget* window, QWidget* dialog, const QString& fileName);
+    static QImage dialogOverWindow(const QImage& windowShot, QWidget* dialog);
 
     // Makes the widget a 1600 x 900 top-level window and shows it (offscreen nothing appears).
     static void showAsWindow(QWidget* widget);

@@ -3,7 +3,7 @@
 // files in DIR. `halvix-screenshots --list` names the scenes.
 #include "ScreenshotScene.h"
 
-#include "app/Fonts.h"
+#include "mainwindow/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    installCjkFontSubstitutes();
+    setupApplicationLook();
 
     QTextStream err(stderr);
     QTextStream out(stdout);

@@ -5,14 +5,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
-// Runs $HALVIX_CLI with the given arguments and keeps what it said.
+// Runs $HALVIX_CLI with the given arguments and keeps what it said. A crash or a run of more than a
+// minute is exit code -1.
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+    QString errText() const { return QString::fromUtf8(err); }
 };
 
 inline CliRun runCli(const QStringList& args)

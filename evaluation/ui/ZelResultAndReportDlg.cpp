@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "evaluation/ui/ZelResultAndReportDlg.h"
+
+#include "evaluation/Compactness.h"
+#include "evaluation/QualityGrade.h"
+#include "evaluation/ResultDescription.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <QTextCodec>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace {
+int gb18030Size(const QString& text)
+{
+    static QTextCodec* codec = QTextCodec::codecForName("GB18030");
+    return int(codec->fromUnicode(text).size());
+}
+} // namespace
+
+ZelResultAndReportDlg::ZelResultAndReportDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_strRockClass(rockClassName(0))
+{
+    buildLayout();
+    QMetaObject::connectSlotsByName(this);
+    fillControls();
+}
+
+void ZelResultAndReportDlg::setProjectType(int type)
+{
+    if (type != 0 && type != 1)
+        return;
+    const bool show = type == 0;
+    const QList<QWidget*> boltOnly = {m_comboBolt, m_checks[14], m_checks[11], m_checks[9], m_edits[9],
+        m_checks[12], m_comboRock, m_labelDiameterUnit};
+    for (QWidget* w : boltOnly)
+        w->setVisible(show);
+}
+
+void ZelResultAndReportDlg::setParams(const ResultParams& p)
+{
+    m_fCompactness = p.fCompactness;
+    m_nDiameter = p.nDiameter;
+    m_dDesignLen = p.dDesignLen;
+    m_strTestNo = p.strTestNo;
+    m_strTestPos = p.strTestPos;
+    m_strBoltType = p.strBoltType;
+    m_dExposedLen = p.dExposedLen;
+    m_strDescription = p.strDescription;
+    m_dAnchorLen = p.dAnchorLen;
+    m_dReserved = p.dReserved;
+    m_strInstallDate = p.strInstallDate;
+    m_strTestDate = p.strTestDate;
+    m_abItem = p.abItem;
+    m_bInstallDate = p.bInstallDate;
+    m_bTestDate = p.bTestDate;
+    m_bDateFlag3 = p.bDateFlag3;
+    m_bCalc = p.bCalc ? 1 : 0;
+    m_nGrade = p.nGrade;
+    m_nRockClass = p.nRockClass;
+    m_nBoltType = p.nBoltType;
+    m_fRatio = p.fRatio;
+    m_fMeasuredLen = p.fMeasuredLen;
+    m_bCustomLen = p.bCustomLen;
+    m_nVoids = p.nVoids;
+    m_nHeadPos = p.nHeadPos;
+    m_dK1 = p.dK1;
+    m_dK2 = p.dK2;
+}
+
+ResultParams ZelResultAndReportDlg::params() const
+{
+    ResultParams p;
+    p.fCompactness = m_fCompactness;
+    p.nDiameter = m_nDiameter;
+    p.dDesignLen = m_dDesignLen;
+    p.strTestNo = m_strTestNo;
+    p.strTestPos = m_strTestPos;
+    p.strBoltType = m_strBoltType;
+    p.dExposedLen = m_dExposedLen;
+    p.strDescription = m_strDescription;
+    p.strRockClass = m_strRockClass;
+    p.dAnchorLen = m_dAnchorLen;
+    p.dReserved = m_dReserved;
+    p.strInstallDate = m_strInstallDate;
+    p.strTestDate = m_strTestDate;
+    p.abItem = m_abItem;
+    p.bInstallDate = m_bInstallDate;
+    p.bTestDate = m_bTestDate;
+    p.bDateFlag3 = m_bDateFlag3;
+    p.bCalc = m_bCalc != 0;
+    p.nGrade = m_nGrade;
+    p.nRockClass = m_nRockClass;
+    p.nBoltType = m_nBoltType;
+    p.fRatio = m_fRatio;
+    p.fMeasuredLen = m_fMeasuredLen;
+    p.bCustomLen = m_bCustomLen;
+    p.nVoids = m_nVoids;
+    p.nHeadPos = m_nHeadPos;
+    p.dK1 = m_dK1;
+    p.dK2 = m_dK2;
+    return p;
+}
+
+void ZelResultAndReportDlg::openFor(const ModelRecord& rec, const ProjectInfoBlock& block, bool bCalc)
+{
+    setParams(resultParamsFromRecord(rec, block, bCalc));
+    qDebug() << "bCustomLen:" << m_bCustomLen;
+    fillControls();
+}
+
+MarkStatus ZelResultAndReportDlg::confirmInto(ModelRecord& rec, ProjectInfoBlock& block) const
+{
+    return writeBackResult(params(), rec, block);
+}
+
+QCheckBox* ZelResultAndReportDlg::itemBox(int item) const
+{
+    return m_checks[5 + item]; // items 0..8 are checkBox_5 .. checkBox_13
+}
+
+void ZelResultAndReportDlg::fillBoltType()
+{
+    if (m_nBoltType == kCustomBoltType) {
+        // Choosing index 6 shows its item text first; the stored name goes over it.
+        const QString custom = m_strBoltType;
+        m_comboBolt->setCurrentIndex(kCustomBoltType);
+        m_comboBolt->setEditText(custom);
+    } else if (m_nBoltType < kBoltTypeCount) {
+        m_comboBolt->setCurrentIndex(m_nBoltType);
+        // a text typed at the last opening must not linger over the item
+        m_comboBolt->setEditText(m_comboBolt->itemText(m_nBoltType));
+    }
+    // An unknown stored index selects nothing and passes through unchanged.
+}
+
+void ZelResultAndReportDlg::fillControls()
+{
+    // Changing the flags re-creates the window and forgets its size; keep the one it has.
+    const QSize keep = size();
+    setWindowFlags(Qt::Tool);
+    resize(keep);
+    m_bFilling = true;
+
+    if (m_nRockClass < kRockClassCount)
+        m_comboRock->setCurrentIndex(m_nRockClass);
+    if (m_nGrade < kGradeCount)
+        m_comboGrade->setCurrentIndex(m_nGrade);
+    fillBoltType();
+    // Unchanged indexes emit nothing, so take the shown texts over here.
+    if (m_nBoltType < kBoltTypeCount)
+        m_strBoltType = m_comboBolt->currentText();
+    if (m_nRockClass < kRockClassCount)
+        m_strRockClass = m_comboRock->currentText();
+
+    m_strRatioText = tr("锚杆底端与顶端的声幅比值为: ")
+        + QStringLiteral("%1\n").arg(double(m_fRatio), 0, 'f', 3)
+        + tr("请根据顶端与底端声幅比值，并结合围岩类型及其他条件确定锚固密实度及锚固等级!");
+
+    calcCompactness();
+
+    m_edits[1]->setText(m_strTestNo);
+    m_edits[2]->setText(m_strTestPos);
+    m_edits[3]->setText(m_strInstallDate);
+    m_edits[4]->setText(m_strTestDate);
+    m_edits[5]->setText(QString::number(m_dDesignLen, 'f', 3));
+    m_edits[9]->setText(QString::number(m_nDiameter));
+    m_edits[7]->setText(QString::number(m_dExposedLen, 'f', 3));
+    m_edits[8]->setText(QString::number(m_dAnchorLen, 'f', 3));
+    m_edits[6]->setText(QString::number(double(m_fMeasuredLen), 'f', 3));
+
+    // The boxes first: the description is built from what they show.
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        itemBox(i)->setChecked(m_abItem[size_t(i)] != 0);
+    m_checks[3]->setChecked(m_bInstallDate != 0);
+    m_checks[4]->setChecked(m_bTestDate != 0);
+    m_checks[14]->setChecked(m_bCustomLen != 0);
+    updateDescription();
+
+    m_bFilling = false;
+    m_strWarning.clear();
+    m_textEdit2->clear();
+    updateWarning();
+}
+
+void ZelResultAndReportDlg::calcCompactness()
+{
+    if (m_bCalc && std::isfinite(m_fRatio)) {
+        const CompactnessResult r = computeCompactness(m_fRatio, m_fMeasuredLen, m_dDesignLen);
+        m_fCompactness = r.fCompactness;
+        m_nGrade = std::uint8_t(r.nGrade);
+    }
+    if (m_nGrade < kGradeCount)
+        m_comboGrade->setCurrentIndex(m_nGrade);
+    m_fCompactness = floorCompactness(m_fCompactness);
+    m_edits[10]->setText(QString::number(double(m_fCompactness), 'f', 0));
+}
+
+void ZelResultAndReportDlg::updateDescription()
+{
+    m_fMeasuredLen = m_edits[6]->text().toFloat();
+    DescriptionInput in;
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        in.items[size_t(i)] = itemBox(i)->isChecked();
+    in.strBoltType = m_strBoltType;
+    in.strRockClass = m_strRockClass;
+    in.strGrade = m_comboGrade->currentText();
+    in.dDesignLen = m_dDesignLen;
+    in.fMeasuredLen = m_fMeasuredLen;
+    in.dExposedLen = m_dExposedLen;
+    in.nDiameter = m_nDiameter;
+    in.fCompactness = m_fCompactness;
+    const Description d = buildDescription(in);
+    if (in.items[ItemAnchorLen])
+        m_edits[8]->setText(QString::number(double(d.fAnchorLen), 'f', 3));
+    m_fCompactness = d.fCompactness;
+    m_textEdit->setPlainText(d.strText); // through on_textEdit_textChanged into m_strDescription
+}
+
+QString ZelResultAndReportDlg::warningText() const
+{
+    return m_strWarning;
+}
+
+void ZelResultAndReportDlg::showRatioText()
+{
+    m_textEdit2->setPlainText(m_strRatioText);
+    if (m_strWarning.isEmpty())
+        return;
+    QTextCursor cursor(m_textEdit2->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat red;
+    red.setForeground(QColor(0xc0, 0, 0));
+    cursor.insertText(QStringLiteral("\n") + m_strWarning, red);
+}
+
+void ZelResultAndReportDlg::updateWarning()
+{
+    QStringList why;
+    if (m_bCalc)
+        why << ratioProblem(m_fRatio);
+    ResultParams p = params();
+    p.fMeasuredLen = m_edits[6]->text().toFloat(); // what confirming will read
+    MarkPositions pos;
+    why << markStatusText(previewMarks(p, pos));
+    if (gb18030Size(m_strDescription) > kDescriptionBytes)
+        why << tr("描述超过240字节，保存时超出部分将被截去。");
+    why.removeAll(QString());
+    const QString text = why.join(QLatin1Char(' '));
+    if (text == m_strWarning && !m_textEdit2->toPlainText().isEmpty())
+        return;
+    m_strWarning = text;
+    showRatioText();
+}
+
+void ZelResultAndReportDlg::on_btnConfirm_clicked()
+{
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        m_abItem[size_t(i)] = itemBox(i)->isChecked() ? 1 : 0;
+    m_bInstallDate = m_checks[3]->isChecked() ? 1 : 0;
+    m_bTestDate = m_checks[4]->isChecked() ? 1 : 0;
+    m_bCustomLen = m_checks[14]->isChecked() ? 1 : 0;
+    m_strTestPos = m_edits[2]->text();
+    m_strInstallDate = m_edits[3]->text();
+    m_strTestDate = m_edits[4]->text();
+    m_fMeasuredLen = m_edits[6]->text().toFloat();
+    accept();
+}
+
+void ZelResultAndReportDlg::on_btnCancel_clicked()
+{
+    reject();
+}
+
+void ZelResultAndReportDlg::on_checkBox_3_stateChanged(int) { }
+
+void ZelResultAndReportDlg::on_checkBox_5_toggled(bool) { }
+
+void ZelResultAndReportDlg::on_lineEdit_5_textChanged(const QString& arg1)
+{
+    if (!m_bFilling)
+        m_dDesignLen = arg1.toDouble();
+    calcCompactness();
+}
+
+void ZelResultAndReportDlg::on_lineEdit_6_textChanged(const QString& arg1)
+{
+    if (!m_bFilling) {
+        m_fMeasuredLen = arg1.toFloat();
+        updateWarning();
+    }
+    calcCompactness();
+}
+
+void ZelResultAndReportDlg::on_lineEdit_7_textChanged(const QString& arg1)
+{
+    m_dExposedLen = arg1.toDouble();
+    if (!m_bFilling)
+        updateWarning();
+}
+
+void ZelResultAndReportDlg::on_lineEdit_9_textChanged(const QString& arg1)
+{
+    if (!m_bFilling)
+        m_nDiameter = arg1.toUInt();
+}
+
+void ZelResultAndReportDlg::on_comboBox_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_nBoltType = std::uint8_t(index);
+}
+
+void ZelResultAndReportDlg::on_comboBox_currentTextChanged(const QString& arg1)
+{
+    m_strBoltType = arg1;
+}
+
+void ZelResultAndReportDlg::on_comboBox_2_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_nRockClass = std::uint8_t(index);
+}
+
+void ZelResultAndReportDlg::on_comboBox_2_currentTextChanged(const QString& arg1)
+{
+    m_strRockClass = arg1;
+}
+
+void ZelResultAndReportDlg::on_comboBox_3_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_nGrade = std::uint8_t(index);
+}
+
+void ZelResultAndReportDlg::on_pushButton_clicked()
+{
+    updateDescription();
+}
+
+void ZelResultAndReportDlg::on_textEdit_textChanged()
+{
+    m_strDescription = m_textEdit->toPlainText();
+    if (!m_bFilling)
+        updateWarning();
+}

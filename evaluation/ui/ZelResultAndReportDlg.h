@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datafiles/ModelRecord.h"
+#include "datafiles/ProjectInfoBlock.h"
+#include "evaluation/ResultParams.h"
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// "测试结果及单体参数": the evaluation result of the model for the engineer to check and correct,
+// and the description text the report prints. In computing mode it computes compactness and
+// class from the picked ratio; in display mode it shows the stored ones. The main window owns
+// one instance for its whole life: members that an opening does not fill keep their values.
+//
+// Use: setProjectType(), openFor() (or setParams() + fillControls()), exec(), and on Accepted
+// confirmInto() the record and the project block.
+class ZelResultAndReportDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit ZelResultAndReportDlg(QWidget* parent = nullptr);
+
+    // 0 bolt project: bolt-only controls shown; 1 cable project: hidden; others: unchanged.
+    void setProjectType(int type);
+
+    void setParams(const ResultParams& p); // keeps the rock class text, as openings do
+    ResultParams params() const;
+
+    // Takes the record and the block's switches into the members and fills the controls.
+    void openFor(const ModelRecord& rec, const ProjectInfoBlock& block, bool bCalc);
+    // Writes the confirmed values back (marks, classes, texts, design length, switches).
+    MarkStatus confirmInto(ModelRecord& rec, ProjectInfoBlock& block) const;
+
+    void fillControls();
+    void updateDescription();
+    void calcCompactness();
+
+    // Why something will not be done as asked (shown in the dialog); empty when all is well.
+    QString warningText() const;
+
+private slots:
+    void on_btnConfirm_clicked();
+    void on_btnCancel_clicked();
+    void on_checkBox_3_stateChanged(int arg1);
+    void on_checkBox_5_toggled(bool checked);
+    void on_lineEdit_5_textChanged(const QString& arg1);
+    void on_lineEdit_6_textChanged(const QString& arg1);
+    void on_lineEdit_7_textChanged(const QString& arg1);
+    void on_lineEdit_9_textChanged(const QString& arg1);
+    void on_comboBox_currentIndexChanged(int index);
+    void on_comboBox_currentTextChanged(const QString& arg1);
+    void on_comboBox_2_currentIndexChanged(int index);
+    void on_comboBox_2_currentTextChanged(const QString& arg1);
+    void on_comboBox_3_currentIndexChanged(int index);
+    void on_pushButton_clicked();
+    void on_textEdit_textChanged();
+
+private:
+    void buildLayout();
+    void fillBoltType();
+    void updateWarning();
+    void showRatioText();
+    QCheckBox* itemBox(int item) const;
+
+    // The members the main window fills and takes back.
+    float m_fCompactness = 0.0f;
+    std::uint32_t m_nDiameter = 0;
+    double m_dDesignLen = 0.0;
+    QString m_strRatioText;
+    QString m_strTestNo;
+    QString m_strTestPos;
+    QString m_strBoltType;
+    double m_dExposedLen = 0.0;
+    QString m_strDescription;
+    QString m_strRockClass;
+    double m_dAnchorLen = 0.0;
+    double m_dReserved = 0.0;
+    QString m_strInstallDate;
+    QString m_strTestDate;
+    std::array<std::uint8_t, 10> m_abItem{};
+    std::uint8_t m_bInstallDate = 0;
+    std::uint8_t m_bTestDate = 0;
+    std::uint8_t m_bDateFlag3 = 0;
+    std::uint8_t m_bCalc = 0;
+    std::uint8_t m_nGrade = 3;
+    std::uint8_t m_nRockClass = 0;
+    std::uint8_t m_nBoltType = 0;
+    float m_fRatio = 0.0f;
+    float m_fMeasuredLen = 0.0f;
+    std::uint8_t m_bCustomLen = 0;
+    int m_nVoids = 0;
+    std::int32_t m_nHeadPos = 0;
+    double m_dK1 = 0.0;
+    double m_dK2 = 0.0;
+
+    // Set while fillControls writes the edits, so that their slots do not read back the
+    // three-decimal texts over the exact values.
+    bool m_bFilling = false;
+
+    QTextEdit* m_textEdit2 = nullptr; // ratio text
+    QLineEdit* m_edits[11] = {}; // [1] lineEdit, [2..10] lineEdit_2 .. lineEdit_10
+    QCheckBox* m_checks[15] = {}; // checkBox_3 .. checkBox_14 at their numbers
+    QComboBox* m_comboBolt = nullptr;
+    QComboBox* m_comboRock = nullptr;
+    QComboBox* m_comboGrade = nullptr;
+    QLabel* m_labelDiameterUnit = nullptr;
+    QTextEdit* m_textEdit = nullptr; // description
+    QString m_strWarning; // shown in red under the ratio text
+};

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The view arithmetic without any widget: counts, axes, read-out, mark rules, grey values.
+#include "views/WaveViewMath.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace WaveViewMath;
+
+Q_DECLARE_METATYPE(WaveViewMath::Marks)
+
+class tst_WaveViewMath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shownCount_data()
+    {
+        QTest::addColumn<uint>("n");
+        QTest::addColumn<double>("stretch");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("plain") << 8192u << 1.0 << 8192;
+        QTest::newRow("stretch 2") << 8192u << 2.0 << 4096;
+        QTest::newRow("stretch 3 truncates") << 1000u << 3.0 << 333;
+        QTest::newRow("max stretch") << 8192u << 1024.0 << 8;
+        QTest::newRow("more than a block") << 20000u << 1.0 << 8192;
+        QTest::newRow("no samples") << 0u << 1.0 << 1;
+        QTest::newRow("stretch 0 counts as 1") << 4000u << 0.0 << 4000;
+        QTest::newRow("negative stretch") << 4000u << -2.0 << 4000;
+        QTest::newRow("nan stretch") << 4000u << std::nan("") << 4000;
+        QTest::newRow("stretch below 1") << 4000u << 0.25 << 8192;
+    }
+    void shownCount()
+    {
+        QFETCH(uint, n);
+        QFETCH(double, stretch);
+        QFETCH(int, shown);
+        QCOMPARE(WaveViewMath::shownCount(n, stretch), shown);
+    }
+
+    void rangesNeverZero()
+    {
+        const std::int32_t flat[4] = {7, 7, 7, 7};
+        const ValueRange r = valueRange(flat, 4);
+        QCOMPARE(r.lo, 7);
+        QCOMPARE(r.range(), 1);
+        const double out[3] = {-0.5, 0.2, 0.9};
+        const ValueRange d = valueRange(out, 3); // floored: -1 .. 0
+        QCOMPARE(d.lo, -1);
+        QCOMPARE(d.hi, 0);
+        const double flatOut[2] = {0.2, 0.7};
+        QCOMPARE(valueRange(flatOut, 2).range(), 1);
+        QCOMPARE(valueRange(static_cast<const std::int32_t*>(nullptr), 0).range(), 1);
+        const std::int32_t s[5] = {3, -9, 4, -9, 0};
+        QCOMPARE(smallestSample(s, 5), -9);
+        QCOMPARE(smallestSample(s, 1), 3);
+    }
+
+    void yScale()
+    {
+        QCOMPARE(effectiveYScale(0.0f), 1.0);
+        QCOMPARE(effectiveYScale(-0.000001f), 1.0);
+        QCOMPARE(effectiveYScale(std::numeric_limits<float>::quiet_NaN()), 1.0);
+        QCOMPARE(effectiveYScale(2.25f), 2.25);
+        QCOMPARE(effectiveYScale(-1.5f), -1.5);
+    }
+
+    void pixelsAndIndexes()
+    {
+        QCOMPARE(indexAtPixel(540, 40.0, 1000.0, 1000), 500);
+        QCOMPARE(indexAtPixel(1597, 40.0, 1558.0, 8192), 8186);
+        QCOMPARE(indexAtPixel(39, 40.0, 1558.0, 8192), -5); // truncated toward zero
+        QCOMPARE(indexAtPixel(100, 40.0, 0.0, 8192), 0); // no plot, no division
+        QCOMPARE(markPixel(100, 1558.0 / 8192, 40), 59);
+        QCOMPARE(markPixel(500, 1.0, 40), 540);
+    }
+
+    void amplitudeIndexIsClamped()
+    {
+        QCOMPARE(amplitudeIndex(540, 40.0, 1000.0, 1000, 1.0, 1000), 500);
+        QCOMPARE(amplitudeIndex(540, 40.0, 1000.0, 1000, 2.0, 500), 250);
+        QCOMPARE(amplitudeIndex(0, 40.0, 1000.0, 1000, 1.0, 1000), 0);
+        QCOMPARE(amplitudeIndex(5000, 40.0, 1000.0, 1000, 1.0, 1000), 999);
+        QCOMPARE(amplitudeIndex(540, 40.0, 1000.0, 0, 1.0, 1), 0);
+        QCOMPARE(amplitudeIndex(540, 40.0, 0.0, 1000, 1.0, 1000), 0);
+    }
+
+    void timeAxisOfAFullWave()
+    {
+        const float end = timeEndMicros(8192, 500000);
+        QCOMPARE(end, 16384.0f);
+        const TimeAxis a = timeAxis(0.0f, end, 40, 1558);
+        QCOMPARE(a.minor, qint64(1024));
+        QCOMPARE(a.major, qint64(4096));
+        QCOMPARE(a.ticks.size(), 16);
+        QStringList labels;
+        for (const AxisTick& t : a.ticks) {
+            if (t.major)
+                labels << t.label;
+        }
+        QCOMPARE(labels, QStringList({"4.096", "8.192", "12.288", "t(ms)"}));
+        QCOMPARE(a.ticks[3].x, 429); // 4096 us: 4096 * 1558 / 16384 + 40
+        QCOMPARE(a.ticks.last().x, 40 + 1558);
+        QVERIFY(!a.ticks[0].major);
+    }
+
+    void timeAxisEdges()
+    {
+        QVERIFY(timeAxis(0.0f, 15.0f, 40, 1000).ticks.isEmpty()); // step 0: no ticks
+        QVERIFY(timeAxis(0.0f, 0.0f, 40, 1000).ticks.isEmpty());
+        QCOMPARE(timeEndMicros(8192, 0), 0.0f);
+        // 1 Hz sampling: a span of 8e9 us still gives 16 ticks, not a loop over every microsecond.
+        QCOMPARE(timeAxis(0.0f, timeEndMicros(8192, 1), 40, 1000).ticks.size(), 16);
+        // A span that is not a multiple of 16: the end is no multiple of the major step.
+        const TimeAxis odd = timeAxis(0.0f, 1000.0f, 40, 1000);
+        QCOMPARE(odd.minor, qint64(62));
+        QCOMPARE(odd.ticks.last().label, QString("0.992"));
+        QCOMPARE(timeLabelLeft(100, 30, 40, 1000), 80);
+        QCOMPARE(timeLabelLeft(1000, 30, 40, 1000), 950);
+    }
+
+    void lengthAxis_data()
+    {
+        QTest::addColumn<float>("end");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("lastLabel");
+        QTest::addColumn<bool>("lastIsEnd");
+        QTest::newRow("41 m: every 2 m, no unit") << 41.0f << 21 << "40" << false;
+        QTest::newRow("40.4 m rounds to 40") << 40.4f << 41 << "40(m)" << true;
+        QTest::newRow("40.5 m rounds up to 41") << 40.5f << 21 << "40" << false;
+        QTest::newRow("42 m") << 42.0f << 22 << "42(m)" << true;
+        QTest::newRow("12.6 m") << 12.6f << 14 << "13(m)" << true;
+        QTest::newRow("rounds to 0") << 0.3f << 1 << "0(m)" << true;
+    }
+    void lengthAxis()
+    {
+        QFETCH(float, end);
+        QFETCH(int, count);
+        QFETCH(QString, lastLabel);
+        QFETCH(bool, lastIsEnd);
+        const LengthAxis a = WaveViewMath::lengthAxis(0.0f, end, 100, 40, 1000, 1000);
+        QCOMPARE(a.ticks.size(), count);
+        QCOMPARE(a.ticks.last().label, lastLabel);
+        QCOMPARE(a.ticks.last().last, lastIsEnd);
+        QCOMPARE(a.x0, 140);
+        QCOMPARE(a.ticks.first().x, 140); // the scale starts at the head mark
+        QCOMPARE(a.ticks.first().label, count == 1 ? QString("0(m)") : QString("0"));
+        for (int i = 0; i + 1 < a.ticks.size(); ++i)
+            QVERIFY(!a.ticks[i].label.endsWith("(m)"));
+    }
+
+    void lengthAxisOfADamagedRecord()
+    {
+        QCOMPARE(lengthEndMetres(8192, 0, 4000), 0.0f);
+        QCOMPARE(lengthEndMetres(8192, 500000, 4000), float(8192.0 / 500000 * 4000 * 0.5));
+        // fs 1 Hz: 16 million metres must not mean 8 million labels.
+        const LengthAxis a
+            = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(8192, 1, 4000), 0, 40, 1000, 8192);
+        QVERIFY(a.ticks.size() <= kMaxLengthLabels + 1);
+        QVERIFY(a.ticks.size() > 1);
+        QCOMPARE(lengthLabelLeft(100, 20, false), 80);
+        QCOMPARE(lengthLabelLeft(100, 20, true), 90);
+    }
+
+    void readout()
+    {
+        Readout r = readoutValues(540, 40, 1000, 1000, 500000, 4001, 1.0, 100, -123);
+        QCOMPARE(r.no, 500);
+        QCOMPARE(r.a, -123);
+        QCOMPARE(r.ex, 1);
+        QVERIFY(std::fabs(r.t - 1.0) < 1e-12);
+        QVERIFY(std::fabs(r.dL - 1.6) < 1e-12); // 4001 m/s halves to 2000 in integers
+        QCOMPARE(readoutText(r), QString("No: 500,\tT: 1.000 ms,\tA: -123 mv,\tdL: 1.600 m,\t Ex:1 x"));
+
+        r = readoutValues(540, 40, 1000, 2000, 500000, 4000, 2.5, -1, 0);
+        QCOMPARE(r.no, 400); // 500.5 / (1000 / 2000 * 2.5)
+        QCOMPARE(r.ex, 2);
+
+        r = readoutValues(540, 40, 1000, 0, 0, 0, 0.0, -1, 5);
+        QCOMPARE(r.no, 0);
+        QCOMPARE(r.t, 0.0);
+        QCOMPARE(r.dL, 0.0);
+        QCOMPARE(readoutText(r), QString("No:   0,\tT: 0.000 ms,\tA:    5 mv,\tdL: 0.000 m,\t Ex:0 x"));
+        QCOMPARE(readoutBoxLeft(1558, 40, 393), 952); // wide view: as placed
+        QCOMPARE(readoutBoxLeft(1000, 40, 393), 1036 - 589); // text ends by the plot's edge
+        QCOMPARE(readoutBoxLeft(300, 40, 393), 40 - 196); // never starts left of the plot
+        QCOMPARE(pickText(812, -40), QString("max:   812\t min:   -40"));
+    }
+
+    void markClick_data()
+    {
+        QTest::addColumn<Marks>("before");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("i");
+        QTest::addColumn<Marks>("after"); // head, tail, free, tube
+        const Marks none{-1, -1, -1, -1};
+        const Marks set3{100, 900, 300, -1};
+        QTest::newRow("nothing set, mode 5") << none << 5 << 500 << Marks{40, 40, 40, 40};
+        QTest::newRow("head alone") << none << 0 << 500 << Marks{500, 40, 40, 40};
+        QTest::newRow("head below the floor") << none << 0 << 10 << Marks{40, 40, 40, 40};
+        QTest::newRow("free past the tail") << set3 << 2 << 950 << Marks{100, 900, 900, 40};
+        QTest::newRow("free before the head") << set3 << 2 << 50 << Marks{100, 900, 100, 40};
+        QTest::newRow("free inside") << set3 << 2 << 500 << Marks{100, 900, 500, 40};
+        QTest::newRow("head after the free end") << set3 << 0 << 400 << Marks{300, 900, 300, 40};
+        QTest::newRow("head before the free end") << set3 << 0 << 200 << Marks{200, 900, 300, 40};
+        QTest::newRow("tail before the head") << set3 << 1 << 60 << Marks{100, 100, 300, 40};
+        QTest::newRow("tail before the head, no free end")
+            << Marks{100, 900, -1, -1} << 1 << 60 << Marks{100, 60, 40, 40};
+        QTest::newRow("tube past the tail") << set3 << 3 << 950 << Marks{100, 900, 300, 900};
+        QTest::newRow("tube before the free end") << set3 << 3 << 200 << Marks{100, 900, 300, 300};
+        QTest::newRow("tube inside") << set3 << 3 << 500 << Marks{100, 900, 300, 500};
+        QTest::newRow("tube, tail unset") << Marks{100, -1, 300, -1} << 3 << 500 << Marks{100, 40, 300, 300};
+        QTest::newRow("mode 4 moves no mark") << set3 << 4 << 500 << Marks{100, 900, 300, 40};
+    }
+    void markClick()
+    {
+        QFETCH(Marks, before);
+        QFETCH(int, mode);
+        QFETCH(int, i);
+        QFETCH(Marks, after);
+        Marks m = before;
+        applyMarkClick(m, mode, i);
+        QCOMPARE(m.head, after.head);
+        QCOMPARE(m.tail, after.tail);
+        QCOMPARE(m.free, after.free);
+        QCOMPARE(m.tube, after.tube);
+    }
+
+    void spanOfADefect()
+    {
+        const Marks m{100, 900, 300, 40};
+        QVERIFY(insideSpan(m, 100));
+        QVERIFY(insideSpan(m, 900));
+        QVERIFY(!insideSpan(m, 99));
+        QVERIFY(!insideSpan(m, 901));
+        QVERIFY(!insideSpan(Marks{}, 0)); // no marks: nothing but -1 is inside
+    }
+
+    void grayLevels()
+    {
+        QCOMPARE(grayLevel(255, 0, 255), 0); // the largest value is black
+        QCOMPARE(grayLevel(0, 0, 255), 255); // the smallest white
+        QCOMPARE(grayLevel(128, 0, 255), 101); // g 127: 0.248 * 102 + 76.2
+        QCOMPARE(grayLevel(5, 5, 5), 0); // flat: no division by zero
+        QCOMPARE(grayLevel(-2000000000, -2000000000, 2000000000), 255); // no overflow
+    }
+
+    void traceYIsClamped()
+    {
+        QCOMPARE(traceY(0.0, 150, 296, 1.0, 1000, 2, 298), 150);
+        QCOMPARE(traceY(500.0, 150, 296, 1.0, 1000, 2, 298), 2);
+        QCOMPARE(traceY(-400.0, 150, 296, 1.0, 1000, 2, 298), 268);
+        QCOMPARE(traceY(-400.0, 150, 296, 2.0, 1000, 2, 298), 298);
+        QCOMPARE(traceY(10.0, 150, 296, 1.0, 0, 2, 298), 2); // range 0 counts as 1
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_WaveViewMath)
+#include "tst_WaveViewMath.moc"

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/WaveViewMath.h"
+
+#include "datafiles/WaveBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace WaveViewMath {
+
+namespace {
+
+double sanePositive(double v)
+{
+    return (std::isfinite(v) && v > 0.0) ? v : 1.0;
+}
+
+int truncToInt(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
+int floorToInt(double v)
+{
+    return truncToInt(std::floor(v));
+}
+
+} // namespace
+
+int shownCount(std::uint32_t sampleNum, double stretch)
+{
+    const double shown = std::trunc(double(sampleNum) / sanePositive(stretch));
+    return int(std::clamp(shown, 1.0, double(kMaxSamples)));
+}
+
+ValueRange valueRange(const std::int32_t* s, int n)
+{
+    ValueRange r;
+    if (!s || n <= 0)
+        return r;
+    const auto mm = std::minmax_element(s, s + n);
+    r.lo = *mm.first;
+    r.hi = *mm.second;
+    if (r.hi == r.lo)
+        r.hi = r.lo + 1;
+    return r;
+}
+
+ValueRange valueRange(const double* s, int n)
+{
+    ValueRange r;
+    if (!s || n <= 0)
+        return r;
+    const auto mm = std::minmax_element(s, s + n);
+    r.lo = floorToInt(*mm.first);
+    r.hi = floorToInt(*mm.second);
+    if (r.hi == r.lo)
+        r.hi = r.lo + 1;
+    return r;
+}
+
+int smallestSample(const std::int32_t* s, int n)
+{
+    if (!s || n <= 0)
+        return -1;
+    return *std::min_element(s, s + n);
+}
+
+double effectiveYScale(float fYScale)
+{
+    if (!std::isfinite(fYScale) || std::fabs(fYScale) <= 1e-5f)
+        return 1.0;
+    return fYScale;
+}
+
+int indexAtPixel(int x, double plotLeft, double plotWidth, int n)
+{
+    if (!(plotWidth > 0.0))
+        return 0;
+    const qint64 num = qint64(x - int(std::floor(plotLeft))) * n;
+    return truncToInt(double(num) / plotWidth);
+}
+
+int markPixel(int p, double dx, int left)
+{
+    return floorToInt(p * dx + left);
+}
+
+int amplitudeIndex(
+    int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch, int count)
+{
+    if (count <= 0)
+        return 0;
+    const double perSample = sampleNum ? sanePositive(stretch) * plotWidth / double(sampleNum) : 0.0;
+    const int i = perSample > 0.0 ? floorToInt((x - plotLeft + 0.5) / perSample) : 0;
+    return std::clamp(i, 0, count - 1);
+}
+
+float timeEndMicros(int n, std::uint32_t fs)
+{
+    if (fs == 0)
+        return 0.0f;
+    return float((1000.0 / fs * n) * 1000.0);
+}
+
+float lengthEndMetres(int n, std::uint32_t fs, std::uint32_t v)
+{
+    if (fs == 0)
+        return 0.0f;
+    return float((double(n) / fs) * v * 0.5);
+}
+
+TimeAxis timeAxis(float start, float end, int left, int w)
+{
+    TimeAxis a;
+    const double span = double(end) - double(start);
+    a.minor = qint64(std::floor(span * 0.0625));
+    a.major = 4 * a.minor;
+    if (a.minor <= 0)
+        return a;
+    // Only multiples of the minor step carry a tick, so walk those rather than every microsecond:
+    // the same ticks, and a record with an absurdly low sampling rate cannot stall the paint.
+    const qint64 first = qint64(std::floor(double(start) + 1.0));
+    const qint64 last = qint64(std::floor(double(end)));
+    qint64 t = ((first + a.minor - 1) / a.minor) * a.minor;
+    for (; t <= last; t += a.minor) {
+        AxisTick tick;
+        tick.x = floorToInt((double(t) - start) * w / span + left);
+        tick.major = t % a.major == 0;
+        if (tick.major) {
+            tick.label = double(t) == double(end) ? QStringLiteral("t(ms)")
+                                                  : QString::asprintf("%.3f", double(t) / 1000.0);
+        }
+        a.ticks.append(tick);
+    }
+    return a;
+}
+
+int timeLabelLeft(int x, int labelWidth, int left, int w)
+{
+    return x + labelWidth + 20 < left + w ? x - 20 : x - 50;
+}
+
+LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n)
+{
+    LengthAxis a;
+    a.end = truncToInt(std::round(double(end)));
+    a.step = a.end > 40 ? 2 : 1;
+    // A damaged record (a sampling rate of a few Hz) can ask for millions of labels: widen the
+    // step rather than stall the paint. Real records stay far below this.
+    while (a.end / a.step > kMaxLengthLabels)
+        a.step *= 10;
+    a.x0 = floorToInt(headPos * (double(w) / std::max(n, 1)) + left);
+    const double span = double(a.end) - double(start);
+    if (span <= 0.0) {
+        AxisTick tick;
+        tick.x = a.x0;
+        tick.major = true;
+        tick.last = true;
+        tick.label = QStringLiteral("0(m)");
+        a.ticks.append(tick);
+        return a;
+    }
+    for (int k = 0; k <= a.end; k += a.step) {
+        AxisTick tick;
+        tick.x = truncToInt((k - double(start)) * (w - a.x0) / span + a.x0);
+        tick.major = true;
+        tick.last = k == a.end;
+        tick.label = QString::asprintf("%d", k);
+        if (tick.last)
+            tick.label += QStringLiteral("(m)");
+        a.ticks.append(tick);
+    }
+    return a;
+}
+
+int lengthLabelLeft(int x, int labelWidth, bool last)
+{
+    return last ? x - labelWidth / 2 : x - labelWidth;
+}
+
+Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
+    double stretch, int headPos, int amplitude)
+{
+    Readout r;
+    const double perSample = sampleNum ? double(w) / sampleNum * stretch : 0.0;
+    r.no = perSample > 0.0 ? floorToInt((cx - left + 0.5) / perSample) : 0;
+    const double dt = fs ? 1.0 / fs : 0.0;
+    r.t = r.no * dt * 1000.0;
+    r.a = amplitude;
+    r.dL = double(v / 2) * dt * (double(r.no) - headPos);
+    r.ex = truncToInt(stretch);
+    return r;
+}
+
+QString readoutText(const Readout& r)
+{
+    return QString::asprintf(
+        "No:%4d,\tT:%6.3f ms,\tA:%5d mv,\tdL:%6.3f m,\t Ex:%d x", r.no, r.t, r.a, r.dL, r.ex);
+}
+
+int readoutBoxLeft(int w, int left, int tw)
+{
+    int x = floorToInt(w / 3.0 + left + tw);
+    // The text covers [x + tw / 2, x + 3 tw / 2] of its box.
+    const int textRight = x + tw + tw / 2;
+    const int limit = left + w - 4;
+    if (textRight > limit)
+        x -= textRight - limit;
+    return std::max(x, left - tw / 2);
+}
+
+QString pickText(int maxAmp, int minAmp)
+{
+    return QString::asprintf("max: %5d\t min: %5d", maxAmp, minAmp);
+}
+
+void applyMarkClick(Marks& m, int mode, int i)
+{
+    auto set = [](int v) { return v != -1; };
+    switch (mode) {
+    case 0:
+        m.head = i;
+        if (set(i) && set(m.tail) && set(m.free) && m.free < i)
+            m.head = m.free;
+        break;
+    case 1:
+        m.tail = i;
+        if (set(m.head) && set(i) && set(m.free) && i < m.head)
+            m.tail = m.head;
+        break;
+    case 2:
+        m.free = i;
+        if (set(m.head) && set(m.tail) && set(i))
+            m.free = std::max(m.head, std::min(i, m.tail));
+        break;
+    case 3:
+        m.tube = i;
+        if (set(m.head) && set(i) && set(m.free))
+            m.tube = std::max(m.free, std::min(i, m.tail));
+        break;
+    default:
+        break;
+    }
+    for (int* p : {&m.free, &m.head, &m.tail, &m.tube})
+        *p = std::max(*p, kMarkFloor);
+}
+
+int grayLevel(int s, int lo, int hi)
+{
+    const qint64 range = std::max<qint64>(qint64(hi) - lo, 1);
+    const int g = std::max<qint64>((qint64(hi) - s) * 255 / range, 0);
+    const double gf = g / 255.0;
+    return std::max(int(std::floor(gf * gf * 0.4 * 255.0 + g * 0.6)), 0);
+}
+
+int traceY(double s, int yMid, int h, double yScale, int range, int top, int bottom)
+{
+    const double y = yMid - s * h * yScale / (range ? range : 1);
+    return truncToInt(std::clamp(y, double(top), double(bottom)));
+}
+
+} // namespace WaveViewMath

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+// The arithmetic of the wave views, kept apart from the widgets so that tests can check it
+// without painting: sample index <-> pixel, axis ticks and labels, value ranges, read-out text,
+// and the rules by which a click moves the marks. Nothing here divides by zero: a record with a
+// zero sampling rate, velocity, sample count or stretch gives empty axes and zero read-outs.
+namespace WaveViewMath {
+
+constexpr int kMarkFloor = 40; // a click never leaves a mark before this sample
+constexpr int kMaxLengthLabels = 10000;
+
+// Samples on screen: N / stretch, truncated, clamped to 1..8192. A stretch that is not a
+// positive number counts as 1.
+int shownCount(std::uint32_t sampleNum, double stretch);
+
+// Smallest and largest of the first n samples; hi is lo + 1 for a flat wave so that the range is
+// never 0. n <= 0 gives {0, 1}.
+struct ValueRange {
+    int lo = 0;
+    int hi = 1;
+    int range() const { return hi - lo; }
+};
+ValueRange valueRange(const std::int32_t* s, int n);
+// Same rule for analysis output: the values are floored first, the range is never 0.
+ValueRange valueRange(const double* s, int n);
+
+// Smallest of the first n samples, the first on ties; -1 for n <= 0.
+int smallestSample(const std::int32_t* s, int n);
+
+// The record's vertical scale, 1.0 when it is (about) 0 or not a number.
+double effectiveYScale(float fYScale);
+
+// Sample under pixel column x: (x - floor(plotLeft)) * n / plotWidth, truncated toward zero.
+int indexAtPixel(int x, double plotLeft, double plotWidth, int n);
+// Pixel column of sample p: floor(p * dx + left).
+int markPixel(int p, double dx, int left);
+// Index behind amplitudeAt: floor((x - plotLeft + 0.5) / (stretch * plotWidth / N)), clamped into
+// 0..count-1 so that a click left of the plot or past the last sample reads a real sample.
+int amplitudeIndex(
+    int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch, int count);
+
+// End of the time axis in microseconds, and of the length axis in metres (0 when fs is 0).
+float timeEndMicros(int n, std::uint32_t fs);
+float lengthEndMetres(int n, std::uint32_t fs, std::uint32_t v);
+
+struct AxisTick {
+    int x = 0;
+    bool major = false; // long tick with a label
+    bool last = false; // length axis: the label at the rounded end, "(m)" appended
+    QString label;
+};
+
+// Ticks of the time axis: a minor tick every span/16 microseconds, a major one with its label
+// (milliseconds, "t(ms)" at the end) every 4 minor steps. A span below 16 us has no ticks.
+struct TimeAxis {
+    qint64 minor = 0;
+    qint64 major = 0;
+    QVector<AxisTick> ticks;
+};
+TimeAxis timeAxis(float start, float end, int left, int w);
+// Left edge of the 50-pixel label box of a major time tick.
+int timeLabelLeft(int x, int labelWidth, int left, int w);
+
+// Ticks of the length axis, which starts at the head mark's pixel x0: every metre, or every two
+// metres beyond 40 m; the label equal to the rounded end carries "(m)". A length that rounds to
+// 0 m gives the single label "0(m)" at x0.
+struct LengthAxis {
+    int end = 0;
+    int step = 1;
+    int x0 = 0;
+    QVector<AxisTick> ticks; // all labelled
+};
+LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n);
+int lengthLabelLeft(int x, int labelWidth, bool last);
+
+// The read-out line under the cursor.
+struct Readout {
+    int no = 0; // sample number
+    double t = 0; // ms
+    int a = 0; // amplitude
+    double dL = 0; // metres from the head mark
+    int ex = 0; // stretch
+};
+Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
+    double stretch, int headPos, int amplitude);
+QString readoutText(const Readout& r);
+// Left edge of the read-out's box (2 * tw wide, text centred in it): w / 3 + left + tw, moved
+// left where the text would run past the plot's right edge (views narrower than about 1500 px),
+// but never so far that it starts left of the plot.
+int readoutBoxLeft(int w, int left, int tw);
+QString pickText(int maxAmp, int minAmp);
+
+// The four marks of a view, -1 while unset.
+struct Marks {
+    int head = -1;
+    int tail = -1;
+    int free = -1;
+    int tube = -1;
+};
+// A left click at sample i in mark mode `mode` (0 head, 1 tail, 2 free end, 3 tube, anything
+// else: no mark): set that mark keeping the order head <= free <= tube <= tail where the marks
+// involved are set, then lift every mark below kMarkFloor to it.
+void applyMarkClick(Marks& m, int mode, int i);
+// Whether a defect may start or end at sample i: inside head .. tail.
+inline bool insideSpan(const Marks& m, int i)
+{
+    return m.head <= i && i <= m.tail;
+}
+
+// Grey value of sample s for the image mode: darker for larger values, with a gamma-like bend.
+int grayLevel(int s, int lo, int hi);
+
+// Y pixel of value s on a trace centred at yMid: yMid - s * h * yScale / range, clamped.
+int traceY(double s, int yMid, int h, double yScale, int range, int top, int bottom);
+
+} // namespace WaveViewMath
