@@ -197,7 +197,7 @@ private:
 
     // Report data (MainWindowReport.cpp).
     bool prepareReportData(const QStringList& names, bool withWaves);
-    void loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block);
+    bool loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block);
     void reportControllerNotBuiltYet(const char* command);
 
     // Every call into the data view goes through these (MainWindowDataView.cpp).

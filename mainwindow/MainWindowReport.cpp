@@ -59,30 +59,33 @@ void MainWindow::on_actionFileExportToImage_triggered()
         qDebug() << "exportToImage: no application could open" << path;
 }
 
-void MainWindow::loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block)
+bool MainWindow::loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block)
 {
     int index = -1;
     for (int i = 0; i < m_nTestedNum && index < 0; ++i)
         if (ProjectFile::entryName(m_testPoints[i]) == name)
             index = i;
-    if (index < 0) {
-        qDebug() << "loadModel: no test point named" << name;
-        return;
+    if (index < 0 || m_testPoints[index].nModelOffset == 0) {
+        qDebug() << "loadModel: no saved model named" << name;
+        return false;
     }
     QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    m_nViewState = 2;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "loadModel: cannot read" << m_strProjectFile;
+        return false;
+    }
+    // Loading for a report changes nothing on screen, so the view state stays as it is.
     ProjectFile::ModelBlock model;
     const FileResult result = ProjectFile::readModelBlock(file, m_testPoints[index].nModelOffset, model);
     if (!result) {
         qDebug() << "loadModel:" << name << result.message();
-        return;
+        return false;
     }
     *record = model.record;
     record->fYScale = 1.0f;
     if (block)
         std::copy(model.values.cbegin(), model.values.cend(), block->values);
+    return true;
 }
 
 bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
@@ -96,7 +99,9 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     for (const QString& name : names) {
         ModelRecord record{};
         const SharedWaveBlock block = makeWaveBlock();
-        loadModel(name, &record, block);
+        // A model that cannot be read stays out of the report rather than going in empty.
+        if (!loadModel(name, &record, block))
+            continue;
         m_reportRecords.append(record);
         if (withWaves)
             m_reportWaves.append(block);

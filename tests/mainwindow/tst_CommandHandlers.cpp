@@ -63,7 +63,7 @@ private slots:
     {
         resetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeBoltSite(*m_dir);
+        m_project = writeSite(*m_dir);
         QVERIFY(!m_project.isEmpty());
     }
 
@@ -324,6 +324,7 @@ private slots:
         QCOMPARE(messages.texts.size(), 3);
         QCOMPARE(w->reportRecords().size(), 4);
         QCOMPARE(w->reportWaves().size(), 4);
+        QCOMPARE(w->viewState(), 0); // nothing new on screen
         QStringList names;
         for (const ModelRecord& rec : w->reportRecords()) {
             names << testNo(rec);
@@ -339,6 +340,29 @@ private slots:
         QCOMPARE(w->reportRecords().size(), 4);
         QCOMPARE(testNo(w->reportRecords().first()), QStringLiteral("M01"));
         QVERIFY(w->reportWaves().isEmpty());
+    }
+
+    void reportLeavesOutModelsThatCannotBeRead()
+    {
+        // B is flagged as modelled but its entry points nowhere; C's block runs past the end.
+        samplegen::SampleProject p;
+        p.testPoints = QStringList({"A", "B", "C"});
+        ModelRecord rec{};
+        resetModelRecord(rec, 3000);
+        rec.nSampleNum = 16;
+        std::int32_t values[kWaveBlockValues] = {};
+        for (const char* name : {"A", "B", "C"})
+            p.models.append(samplegen::SampleProject::modelFromWave(QLatin1String(name), rec, values));
+        p.models[1].offsetOverride = 0;
+        p.models[2].offsetOverride = 1 << 30;
+        QVERIFY(p.write(m_dir->filePath("damaged.abp")));
+        TestWindow w;
+        QVERIFY(w.openFile(m_dir->filePath("damaged.abp")));
+        w.findChild<QCheckBox*>(QStringLiteral("chkBoxSelectAll"))->setChecked(true);
+        QCOMPARE(w.showZelInfoWidget()->selectedModelNames().size(), 3);
+        w.actionFilePrintPreview->trigger();
+        QCOMPARE(w.reportRecords().size(), 1);
+        QCOMPARE(w.reportWaves().size(), 1);
     }
 
     void pictureNeedsAShownModel()
