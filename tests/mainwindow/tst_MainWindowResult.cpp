@@ -63,9 +63,8 @@ class TestMainWindowResult : public QObject {
     std::unique_ptr<ManageWindow> openModel(
         const QString& model, samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample())
     {
-        const QString project = m_dir->path() + QLatin1Char('/') + site.name + QLatin1Char('/') + site.name
-            + (site.kind == 1 ? QStringLiteral(".acp") : QStringLiteral(".abp"));
-        if (!site.write(m_dir->path()))
+        const QString project = writeSite(*m_dir, site);
+        if (project.isEmpty())
             return nullptr;
         auto w = std::make_unique<ManageWindow>();
         if (!w->openFile(project))
