@@ -299,6 +299,38 @@ private slots:
         QCOMPARE(fileBytes(m_project), before);
     }
 
+    void realRenameQuestion()
+    {
+        // The rename's box: over the window, question icon, Yes and No; No puts the text back.
+        auto w = openSite();
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        const auto before = snapshot(m_dir->path());
+        QString title;
+        QWidget* parent = nullptr;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            parent = box->parentWidget();
+            buttons = box->standardButtons();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->close();
+        });
+        w->fileList()->currentItem()->setText(QStringLiteral("B-2"));
+        QCOMPARE(title, QStringLiteral("更改确认"));
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(parent, static_cast<QWidget*>(w.get()));
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+        QCOMPARE(w->fileList()->currentItem()->text(), QStringLiteral("M02"));
+        QCOMPARE(snapshot(m_dir->path()), before);
+    }
+
     void addTestPoints()
     {
         auto w = openSite();
