@@ -74,11 +74,13 @@ inline void resetSettings()
     SettingsStore::instance()->setDefaults();
 }
 
-// The sample anchor bolt site in dir: returns the project file's path.
-inline QString writeBoltSite(
+// A sample site (the anchor bolt one unless told) in dir: returns the project file's path.
+inline QString writeSite(
     const QTemporaryDir& dir, samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample())
 {
     if (!site.write(dir.path()))
         return QString();
-    return dir.path() + QLatin1Char('/') + site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp");
+    static const char* const suffixes[] = {".abp", ".acp", ".agp"};
+    return dir.path() + QLatin1Char('/') + site.name + QLatin1Char('/') + site.name
+        + QLatin1String(suffixes[qBound(0, site.kind, 2)]);
 }

@@ -63,7 +63,7 @@ private slots:
     {
         resetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeBoltSite(*m_dir);
+        m_project = writeSite(*m_dir);
         QVERIFY(!m_project.isEmpty());
     }
 

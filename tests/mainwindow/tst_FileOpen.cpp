@@ -52,7 +52,7 @@ private slots:
     void projectFillsPanelAndTitle()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         TestWindow w;
         w.answer = project;
         w.actionFileOpen->trigger();
@@ -84,7 +84,7 @@ private slots:
     void cancelledDialogChangesNothing()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         TestWindow w;
         QVERIFY(w.openFile(project));
         const QString title = w.windowTitle();
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, tube);
         QTemporaryDir dir;
-        const QString site = writeBoltSite(dir);
+        const QString site = writeSite(dir);
         const QString path = QFileInfo(site).absolutePath() + QLatin1Char('/') + file;
         QVERIFY(copyFile(site, path));
         TestWindow w;
@@ -126,12 +126,32 @@ private slots:
     void dataFileOpensProjectOfItsDirectory()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         TestWindow w;
         QVERIFY(w.openFile(QFileInfo(project).absolutePath() + QStringLiteral("/M02.abd")));
         QCOMPARE(w.projectFile(), project);
         QCOMPARE(w.fileList()->count(), 8);
         QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★") + project);
+    }
+
+    void cableDataFileOpensItsProjectWithKindOne()
+    {
+        QTemporaryDir dir;
+        const QString project = writeSite(dir, samplegen::SampleSite::anchorCableExample());
+        const QString folder = QFileInfo(project).absolutePath();
+        QCOMPARE(QFileInfo(project).suffix(), QStringLiteral("acp"));
+        TestWindow w;
+        const QStringList data = QDir(folder).entryList({"*.acd"}, QDir::Files, QDir::Name);
+        QVERIFY(!data.isEmpty());
+        QVERIFY(w.openFile(folder + QLatin1Char('/') + data.first()));
+        QCOMPARE(w.projectFile(), project);
+        QCOMPARE(w.projectKind(), 1);
+        QVERIFY(w.actionModelTube->isVisible());
+        // Picking a test point now reads its .acd file.
+        w.fileList()->setCurrentRow(1);
+        QCOMPARE(QFileInfo(w.dataFile()).suffix(), QStringLiteral("acd"));
+        QCOMPARE(w.viewState(), 1);
+        QCOMPARE(w.dataFileContents().waveCount(), 6);
     }
 
     void dataFileOpensProjectBesideItsDirectory()
@@ -173,7 +193,7 @@ private slots:
     void unknownSuffixKeepsTheProject()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         QFile other(dir.filePath("notes.txt"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("x");
@@ -200,7 +220,7 @@ private slots:
     void badHeaderKeepsListsUnderNewTitle()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         samplegen::SampleProject bad;
         bad.header = QByteArray("NOTAPROJ V5.0A   AABP ");
         bad.testPoints = QStringList({"Z1"});

@@ -52,7 +52,7 @@ private slots:
     void roadOfOneTestPoint()
     {
         QTemporaryDir dir;
-        const QString project = writeBoltSite(dir);
+        const QString project = writeSite(dir);
         QVERIFY(!project.isEmpty());
         TestWindow w;
         w.resize(1600, 900);
