@@ -3,6 +3,7 @@
 
 #include "app/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
 #include "mainwindow/PlaceholderPanel.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     delete m_pFlawPropertyWidget;
+    delete m_pResultDlg;
 }
 
 void MainWindow::initData()
@@ -111,7 +113,8 @@ void MainWindow::createCentralArea()
     m_pFlawPropertyWidget = createFlawPropertyWidget();
     m_pFlawPropertyWidget->hide();
     m_pFlawPropertyWidget->installEventFilter(this);
-    // The result dialog and the report controller are created here, once they exist.
+    m_pResultDlg = createResultDialog();
+    // The report controller is created here, once it exists.
 
     m_pShowVynInfoWidget = createVynInfoWidget();
     m_pShowVynDataWidget = createVynDataWidget();

@@ -24,6 +24,7 @@ class SettingsStore;
 class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
+class ZelResultAndReportDlg;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
 // central pages, and the data of the open project.
@@ -34,7 +35,8 @@ class ZelFlawPropertyWidget;
 // MainWindowFile.cpp (File > Open, reading the project), MainWindowData.cpp (test points and
 // models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
 // MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
-// call into the data view).
+// call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
+// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -68,6 +70,9 @@ public:
     int viewState() const { return m_nViewState; }
     int focusIndex() const { return m_nFocusIndex; }
     int testedNum() const { return m_nTestedNum; }
+    const TestPointEntry& testPoint(int i) const { return m_testPoints[i]; }
+    const ProjectInfoBlock& projectBlock() const { return m_projectBlock; }
+    ZelResultAndReportDlg* resultDialog() const { return m_pResultDlg; }
     const TestDataFile& dataFileContents() const { return m_dataFile; }
     // Where the picture of the current model goes ("导出图片" beside the project).
     QString exportImagePath() const;
@@ -95,6 +100,10 @@ public:
 protected:
     // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
     virtual QString askOpenFileName();
+    // "添加测点"'s dialog; an empty list when it was cancelled. Tests replace it.
+    virtual QStringList askOpenFileNames();
+    // The result dialog run modally; tests answer it without a user.
+    virtual int execResultDialog();
 
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -180,6 +189,10 @@ private:
     void initData();
     void setFillMode(int type);
     void startAnalysis();
+    // The result dialog in computing (after the amplitude picks) or display mode; on confirmation
+    // the record and the project block take its values (MainWindowResult.cpp).
+    void showResultDialog(bool bCalc);
+    ZelResultAndReportDlg* createResultDialog();
     void connectPanels();
 
     // File > Open and the project (MainWindowFile.cpp).
@@ -211,6 +224,7 @@ private:
     void viewRefresh();
     void viewGetWaveParams(ModelRecord* record, int i);
     SharedWaveBlock viewGetWaveData(int i);
+    void viewGetFlawList(ModelRecord* record); // marks and defects of the model page into record
     void viewUndoFlaw();
     void viewRedoFlaw();
 
@@ -307,6 +321,8 @@ private:
     ShowZelDataWidget* m_pShowZelDataWidget = nullptr;
     // A parentless tool window (it floats over the ribbon); deleted with the window.
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
+    // Parentless too, and one for the window's life: what an opening does not fill it keeps.
+    ZelResultAndReportDlg* m_pResultDlg = nullptr;
     QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
     QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
 

@@ -64,3 +64,8 @@ void MainWindow::viewRedoFlaw()
 {
     m_pShowZelDataWidget->redoFlaw();
 }
+
+void MainWindow::viewGetFlawList(ModelRecord* record)
+{
+    m_pShowZelDataWidget->getFlawList(record);
+}

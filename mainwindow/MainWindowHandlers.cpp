@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command slots of no group of their own, and those whose work comes later (test-point and
-// model management, the result dialog, the low-strain viewer): empty for now, their names fixed
-// by the connect-by-name rule and the panels' signals.
+// The command slots of no group of their own, and those whose work comes later (the low-strain
+// viewer): empty for now, their names fixed by the connect-by-name rule and the panels' signals.
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/ShowAboutDialog.h"
@@ -28,12 +27,5 @@ void MainWindow::on_actionFileSave_triggered()
     onSaveModel(m_strCurModel);
 }
 
-// Not yet: test-point and model management, the result dialog, the low-strain viewer.
-void MainWindow::on_actionModelModResult_triggered() { }
-void MainWindow::onAddTestData() { }
-void MainWindow::onModTestData(QString) { }
-void MainWindow::onDelTestData(QString) { }
-void MainWindow::onSaveModel(QString) { }
-void MainWindow::onDeleteModel(QString) { }
-void MainWindow::onModelCalcRate(int*) { }
+// Not yet: the low-strain viewer.
 void MainWindow::onSelectedVynFile(QString) { }

@@ -86,7 +86,7 @@ def compare(where, want, got, loose, key=""):
                                                            else len(got)))
             return
         for i, (w, g) in enumerate(zip(want, got)):
-            compare(where, w, g, loose, key if key in ("samples",) else key)
+            compare(where, w, g, loose, key)
     elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
         # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
         # whether a sequence cut off at the end gives one; the rest of the text must agree.
@@ -227,6 +227,45 @@ def check_usage(home, tmp):
             problem(where, "want text on stdout only, got out %r err %r" % (out[:100], err[:100]))
 
 
+def check_analyze_reads_only(data_file, project_file, home):
+    """analyze reads too: neither a data file nor a project with its models may change."""
+    before = snapshot(data_file), snapshot(project_file)
+    name = json.loads(run(["project", project_file], home)[1])["models"][0]["name"]
+    for args in (["analyze", data_file, "--wave", "0", "--mode", "amplify", "--amp-type", "2"],
+                 ["analyze", "--model", project_file, name, "--mode", "filter"]):
+        rc, out, err = run(args, home)
+        if rc != 0 or err or not out:
+            problem(" ".join(args), "exit %d, stderr %r" % (rc, err[:200]))
+    if (snapshot(data_file), snapshot(project_file)) != before:
+        problem("analyze", "a file changed")
+
+
+def check_open(tmp, home):
+    """open of a data file in a folder without a project creates one from the folder; again, finds it."""
+    site = tmp + "/opensite/site"
+    os.makedirs(site + "/d.abd")  # a folder, not a data file
+    names = ["a.abd", "b.abd", "x.y.abd", "测点.abd", "长" * 20 + ".abd", "a" + "长" * 20 + ".abd"]
+    for n in names:
+        open(os.path.join(site, n), "wb").write(make_files.data_file())
+    open(site + "/notes.txt", "wb").write(b"not a data file")
+    for created in (True, False):
+        where = "open %s/a.abd (%s)" % (site, "creates" if created else "finds")
+        before = snapshot(site + "/a.abd")
+        got = parse(where, *run(["open", site + "/a.abd"], home))
+        compare(where, {"project": site + "/site.abp", "created": created}, got, set())
+        data = open(site + "/site.abp", "rb").read()
+        want = ref.created_project(make_files.OLD_HEADER, b"AABP", names)
+        # The listing order is the folder's; compare the table as a set of entries.
+        table = lambda d: sorted(d[1050 + 40 * i:1090 + 40 * i] for i in range(512))
+        if data[:1050] != want[:1050] or table(data) != table(want) or len(data) != len(want):
+            first = next((i for i in range(min(len(data), len(want))) if data[i] != want[i]), None)
+            problem(where, "project bytes differ (size %d, want %d; first at %s)" % (len(data), len(want), first))
+        if not created:
+            after = snapshot(site + "/a.abd")
+            if after != before:
+                problem(where, "finding the project changed a file")
+
+
 def mutate(data, rnd):
     data = bytearray(data)
     for _ in range(rnd.randint(1, 6)):
@@ -274,6 +313,9 @@ def main():
     for r, l, d in make_files.EVALUATIONS:
         check_evaluate(r, l, d, home)
     check_usage(home, tmp)
+    examples = SOURCE + "/examples/anchor-bolt/"
+    check_open(tmp, home)
+    check_analyze_reads_only(examples + "M01.abd", examples + "anchor-bolt.abp", home)
     shutil.rmtree(tmp)
     for p in problems:
         print(p)

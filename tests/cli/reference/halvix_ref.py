@@ -9,6 +9,8 @@ import codecs
 import math
 import struct
 
+codecs.register_error("halvix-replace", lambda e: ("\ufffd", e.start + 1))
+
 F32 = "f32"  # marks a value that is stored as float32
 F64 = "f64"
 
@@ -27,8 +29,9 @@ def f32(x):
 
 def text(raw):
     """gb18030 text up to the first NUL."""
-    # Qt's codec drops a sequence cut off by the end, and so does a non-final incremental decode.
-    return codecs.getincrementaldecoder("gb18030")("replace").decode(raw.split(b"\0", 1)[0], False)
+    # A bad byte becomes U+FFFD and decoding goes on at the next byte (Python's own "replace" would
+    # swallow the digits after a lone lead byte). How many U+FFFD Qt gives differs; the checker knows.
+    return raw.split(b"\0", 1)[0].decode("gb18030", errors="halvix-replace")
 
 
 def units(s):
@@ -249,7 +252,6 @@ def project(path, data):
             g = rec["nQualityGrade"]
             m["grade"] = GRADE_NAMES[g] if 0 <= g < 4 else ""
             m["samples"] = list(struct.unpack_from("<%di" % n_samples, data, off + 680))
-            loose.add("record.fYScale")  # as stored, or 1.0 as loading a model sets it
         out["models"].append(m)
     return 0, out, loose
 
@@ -287,3 +289,26 @@ def evaluate(ratio, measured, design):
     shown = f32(math.floor(comp)) if math.isfinite(comp) else comp
     return {"rc": (F64, rc), "compactness": (F32, comp), "shown": (F32, shown), "grade": grade,
             "gradeName": GRADE_NAMES[grade], "lengthOk": length_ok}
+
+
+# ---------------------------------------------------------------- open
+
+def reset_block():
+    """The project information block after the main window's reset, in a fresh process."""
+    b = bytearray(1024)
+    for lo, hi, v in [(568, 577, 1), (584, 588, 1), (594, 596, 1), (599, 599, 1)]:
+        b[lo:hi + 1] = bytes([v]) * (hi - lo + 1)
+    b[578], b[580], b[582] = 90, 80, 75
+    return bytes(b)
+
+
+def created_project(data_header, kind_tag, names):
+    """Bytes of the project that `open` creates from a data directory with these data file names
+    (in listing order), for a data file whose first 22 bytes are data_header (ASCII)."""
+    head = data_header.split(b"\0", 1)[0][:17] + kind_tag
+    header = head + data_header[len(head):22]
+    b = bytearray(header[:22].ljust(22, b"\0") + reset_block() + struct.pack("<i", len(names)) + bytes(20480))
+    for i, name in enumerate(names):
+        raw = name.split(".", 1)[0].encode("gb18030")[:32]  # toGb18030 cuts at 32 bytes, even mid-character
+        b[1050 + 40 * i + 1:1050 + 40 * i + 1 + len(raw)] = raw
+    return bytes(b)

@@ -126,6 +126,9 @@ DATA = {
     "new_short.abd": dict(header=NEW_HEADER, truncate=300),
     "marker_after_nul.abd": dict(header=b"QUORVANE V5.0A\x0020240826"),
     "marker_after_lead.abd": dict(header=b"QUORV \x8120240826 V5.0A"),
+    "nonbmp_version.abd": dict(header=b"QUORVANE x.3" + "\U00010000".encode("gb18030")),
+    "nonbmp_after_50.abd": dict(header=b"QUORVANE 5.0" + "\U00010000".encode("gb18030")),
+    "half_word.abd": dict(truncate=146),
     "samples_0x8000.abd": dict(words={28: 0x8000}),
     "waves_0xffff.abd": dict(words={0: 0xFFFF}),
 }
@@ -146,6 +149,7 @@ PROJECTS = {
     "nospace.abp": dict(header=b"QUORVANE V5.0A   AAABP", entries=[(0, b"X")]),
     "shortheader.abp": dict(header=b"QUORVANE ABP ", entries=[(0, b"S")]),
     "count0.abp": dict(entries=[]),
+    "fullslots.abp": dict(entries=[(0, b"A")], block=["满".encode("gb18030") * 20] * 6 + [b"x" * 40] * 6),
     "count512.abp": dict(entries=[(0, b"E%d" % i) for i in range(512)]),
     "countneg.abp": dict(entries=[(0, b"A")], count=-1),
     "count513.abp": dict(entries=[(0, b"A")], count=513),

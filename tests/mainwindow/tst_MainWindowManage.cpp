@@ -1,0 +1,537 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving and deleting models, adding, renaming and deleting test points from the window: the
+// questions, the messages, and m_testPoints and the panel kept in step with the project file.
+#include "ManageFixture.h"
+
+#include "app/Gb18030.h"
+#include "views/ShowZelDataWidget.h"
+#include "views/ZelSingleWaveAssistantWidget.h"
+#include "views/ZelSingleWaveWidget.h"
+#include "views/ZelWaveListWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Every file under dir with its bytes, to show that an operation touched nothing.
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDir root(dir);
+    const QStringList names = root.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : names)
+        files.insert(n, fileBytes(root.filePath(n)));
+    for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QMap<QString, QByteArray> inner = snapshot(root.filePath(sub));
+        for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+            files.insert(sub + QLatin1Char('/') + it.key(), it.value());
+    }
+    return files;
+}
+
+// The samples of every saved model, read before an operation rewrites the file.
+QMap<QString, QVector<std::int32_t>> modelValues(const ProjectFile& project)
+{
+    QMap<QString, QVector<std::int32_t>> out;
+    for (const QString& name : project.modelNames()) {
+        ProjectFile::ModelBlock b;
+        if (project.readModel(name, b))
+            out.insert(name, b.values);
+    }
+    return out;
+}
+
+QString recordName(const ModelRecord& rec)
+{
+    return fromGb18030(rec.szTestNo, int(sizeof rec.szTestNo));
+}
+
+} // namespace
+
+class TestMainWindowManage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_project;
+    QString m_siteDir;
+
+    std::unique_ptr<ManageWindow> openSite()
+    {
+        auto w = std::make_unique<ManageWindow>();
+        if (!w->openFile(m_project))
+            return nullptr;
+        return w;
+    }
+
+    static ProjectFile readProject(const QString& path)
+    {
+        ProjectFile p;
+        p.read(path);
+        return p;
+    }
+
+private slots:
+    void init()
+    {
+        resetSettings();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_project = writeBoltSite(*m_dir);
+        QVERIFY(!m_project.isEmpty());
+        m_siteDir = QFileInfo(m_project).absolutePath();
+    }
+
+    void saveTwiceKeepsOneBlock()
+    {
+        auto w = openSite();
+        QVERIFY(w);
+        CaughtMessages messages;
+        clickModelItem(*w, QStringLiteral("M03"));
+        QCOMPARE(w->currentModel(), QStringLiteral("M03"));
+        const qint64 size = QFileInfo(m_project).size();
+        const qint32 offset = readProject(m_project).entry(2).nModelOffset;
+
+        for (int k = 0; k < 2; ++k)
+            QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        QVERIFY(messages.texts.isEmpty());
+        const ProjectFile p = readProject(m_project);
+        QCOMPARE(QFileInfo(m_project).size(), size);
+        QCOMPARE(qint32(p.entry(2).nModelOffset), offset);
+        QVERIFY(tableInStep(*w, p));
+        ProjectFile::ModelBlock block;
+        QVERIFY(p.readModel(QStringLiteral("M03"), block));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&block.record), 680),
+            QByteArray(reinterpret_cast<const char*>(&w->record()), 680));
+        QVERIFY(std::equal(block.values.cbegin(), block.values.cend(), w->modelWave()->values));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+    }
+
+    void saveAfterDeleteAppendsAndListsOnce()
+    {
+        // The model stays on screen after its block was deleted: saving it appends a new block,
+        // sets the flag, and puts the name back into the list once; the next save goes in place.
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({true});
+        clickModelItem(*w, QStringLiteral("M04"));
+        QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M06"}));
+        QCOMPARE(int(readProject(m_project).entry(3).bHasModel), 0);
+        const qint64 compacted = QFileInfo(m_project).size();
+
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        ProjectFile p = readProject(m_project);
+        QCOMPARE(int(p.entry(3).bHasModel), 1);
+        QCOMPARE(qint64(p.entry(3).nModelOffset), compacted);
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+
+        w->actionFileSave->trigger();
+        p = readProject(m_project);
+        QCOMPARE(qint64(p.entry(3).nModelOffset), compacted);
+        QCOMPARE(
+            QFileInfo(m_project).size(), compacted + ProjectFile::modelBlockSize(w->record().nSampleNum));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void createdModelSavesOnce()
+    {
+        // A model made from a wave of a test point without one: the first save appends its block
+        // and flags the entry, the second goes in place; the list gains the name once.
+        auto w = openSite();
+        w->resize(1600, 900);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        CaughtMessages messages;
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        ZelWaveListWidget* list = w->findChild<ShowZelDataWidget*>()->waveListWidget();
+        ZelSingleWaveAssistantWidget* row = list->row(2)->painterWidget();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(w->focusIndex(), 2);
+        QTest::mouseClick(w->panelButton("btnCreateModel"), Qt::LeftButton);
+        QCOMPARE(w->currentModel(), QStringLiteral("M02"));
+        const qint64 size = QFileInfo(m_project).size();
+
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        ProjectFile p = readProject(m_project);
+        QCOMPARE(int(p.entry(1).bHasModel), 1);
+        QCOMPARE(qint64(p.entry(1).nModelOffset), size);
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M02", "M03", "M04", "M06"}));
+        ProjectFile::ModelBlock block;
+        QVERIFY(p.readModel(QStringLiteral("M02"), block));
+        QVERIFY(std::equal(block.values.cbegin(), block.values.cend(), w->modelWave()->values));
+
+        w->actionFileSave->trigger();
+        p = readProject(m_project);
+        QCOMPARE(qint64(p.entry(1).nModelOffset), size);
+        QCOMPARE(QFileInfo(m_project).size(), size + ProjectFile::modelBlockSize(block.record.nSampleNum));
+        QCOMPARE(w->modelList()->count(), 5);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void saveNeedsAModelOnScreen()
+    {
+        // A data file's wave list is on screen: its record with the last model's wave must not
+        // go over the test point's saved model.
+        auto w = openSite();
+        CaughtMessages messages;
+        clickModelItem(*w, QStringLiteral("M01"));
+        clickTestPointItem(*w, QStringLiteral("M01"));
+        QCOMPARE(w->viewState(), 1);
+        const QByteArray before = fileBytes(m_project);
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        QCOMPARE(fileBytes(m_project), before);
+        QCOMPARE(messages.texts, QStringList({"提示|没有打开的模型，未保存！"}));
+    }
+
+    void deleteModels_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("是") << true;
+        QTest::newRow("否") << false;
+    }
+
+    void deleteModels()
+    {
+        QFETCH(bool, yes);
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({yes});
+        clickModelItem(*w, QStringLiteral("M03"));
+        clickModelItem(*w, QStringLiteral("M04"));
+        const ProjectFile old = readProject(m_project);
+        const auto oldValues = modelValues(old);
+        ProjectFile::ModelBlock b0;
+        QVERIFY(old.readModel(QStringLiteral("M01"), b0));
+        const QByteArray before = fileBytes(m_project);
+        QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
+
+        QCOMPARE(answers.asked, QStringList({"删除确认框|确认删除模型【M04】吗？"}));
+        QCOMPARE(answers.styles.first(), UserQuestion::DeleteConfirm);
+        QVERIFY(messages.texts.isEmpty());
+        if (!yes) {
+            QCOMPARE(fileBytes(m_project), before);
+            QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+            return;
+        }
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M06"}));
+        const ProjectFile p = readProject(m_project);
+        QCOMPARE(p.testedNum(), 8);
+        QCOMPARE(p.modelNames(), QStringList({"M01", "M06"}));
+        QVERIFY(tableInStep(*w, p));
+        // Packed from 21530 in table order, the samples unchanged.
+        const qint64 first = 21530;
+        QCOMPARE(qint64(p.entry(0).nModelOffset), first);
+        QCOMPARE(qint64(p.entry(5).nModelOffset), first + ProjectFile::modelBlockSize(b0.record.nSampleNum));
+        const auto now = modelValues(p);
+        QCOMPARE(now.keys(), QStringList({"M01", "M06"}));
+        for (const QString& name : now.keys())
+            QCOMPARE(now.value(name), oldValues.value(name));
+        QVERIFY(!QFileInfo::exists(m_project + QStringLiteral(".new")));
+    }
+
+    void deleteWithOnlyATestPointCompacts()
+    {
+        auto w = openSite();
+        QuestionAnswers answers({true});
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        // A stray block nobody refers to is dropped by the rewrite.
+        qint64 packed = 21530;
+        const ProjectFile old = readProject(m_project);
+        for (const QString& name : old.modelNames()) {
+            ProjectFile::ModelBlock b;
+            QVERIFY(old.readModel(name, b));
+            packed += ProjectFile::modelBlockSize(b.record.nSampleNum);
+        }
+        {
+            QFile f(m_project);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(1000, 'x'));
+        }
+        QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(QFileInfo(m_project).size(), packed);
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
+        QVERIFY(tableInStep(*w, readProject(m_project)));
+    }
+
+    void realDeleteBox()
+    {
+        // The box itself: no parent, warning icon, "是" and "否"; "否" leaves everything.
+        auto w = openSite();
+        clickModelItem(*w, QStringLiteral("M01"));
+        const QByteArray before = fileBytes(m_project);
+        QString title;
+        QStringList buttons;
+        bool parentless = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            parentless = box->parentWidget() == nullptr;
+            QAbstractButton* no = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                buttons << b->text();
+                if (box->buttonRole(b) == QMessageBox::NoRole)
+                    no = b;
+            }
+            if (no)
+                no->click();
+            else
+                box->close();
+        });
+        QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("删除确认框"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(parentless);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"否", "是"}));
+        QCOMPARE(fileBytes(m_project), before);
+    }
+
+    void addTestPoints()
+    {
+        auto w = openSite();
+        CaughtMessages messages;
+        QTemporaryDir instrument;
+        const QString fresh = instrument.filePath(QStringLiteral("B-7.site.acd"));
+        const QString again = instrument.filePath(QStringLiteral("M01.abd"));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), fresh));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), again));
+        w->addAnswer = QStringList{fresh, again};
+        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
+
+        QCOMPARE(w->addAsked, 1);
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(listItems(w->fileList()).mid(8), QStringList({"B-7", "M01_1"}));
+        QCOMPARE(w->testedNum(), 10);
+        const ProjectFile p = readProject(m_project);
+        QCOMPARE(p.testPointNames().mid(8), QStringList({"B-7", "M01_1"}));
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(fileBytes(m_siteDir + QStringLiteral("/B-7.abd")), fileBytes(fresh));
+        QCOMPARE(fileBytes(m_siteDir + QStringLiteral("/M01_1.abd")), fileBytes(again));
+    }
+
+    void addRefusesAHostileName()
+    {
+        auto w = openSite();
+        CaughtMessages messages;
+        QTemporaryDir instrument;
+        const QString good = instrument.filePath(QStringLiteral("N01.abd"));
+        const QString hidden = instrument.filePath(QStringLiteral(".N02.abd"));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), good));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), hidden));
+        const auto before = snapshot(m_siteDir);
+        w->addAnswer = QStringList{good, hidden};
+        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
+
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("提示|文件【.N02.abd】")));
+        QCOMPARE(snapshot(m_siteDir), before);
+        QCOMPARE(w->fileList()->count(), 8);
+        QCOMPARE(w->testedNum(), 8);
+    }
+
+    void addCancelledOrWithoutProject()
+    {
+        ManageWindow bare;
+        QTest::mouseClick(bare.panelButton("btnAddTestData"), Qt::LeftButton);
+        QCOMPARE(bare.addAsked, 0);
+        auto w = openSite();
+        const QByteArray before = fileBytes(m_project);
+        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
+        QCOMPARE(w->addAsked, 1);
+        QCOMPARE(fileBytes(m_project), before);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("message"); // "" when none
+        QTest::newRow("plain") << "M02"
+                               << "B-2" << true << true << "";
+        QTest::newRow("with model") << "M03"
+                                    << "K3" << true << true << "";
+        QTest::newRow("case only") << "M01"
+                                   << "m01" << true << true << "";
+        QTest::newRow("answered no") << "M03"
+                                     << "K3" << false << true << "";
+        QTest::newRow("taken") << "M02"
+                               << "M05" << true << true << "提示|测点编号【M05】已存在，未做任何更改！";
+        QTest::newRow("outside") << "M02"
+                                 << "../M02" << true << false << "*";
+        QTest::newRow("hidden") << "M02"
+                                << ".M02" << true << false << "*";
+    }
+
+    void rename()
+    {
+        QFETCH(QString, point);
+        QFETCH(QString, newName);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(QString, message);
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({yes});
+        clickTestPointItem(*w, point);
+        QCOMPARE(QFileInfo(w->dataFile()).baseName(), point);
+        const bool hadModel = w->modelList()->findItems(point, Qt::MatchExactly).size() == 1;
+        const auto before = snapshot(m_dir->path());
+        QListWidgetItem* item = w->fileList()->currentItem();
+        item->setText(newName); // as the in-place editor leaves it
+
+        QCOMPARE(answers.asked.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(answers.asked.first(),
+                QStringLiteral("更改确认|确认要将测点编号更改为【") + newName + QStringLiteral("】吗？"));
+        if (message == QLatin1String("*"))
+            QCOMPARE(messages.texts.size(), 1);
+        else if (message.isEmpty())
+            QVERIFY(messages.texts.isEmpty());
+        else
+            QCOMPARE(messages.texts, QStringList({message}));
+
+        const bool applied = yes && message.isEmpty();
+        if (!applied) {
+            QCOMPARE(item->text(), point);
+            QCOMPARE(snapshot(m_dir->path()), before);
+            QCOMPARE(QFileInfo(w->dataFile()).baseName(), point);
+            return;
+        }
+        QCOMPARE(item->text(), newName);
+        const ProjectFile p = readProject(m_project);
+        QVERIFY(tableInStep(*w, p));
+        QVERIFY(p.testPointNames().contains(newName));
+        QVERIFY(!p.testPointNames().contains(point));
+        QCOMPARE(w->dataFile(), m_siteDir + QLatin1Char('/') + newName + QStringLiteral(".abd"));
+        QVERIFY(QFileInfo::exists(w->dataFile()));
+        QCOMPARE(w->modelList()->findItems(newName, Qt::MatchExactly).size(), hadModel ? 1 : 0);
+        // The wave list's records carry the new test number.
+        ZelWaveListWidget* list = w->findChild<ShowZelDataWidget*>()->waveListWidget();
+        for (int i = 0; i < 6; ++i) {
+            ModelRecord rec{};
+            list->getWaveParams(&rec, i);
+            QCOMPARE(recordName(rec), newName);
+        }
+        if (hadModel) {
+            ProjectFile::ModelBlock block;
+            QVERIFY(p.readModel(newName, block));
+            QCOMPARE(recordName(block.record), newName);
+        }
+        // A second rename starts from the new name.
+        QuestionAnswers again({true});
+        item->setText(newName + QStringLiteral("x"));
+        QCOMPARE(again.asked.size(), 1);
+        QVERIFY(readProject(m_project).testPointNames().contains(newName + QStringLiteral("x")));
+    }
+
+    void renameFollowsTheModelOnScreen()
+    {
+        // The model of the renamed point stays on screen; saving it afterwards finds its entry.
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({true});
+        clickTestPointItem(*w, QStringLiteral("M03"));
+        clickModelItem(*w, QStringLiteral("M03"));
+        QCOMPARE(w->viewState(), 2);
+        w->fileList()->currentItem()->setText(QStringLiteral("K3"));
+        QCOMPARE(w->currentModel(), QStringLiteral("K3"));
+        QCOMPARE(recordName(w->record()), QStringLiteral("K3"));
+        const qint64 size = QFileInfo(m_project).size();
+        w->actionFileSave->trigger();
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(QFileInfo(m_project).size(), size);
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "K3", "M04", "M06"}));
+    }
+
+    void deleteTestPoint_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("with model") << "M03" << true;
+        QTest::newRow("without model") << "M05" << true;
+        QTest::newRow("answered no") << "M03" << false;
+    }
+
+    void deleteTestPoint()
+    {
+        QFETCH(QString, point);
+        QFETCH(bool, yes);
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({yes});
+        const auto oldValues = modelValues(readProject(m_project));
+        clickTestPointItem(*w, point);
+        const auto before = snapshot(m_dir->path());
+        QTest::mouseClick(w->panelButton("btnDelTestData"), Qt::LeftButton);
+
+        QCOMPARE(answers.asked,
+            QStringList({QStringLiteral("删除确认框|确认删除测点【") + point
+                + QStringLiteral("】吗？删除后不可恢复")}));
+        QVERIFY(messages.texts.isEmpty());
+        if (!yes) {
+            QCOMPARE(snapshot(m_dir->path()), before);
+            QCOMPARE(w->fileList()->count(), 8);
+            return;
+        }
+        const ProjectFile p = readProject(m_project);
+        QCOMPARE(p.testedNum(), 7);
+        QVERIFY(!p.testPointNames().contains(point));
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(listItems(w->fileList()), p.testPointNames());
+        QCOMPARE(listItems(w->modelList()), p.modelNames());
+        QVERIFY(!QFileInfo::exists(m_siteDir + QLatin1Char('/') + point + QStringLiteral(".abd")));
+        QVERIFY(QFileInfo::exists(m_siteDir + QStringLiteral("/Bak/") + point + QStringLiteral(".abd")));
+        // The other models are still there with their samples.
+        const auto now = modelValues(p);
+        QCOMPARE(now.size(), oldValues.size() - (point == QLatin1String("M03") ? 1 : 0));
+        for (const QString& name : now.keys())
+            QCOMPARE(now.value(name), oldValues.value(name));
+    }
+
+    void deleteTestPointRefusesAHostileName()
+    {
+        // A name from a crafted project file never makes the delete reach outside the data folder.
+        const QString victim = m_dir->filePath(QStringLiteral("victim.abd"));
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+            QFile project(m_project);
+            QVERIFY(project.open(QIODevice::ReadWrite));
+            QVERIFY(ProjectFile::writeEntry(project, 1, ProjectFile::makeEntry(QStringLiteral("../victim"))));
+        }
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({true});
+        QCOMPARE(w->fileList()->item(1)->text(), QStringLiteral("../victim"));
+        {
+            // Selected without reading it: only the delete is under test here.
+            const QSignalBlocker quiet(w->fileList());
+            w->fileList()->setCurrentRow(1);
+        }
+        const auto before = snapshot(m_dir->path());
+        QTest::mouseClick(w->panelButton("btnDelTestData"), Qt::LeftButton);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("提示|")));
+        QCOMPARE(snapshot(m_dir->path()), before);
+        QCOMPARE(w->fileList()->count(), 8);
+    }
+};
+
+QTEST_MAIN(TestMainWindowManage)
+#include "tst_MainWindowManage.moc"
