@@ -447,6 +447,23 @@ private slots:
         QCOMPARE(messages.kinds.value(0), UserMessage::Critical);
     }
 
+    void pictureNameStaysInItsFolder()
+    {
+        // The model's name is the data file's test number: one that climbs out is refused.
+        samplegen::SampleDataFile f;
+        f.testNo = QStringLiteral("../../evil");
+        QVERIFY(f.write(QFileInfo(m_project).absolutePath() + QStringLiteral("/M05.abd")));
+        auto w = openSite();
+        clickTestPoint(*w, QStringLiteral("M05"));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "onSetFocusIndex", Q_ARG(int, 0)));
+        w->findChild<QPushButton*>(QStringLiteral("btnCreateModel"))->click();
+        QCOMPARE(w->currentModel(), QStringLiteral("../../evil"));
+        CaughtMessages messages;
+        w->actionFileExportToImage->trigger();
+        QCOMPARE(messages.texts, QStringList({"错误|图片导出失败，请重试！"}));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath("evil.jpg")));
+    }
+
     void upgradeMessage()
     {
         TestWindow w;
