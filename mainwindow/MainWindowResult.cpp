@@ -24,6 +24,9 @@ int MainWindow::execResultDialog()
 
 void MainWindow::on_actionModelModResult_triggered()
 {
+    // As before an evaluation: marks set and defects dragged since the model was loaded live in
+    // the model page; confirming hands the record back there, so it must carry them.
+    viewGetFlawList(&m_record);
     showResultDialog(false);
 }
 

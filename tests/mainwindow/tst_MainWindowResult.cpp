@@ -7,6 +7,7 @@
 
 #include "evaluation/Compactness.h"
 #include "evaluation/SegmentLengths.h"
+#include "evaluation/ui/ZelResultInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
 #include "views/ZelModelInfoWidget.h"
 #include "views/ZelSingleWaveAssistantWidget.h"
@@ -225,6 +226,36 @@ private slots:
         QCOMPARE(grade, 2);
         QVERIFY(ratio.contains(QStringLiteral("0.450")));
         QCOMPARE(bytes(w->record()), bytes(before));
+    }
+
+    void displayModeKeepsTheModelPageEdits()
+    {
+        // A defect dragged and a mark moved on the model page since loading: the dialog shows the
+        // lengths of the marks on screen, and confirming keeps the defect.
+        auto w = openModel(QStringLiteral("M04"));
+        QVERIFY(w);
+        ZelResultInfoWidget* result
+            = w->findChild<ShowZelDataWidget*>()->modelInfoWidget()->resultInfoWidget();
+        ModelRecord onScreen = w->record();
+        onScreen.nFreePos = qint32(onScreen.nFreePos) + 20;
+        result->setMarks(onScreen.nHeadPos, onScreen.nFreePos, onScreen.nTailPos, onScreen.nTubePos);
+        FlawEntity flaw;
+        flaw.nStartPos = std::uint16_t(qint32(onScreen.nFreePos) + 30);
+        flaw.nEndPos = std::uint16_t(qint32(onScreen.nFreePos) + 60);
+        flaw.nFlawType = 1;
+        flaw.nFlawLevel = 1;
+        result->addFlaw(flaw);
+        const int flaws = result->flawCount();
+        QString exposed;
+        w->answerResult = [&](ZelResultAndReportDlg* dlg) {
+            exposed = control<QLineEdit>(dlg, "lineEdit_7")->text();
+            QTest::mouseClick(control<QPushButton>(dlg, "btnConfirm"), Qt::LeftButton);
+            return dlg->result();
+        };
+        w->actionModelModResult->trigger();
+        QCOMPARE(exposed, QString::number(double(computeSegmentLengths(onScreen).fExposed), 'f', 3));
+        QCOMPARE(int(w->record().nFlawNum), flaws);
+        QCOMPARE(result->flawCount(), flaws);
     }
 
     void zeroTopPickComputesNothing()
