@@ -471,6 +471,23 @@ private slots:
         QVERIFY(readProject(m_project).testPointNames().contains(newName + QStringLiteral("x")));
     }
 
+    void renameWithoutItsDataFile()
+    {
+        // The project takes the new name, the missing data file cannot: "更改失败!", and the
+        // panel and m_testPoints show what the project now says.
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({true});
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        QVERIFY(QFile::remove(m_siteDir + QStringLiteral("/M02.abd")));
+        w->fileList()->currentItem()->setText(QStringLiteral("B-2"));
+        QCOMPARE(messages.texts, QStringList({"错误|更改失败!"}));
+        QCOMPARE(w->fileList()->currentItem()->text(), QStringLiteral("B-2"));
+        const ProjectFile p = readProject(m_project);
+        QCOMPARE(ProjectFile::entryName(p.entry(1)), QStringLiteral("B-2"));
+        QVERIFY(tableInStep(*w, p));
+    }
+
     void renameFollowsTheModelOnScreen()
     {
         // The model of the renamed point stays on screen; saving it afterwards finds its entry.
