@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLocator.h"
+#include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"
 
@@ -166,4 +167,6 @@ void MainWindow::resetViewCommands()
     actionViewAxisMode->setCheckable(true);
     actionViewAxisMode->setChecked(true);
     actionViewGrayMode->setChecked(false);
+    // Its command's check mark is gone, so the defect property pop-up goes with it.
+    m_pFlawPropertyWidget->hide();
 }

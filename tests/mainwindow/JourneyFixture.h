@@ -84,3 +84,6 @@ inline QString writeSite(
     return dir.path() + QLatin1Char('/') + site.name + QLatin1Char('/') + site.name
         + QLatin1String(suffixes[qBound(0, site.kind, 2)]);
 }
+
+// The anchor bolt example site in dir: returns its project file's path.
+inline QString writeBoltSite(const QTemporaryDir& dir) { return writeSite(dir); }

@@ -257,6 +257,11 @@ private slots:
         QVERIFY(w->flawPropertyWidget()->isVisible());
         w->actionModelFlawPro->trigger();
         QVERIFY(!w->flawPropertyWidget()->isVisible());
+        w->actionModelFlawPro->trigger();
+        clickModel(*w, QStringLiteral("M03")); // another model: check marks and pop-up go
+        QVERIFY(!w->actionModelFlawPro->isChecked());
+        QVERIFY(!w->flawPropertyWidget()->isVisible());
+        QCOMPARE(s->nMarkMode, 5);
 
         w->actionModelCalcRate->trigger();
         QVERIFY(s->bPickAmplitude);
