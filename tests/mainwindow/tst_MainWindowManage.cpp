@@ -374,6 +374,41 @@ private slots:
         QCOMPARE(w->testedNum(), 8);
     }
 
+    void addBeyondTheTable()
+    {
+        // One slot left: the first file goes in, the second is refused with a message and nothing
+        // is written past the table.
+        {
+            QFile project(m_project);
+            QVERIFY(project.open(QIODevice::ReadWrite));
+            for (int i = 8; i < 511; ++i)
+                QVERIFY(ProjectFile::writeEntry(
+                    project, i, ProjectFile::makeEntry(QStringLiteral("P%1").arg(i))));
+            QVERIFY(ProjectFile::writeTestedNum(project, 511));
+        }
+        auto w = openSite();
+        CaughtMessages messages;
+        QTemporaryDir instrument;
+        const QString first = instrument.filePath(QStringLiteral("N01.abd"));
+        const QString second = instrument.filePath(QStringLiteral("N02.abd"));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), first));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), second));
+        const QByteArray models = fileBytes(m_project).mid(21530);
+        w->addAnswer = QStringList{first, second};
+        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
+
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("提示|工程最多容纳512个测点")));
+        QVERIFY(messages.texts.first().endsWith(QStringLiteral("N02.abd")));
+        QCOMPARE(w->testedNum(), 512);
+        QCOMPARE(w->fileList()->count(), 512);
+        QCOMPARE(w->fileList()->item(511)->text(), QStringLiteral("N01"));
+        const ProjectFile p = readProject(m_project);
+        QVERIFY(tableInStep(*w, p));
+        QCOMPARE(fileBytes(m_project).mid(21530), models);
+        QVERIFY(!QFileInfo::exists(m_siteDir + QStringLiteral("/N02.abd")));
+    }
+
     void addCancelledOrWithoutProject()
     {
         ManageWindow bare;
