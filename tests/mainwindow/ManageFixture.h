@@ -7,13 +7,16 @@
 
 #include "JourneyFixture.h"
 
+#include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "mainwindow/UserQuestion.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QPushButton>
 #include <QtTest>
 
@@ -101,4 +104,37 @@ inline bool tableInStep(const MainWindow& w, const ProjectFile& project)
         if (std::memcmp(&w.testPoint(i), &project.entry(i), sizeof(TestPointEntry)) != 0)
             return false;
     return true;
+}
+
+// Every file under dir with its bytes, to show that an operation touched nothing.
+inline QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDir root(dir);
+    const QStringList names = root.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : names)
+        files.insert(n, fileBytes(root.filePath(n)));
+    for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QMap<QString, QByteArray> inner = snapshot(root.filePath(sub));
+        for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+            files.insert(sub + QLatin1Char('/') + it.key(), it.value());
+    }
+    return files;
+}
+
+// The samples of every saved model, read before an operation rewrites the file.
+inline QMap<QString, QVector<std::int32_t>> modelValues(const ProjectFile& project)
+{
+    QMap<QString, QVector<std::int32_t>> out;
+    for (const QString& name : project.modelNames()) {
+        ProjectFile::ModelBlock b;
+        if (project.readModel(name, b))
+            out.insert(name, b.values);
+    }
+    return out;
+}
+
+inline QString recordName(const ModelRecord& rec)
+{
+    return fromGb18030(rec.szTestNo, int(sizeof rec.szTestNo));
 }
