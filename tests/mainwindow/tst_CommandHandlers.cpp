@@ -302,6 +302,7 @@ private slots:
         SettingsStore* s = SettingsStore::instance();
         w->actionViewFillLower->trigger();
         QCOMPARE(s->nFillMode, 1);
+        QCOMPARE(w->fillComboBox()->currentIndex(), 1);
         QVERIFY(w->actionViewFillLower->isChecked());
         QVERIFY(!w->actionViewFillUpper->isChecked());
         QVERIFY(w->fillComboBox());
