@@ -5,6 +5,8 @@
 #include "app/SettingsStore.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 void MainWindow::setFillMode(int type)
 {
@@ -15,6 +17,11 @@ void MainWindow::setFillMode(int type)
     }
     if (type >= 0 && type < 4)
         fills[type]->setChecked(true);
+    // The ribbon's box shows the same fill, whichever of the two chose it.
+    if (m_pFillComboBox && type >= 0 && type < 4) {
+        const QSignalBlocker blocker(m_pFillComboBox);
+        m_pFillComboBox->setCurrentIndex(type);
+    }
     viewRefresh();
 }
 

@@ -91,6 +91,35 @@ private slots:
         QVERIFY(w->actionViewWaveMode->isChecked());
     }
 
+    void eachRowHasItsOwnWavesMarks()
+    {
+        // Six waves whose pulses start at different samples: each row's record carries the marks
+        // of its own wave, the window's record those of the last.
+        samplegen::SampleDataFile f;
+        f.sampleNum = 512;
+        for (int i = 0; i < 6; ++i) {
+            QVector<std::int16_t> wave(512, 0);
+            for (int k = 0; k < 10; ++k)
+                wave[50 + 30 * i + k] = std::int16_t(8000 - 500 * k);
+            f.waves.append(wave);
+        }
+        QVERIFY(f.write(QFileInfo(m_project).absolutePath() + QStringLiteral("/M07.abd")));
+        auto w = openSite();
+        clickTestPoint(*w, QStringLiteral("M07"));
+        TestDataFile alone;
+        QVERIFY(alone.read(w->dataFile()));
+        QSet<int> heads;
+        for (int i = 0; i < 6; ++i) {
+            ModelRecord rec;
+            w->showZelDataWidget()->getWaveParams(&rec, i);
+            QCOMPARE(qint32(rec.nHeadPos), qint32(alone.autoMarks()[i].head));
+            QCOMPARE(qint32(rec.nTailPos), qint32(alone.autoMarks()[i].tail));
+            heads.insert(rec.nHeadPos);
+        }
+        QCOMPARE(heads.size(), 6);
+        QCOMPARE(qint32(w->record().nHeadPos), qint32(alone.autoMarks()[5].head));
+    }
+
     void testPointFailures_data()
     {
         QTest::addColumn<QString>("header"); // empty: remove the file
@@ -273,6 +302,7 @@ private slots:
         SettingsStore* s = SettingsStore::instance();
         w->actionViewFillLower->trigger();
         QCOMPARE(s->nFillMode, 1);
+        QCOMPARE(w->fillComboBox()->currentIndex(), 1);
         QVERIFY(w->actionViewFillLower->isChecked());
         QVERIFY(!w->actionViewFillUpper->isChecked());
         QVERIFY(w->fillComboBox());
