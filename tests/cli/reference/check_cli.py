@@ -58,6 +58,8 @@ def same_float(want, got, kind):
     value = got.value if isinstance(got, Num) else float(got)
     if kind == ref.F32:
         value = ref.f32(value)
+    if want == 0 and value == 0:
+        return True  # Qt's JSON writer prints -0.0 as 0; the sign of a zero is not kept
     return struct.pack("<d", value) == struct.pack("<d", want)
 
 
@@ -310,7 +312,10 @@ def main():
         check_info(f, home)
     for f in projects:
         check_project(f, home)
-    for r, l, d in make_files.EVALUATIONS:
+    evaluations = make_files.EVALUATIONS + [
+        (repr(rnd.uniform(-0.2, 1.5)), repr(rnd.choice([rnd.uniform(0, 12), float(rnd.randint(1, 11))])),
+         repr(rnd.uniform(0.5, 12))) for _ in range(n_mut // 2)]
+    for r, l, d in evaluations:
         check_evaluate(r, l, d, home)
     check_usage(home, tmp)
     examples = SOURCE + "/examples/anchor-bolt/"
@@ -320,7 +325,7 @@ def main():
     for p in problems:
         print(p)
     print("%d data files, %d projects, %d evaluations: %d disagreements"
-          % (len(data_files), len(projects), len(make_files.EVALUATIONS), len(problems)))
+          % (len(data_files), len(projects), len(evaluations), len(problems)))
     return 1 if problems else 0
 
 
