@@ -87,7 +87,7 @@ def compare(where, want, got, loose, key=""):
             problem(where, "%s: want %d items, got %r" % (key, len(want), got if not isinstance(got, list)
                                                            else len(got)))
             return
-        for i, (w, g) in enumerate(zip(want, got)):
+        for w, g in zip(want, got):
             compare(where, w, g, loose, key)
     elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
         # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
@@ -224,7 +224,8 @@ def check_usage(home, tmp):
         elif code == 2 and (out or "usage" not in err.lower()):
             problem(where, "want usage on stderr only, got out %r err %r" % (out[:100], err[:100]))
         elif code == 1:
-            check_error(where, rc, out, err, ref.OPEN_FAILED if args[0] == "info" else None)
+            message = ref.OPEN_FAILED if args[0] == "info" else ref.PROJECT_OPEN_FAILED
+            check_error(where, rc, out, err, message)
         elif code == 0 and (not out or err):
             problem(where, "want text on stdout only, got out %r err %r" % (out[:100], err[:100]))
 
