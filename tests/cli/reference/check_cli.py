@@ -58,6 +58,8 @@ def same_float(want, got, kind):
     value = got.value if isinstance(got, Num) else float(got)
     if kind == ref.F32:
         value = ref.f32(value)
+    if want == 0 and value == 0:
+        return True  # Qt's JSON writer prints -0.0 as 0; the sign of a zero is not kept
     return struct.pack("<d", value) == struct.pack("<d", want)
 
 
@@ -85,7 +87,7 @@ def compare(where, want, got, loose, key=""):
             problem(where, "%s: want %d items, got %r" % (key, len(want), got if not isinstance(got, list)
                                                            else len(got)))
             return
-        for i, (w, g) in enumerate(zip(want, got)):
+        for w, g in zip(want, got):
             compare(where, w, g, loose, key)
     elif isinstance(want, str) and isinstance(got, str) and "\ufffd" in want + got:
         # Bad gb18030 bytes: Qt's codec and Python's differ in how many U+FFFD they give, and
@@ -222,7 +224,8 @@ def check_usage(home, tmp):
         elif code == 2 and (out or "usage" not in err.lower()):
             problem(where, "want usage on stderr only, got out %r err %r" % (out[:100], err[:100]))
         elif code == 1:
-            check_error(where, rc, out, err, ref.OPEN_FAILED if args[0] == "info" else None)
+            message = ref.OPEN_FAILED if args[0] == "info" else ref.PROJECT_OPEN_FAILED
+            check_error(where, rc, out, err, message)
         elif code == 0 and (not out or err):
             problem(where, "want text on stdout only, got out %r err %r" % (out[:100], err[:100]))
 
@@ -310,7 +313,10 @@ def main():
         check_info(f, home)
     for f in projects:
         check_project(f, home)
-    for r, l, d in make_files.EVALUATIONS:
+    evaluations = make_files.EVALUATIONS + [
+        (repr(rnd.uniform(-0.2, 1.5)), repr(rnd.choice([rnd.uniform(0, 12), float(rnd.randint(1, 11))])),
+         repr(rnd.uniform(0.5, 12))) for _ in range(n_mut // 2)]
+    for r, l, d in evaluations:
         check_evaluate(r, l, d, home)
     check_usage(home, tmp)
     examples = SOURCE + "/examples/anchor-bolt/"
@@ -320,7 +326,7 @@ def main():
     for p in problems:
         print(p)
     print("%d data files, %d projects, %d evaluations: %d disagreements"
-          % (len(data_files), len(projects), len(make_files.EVALUATIONS), len(problems)))
+          % (len(data_files), len(projects), len(evaluations), len(problems)))
     return 1 if problems else 0
 
 

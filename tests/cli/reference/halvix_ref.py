@@ -17,6 +17,7 @@ F64 = "f64"
 GRADE_NAMES = ["Ⅰ类", "Ⅱ类", "Ⅲ类", "Ⅳ类"]
 VERSION_TOO_LOW = "无法打开该文件，版本号太低了！"
 OPEN_FAILED = "文件打开失败！"
+PROJECT_OPEN_FAILED = "打开文件失败，请重试！"
 
 
 def f32(x):

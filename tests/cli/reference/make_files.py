@@ -162,6 +162,13 @@ PROJECTS = {
                                              fExposedLen=-math.inf, dStretch=1e308 * 10), None),
                                   (1, record(nSampleRate=0, fCompactness=95.83333587646484,
                                              dAmpRatio=0.1), None)]),
+    "awkward.abp": dict(entries=[(1, b"W"), (1, b"V")],
+                        models=[(0, record(dAmpRatio=1 / 3, dStretch=5e-324, fCompactness=1e-45,
+                                           fExposedLen=3.4028234663852886e38, fReserved299=0.1,
+                                           fYScale=16777217.0), None),
+                                (1, record(dAmpRatio=1.7976931348623157e308, dStretch=123456789012345678.0,
+                                           fCompactness=-1.5e-40, fExposedLen=1e-7), None)]),
+    "negzero.abp": dict(entries=[(1, b"Z")], models=[(0, record(dAmpRatio=-0.0, fCompactness=-0.0), None)]),
     "bigsamples.abp": dict(entries=[(1, b"B")], models=[(0, record(nSampleNum=8193), [0] * 8195)]),
     "negflaws.abp": dict(entries=[(1, b"N")], models=[(0, record(nFlawNum=-3, flaws=FLAWS), None)]),
     "negmarks.abp": dict(entries=[(1, b"N")], models=[(0, record(nHeadPos=-5, nFreePos=-2, nTailPos=-9,
@@ -198,7 +205,8 @@ EVALUATIONS = [
     ("-0.5", "7.5", "7.5"), ("5", "9.5", "9.5"), ("0.19999", "3.5", "3.5"), ("0.2000001", "2.2", "2.2"),
     ("0.1", "0.95", "1"), ("0.1", "0.9499999", "1"), ("0.1", "3", "0"), ("0.1", "0", "0"),
     ("inf", "3.5", "3.5"), ("nan", "3.5", "3.5"), ("1e-30", "1e30", "1"), ("0.33", "7.123456789", "7.5"),
-    ("0.2", "4", "4.2105263"), ("0.18", "3.8", "4"),
+    ("0.2", "4", "4.2105263"), ("0.18", "3.8", "4"), ("-1e300", "3.5", "3.5"), ("1e39", "3.5", "3.5"),
+    ("-1e-45", "2.0000001", "2.1"), ("0.5", "-3", "-3"), ("0.5", "3", "-inf"),
 ]
 
 
