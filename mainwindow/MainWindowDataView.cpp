@@ -5,8 +5,24 @@
 
 #include "views/ShowZelDataWidget.h"
 
+#include <cstring>
+
 void MainWindow::pushRecord()
 {
+    // Marks and defects set with the mouse live in the model page until the record is fetched
+    // back, and setParams reloads the page's defect list from the record it is given: pushing
+    // m_record as it stands would throw away every defect dragged since the model was loaded
+    // (a stretch or a velocity edit would undo the user's work). Take them over first.
+    if (!m_strCurModel.isEmpty() && m_nViewState >= 2) {
+        ModelRecord shown = m_record;
+        viewGetFlawList(&shown);
+        m_record.nHeadPos = shown.nHeadPos;
+        m_record.nFreePos = shown.nFreePos;
+        m_record.nTailPos = shown.nTailPos;
+        m_record.nTubePos = shown.nTubePos;
+        m_record.nFlawNum = shown.nFlawNum;
+        std::memcpy(m_record.flaws, shown.flaws, sizeof m_record.flaws);
+    }
     viewSetParams(m_record);
     viewRefresh();
 }

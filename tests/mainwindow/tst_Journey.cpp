@@ -153,6 +153,11 @@ private slots:
             w.actionEditCompress->trigger();
         QCOMPARE(double(w.record().dStretch), 1.0);
         QCOMPARE(view->shownCount(), n);
+        // Zooming keeps the dragged defect and the marks of the result view.
+        QCOMPARE(result->flawCount(), 1);
+        result->getModel(marks);
+        QCOMPARE(qint32(marks.nHeadPos), view->headPos());
+        QCOMPARE(qint32(marks.nTailPos), view->tailPos());
         for (int i = 0; i < 20; ++i)
             w.actionEditYExpand->trigger();
         QCOMPARE(float(w.record().fYScale), 300.0f);
