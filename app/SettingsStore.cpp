@@ -15,7 +15,7 @@ QAtomicPointer<SettingsStore> g_instance;
 QMutex g_instanceMutex;
 
 const char* const kDefaultFontFamily = "微软雅黑";
-}
+} // namespace
 
 SettingsStore* SettingsStore::instance()
 {

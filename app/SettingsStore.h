@@ -12,8 +12,7 @@ class QSettings;
 // The process-wide settings: what the views and commands consult while they run, and the two
 // values persisted in the INI file. Read and written directly; nobody is notified of changes.
 // The only singleton of the program.
-class SettingsStore
-{
+class SettingsStore {
 public:
     static SettingsStore* instance();
 
@@ -26,24 +25,24 @@ public:
     static QString iniFilePath();
     static QString projectParamFilePath();
 
-    int nProjectType;     // 0 .abp, 1 .acp, 2 .agp, 3 .vyp
-    int nMarkMode;        // 0 head, 1 tail, 2 free end, 3 tube, 4 defect, 5 nothing
+    int nProjectType; // 0 .abp, 1 .acp, 2 .agp, 3 .vyp
+    int nMarkMode; // 0 head, 1 tail, 2 free end, 3 tube, 4 defect, 5 nothing
     int nUnused[4];
     bool bShowMarkLine;
     int nCurFlawType;
     int nCurFlawLevel;
     bool bMarksFromModel;
-    int nAnalysisMode;    // 100..106
+    int nAnalysisMode; // 100..106
     int nFreqHigh;
     int nFreqLow;
     int nFilterMode;
-    int nFillMode;        // 0 upper, 1 lower, 2 both, 3 none
+    int nFillMode; // 0 upper, 1 lower, 2 both, 3 none
     bool bGrayMode;
-    int nAxisMode;        // 0 time, otherwise length
+    int nAxisMode; // 0 time, otherwise length
     double dSampleFreq;
     int nSampleCount;
     double dStretch;
-    int nAmpType;         // 0 none, 1 linear, 2 exponential, 3 logarithmic
+    int nAmpType; // 0 none, 1 linear, 2 exponential, 3 logarithmic
     double dAmpFactor;
     QString strLastFilePath;
     bool bUseRibbon;

@@ -15,8 +15,7 @@ namespace cli {
 
 enum Exit { Ok = 0, Failed = 1, BadUsage = 2 };
 
-struct CliCommand
-{
+struct CliCommand {
     using Run = int (*)(const QStringList& args);
     CliCommand(const char* name, int order, const char* usage, Run run);
 
@@ -36,8 +35,7 @@ void printJson(const QJsonObject& object);
 void printText(const QByteArray& text);
 
 // A small argument reader: positional arguments and "--name value" options, in any order.
-class Args
-{
+class Args {
 public:
     Args(const QStringList& args, const QStringList& valueOptions, const QStringList& flags);
 

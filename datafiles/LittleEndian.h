@@ -8,14 +8,12 @@
 // A number stored as its little-endian bytes, with alignment 1. The file structures are built
 // from these so that they have exactly the on-disk layout on every host (no padding, no packing
 // pragmas) and can be copied byte for byte between a file and memory.
-template <typename T>
-class LittleEndian
-{
+template <typename T> class LittleEndian {
     static_assert(std::is_arithmetic<T>::value, "numbers only");
 
     using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                 std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+            std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
 
 public:
     LittleEndian() = default;

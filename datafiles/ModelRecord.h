@@ -9,8 +9,7 @@
 
 // One stored defect inside a model record: start and end sample (zero-extended from 16 bits
 // when written), type index, degree index.
-struct FlawSlot
-{
+struct FlawSlot {
     le_int32 nStart;
     le_int32 nEnd;
     le_int32 nType;
@@ -24,6 +23,8 @@ constexpr int kMaxFlaws = 10;
 // copies of it, the result dialog edits it, and it is stored unchanged at the head of every
 // model block of a project file. Fields follow each other without padding, so some floats sit
 // at odd offsets; all numbers are little-endian, texts gb18030 ended by a NUL in their field.
+// (The field table keeps its offset column aligned.)
+// clang-format off
 struct ModelRecord
 {
     le_uint32 nSampleNum;          //   0 samples per wave
@@ -70,8 +71,9 @@ struct ModelRecord
     le_float64 dStretch;           // 656 horizontal stretch of the views
     std::uint8_t unused664[16];    // 664
 };
+// clang-format on
 
-#define HALVIX_CHECK_OFFSET(type, field, offset) \
+#define HALVIX_CHECK_OFFSET(type, field, offset)                                                             \
     static_assert(offsetof(type, field) == (offset), #type "::" #field " must be at " #offset)
 
 HALVIX_CHECK_OFFSET(ModelRecord, nSampleNum, 0);

@@ -10,6 +10,8 @@
 // in the settings store and in "projectparam.abc". Fourteen 40-byte gb18030 text slots (the
 // first twelve are the report's texts), then the result dialog's switches, then bytes that are
 // only carried along.
+// (The field table keeps its offset column aligned.)
+// clang-format off
 struct ProjectInfoBlock
 {
     enum Slot {
@@ -47,6 +49,7 @@ struct ProjectInfoBlock
     // not name keep what they held.
     void reset();
 };
+// clang-format on
 static_assert(offsetof(ProjectInfoBlock, switches) == 560, "switches at 560");
 static_assert(offsetof(ProjectInfoBlock, reserved) == 600, "reserved at 600");
 static_assert(sizeof(ProjectInfoBlock) == 1024, "ProjectInfoBlock is 1024 bytes");

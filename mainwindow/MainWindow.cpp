@@ -3,11 +3,13 @@
 
 #include "app/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
 #include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "views/ShowZelDataWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,17 +51,20 @@ MainWindow::MainWindow(QWidget* parent)
 
     QMetaObject::connectSlotsByName(this);
     connectRibbonControls();
+    connectPanels();
 }
 
 MainWindow::~MainWindow()
 {
     delete m_pFlawPropertyWidget;
+    delete m_pResultDlg;
 }
 
 void MainWindow::initData()
 {
-    m_acq.reset();
-    resetModelRecord(m_record, m_acq.nDesignLen);
+    // The acquisition parameters live with the data file's waves (m_dataFile).
+    m_dataFile.initData();
+    resetModelRecord(m_record, m_dataFile.acq().nDesignLen);
     m_projectBlock.reset();
 }
 
@@ -108,7 +113,8 @@ void MainWindow::createCentralArea()
     m_pFlawPropertyWidget = createFlawPropertyWidget();
     m_pFlawPropertyWidget->hide();
     m_pFlawPropertyWidget->installEventFilter(this);
-    // The result dialog and the report controller are created here, once they exist.
+    m_pResultDlg = createResultDialog();
+    // The report controller is created here, once it exists.
 
     m_pShowVynInfoWidget = createVynInfoWidget();
     m_pShowVynDataWidget = createVynDataWidget();
@@ -125,9 +131,9 @@ ShowZelInfoWidget* MainWindow::createZelInfoWidget()
     return w;
 }
 
-QWidget* MainWindow::createZelDataWidget()
+ShowZelDataWidget* MainWindow::createZelDataWidget()
 {
-    auto* w = new PlaceholderPanel(QString(), tr("请通过“打开工程”(Ctrl+O)打开工程文件或测试数据文件"));
+    auto* w = new ShowZelDataWidget;
     w->setObjectName(QStringLiteral("ShowZelDataWidget"));
     return w;
 }

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "datafiles/AcqParams.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "datafiles/TestDataFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
@@ -19,15 +21,22 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
+class ZelResultAndReportDlg;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
 // central pages, and the data of the open project.
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
-// MainWindowHandlers.cpp (the command slots, connected by name).
+// MainWindowHandlers.cpp (the command slots of later work), and one file per command group:
+// MainWindowFile.cpp (File > Open, reading the project), MainWindowData.cpp (test points and
+// models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
+// MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
+// call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
+// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -45,6 +54,32 @@ public:
     // coordinates). Does nothing without a ribbon.
     void placeFlawPropertyWidget();
 
+    // File > Open after its dialog: a project, a test data file (the project beside it, or one
+    // made from its directory) or a low-strain file, by the suffix. False when nothing was opened.
+    bool openFile(const QString& path);
+    // The dialog's filter text.
+    static QString openFileFilter();
+
+    // The state the handlers work on, for tests and the screenshot program.
+    const ModelRecord& record() const { return m_record; }
+    const SharedWaveBlock& modelWave() const { return m_modelWave; }
+    QString projectFile() const { return m_strProjectFile; }
+    QString dataFile() const { return m_strDataFile; }
+    QString currentModel() const { return m_strCurModel; }
+    int projectKind() const { return m_nProjectKind; }
+    int viewState() const { return m_nViewState; }
+    int focusIndex() const { return m_nFocusIndex; }
+    int testedNum() const { return m_nTestedNum; }
+    const TestPointEntry& testPoint(int i) const { return m_testPoints[i]; }
+    const ProjectInfoBlock& projectBlock() const { return m_projectBlock; }
+    ZelResultAndReportDlg* resultDialog() const { return m_pResultDlg; }
+    const TestDataFile& dataFileContents() const { return m_dataFile; }
+    // Where the picture of the current model goes ("导出图片" beside the project).
+    QString exportImagePath() const;
+    // What the report commands hand to the report controller (see MainWindowReport.cpp).
+    const QList<ModelRecord>& reportRecords() const { return m_reportRecords; }
+    const QList<SharedWaveBlock>& reportWaves() const { return m_reportWaves; }
+
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
     QMenu* fileMenu() const { return menuFile; }
@@ -57,11 +92,19 @@ public:
     QStackedWidget* stackedWidget() const { return m_pStackedWidget; }
     ZelFlawPropertyWidget* flawPropertyWidget() const { return m_pFlawPropertyWidget; }
     ShowZelInfoWidget* showZelInfoWidget() const { return m_pShowZelInfoWidget; }
+    ShowZelDataWidget* showZelDataWidget() const { return m_pShowZelDataWidget; }
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
 
 protected:
+    // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
+    virtual QString askOpenFileName();
+    // "添加测点"'s dialog; an empty list when it was cancelled. Tests replace it.
+    virtual QStringList askOpenFileNames();
+    // The result dialog run modally; tests answer it without a user.
+    virtual int execResultDialog();
+
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,11 +189,49 @@ private:
     void initData();
     void setFillMode(int type);
     void startAnalysis();
+    // The result dialog in computing (after the amplitude picks) or display mode; on confirmation
+    // the record and the project block take its values (MainWindowResult.cpp).
+    void showResultDialog(bool bCalc);
+    ZelResultAndReportDlg* createResultDialog();
+    void connectPanels();
+
+    // File > Open and the project (MainWindowFile.cpp).
+    bool readProjectFile();
+    bool openDataFile(const QString& path);
+    bool openVynFile(const QString& path);
+    void setProjectKind(int kind);
+    // After a data file or model is loaded: analysis and model commands unchecked, wave and axis
+    // mode checked, grey mode off.
+    void resetViewCommands();
+
+    // Analysis commands (MainWindowAnalysis.cpp).
+    QAction* analysisAction(int mode) const;
+    void analysisCommand(QAction* action, int mode);
+
+    // Report data (MainWindowReport.cpp).
+    bool prepareReportData(const QStringList& names, bool withWaves);
+    bool loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block);
+    void reportControllerNotBuiltYet(const char* command);
+
+    // Every call into the data view goes through these (MainWindowDataView.cpp).
+    void pushRecord(); // setParams(m_record), refresh()
+    void viewClearData();
+    void viewSetListWaveData(const SharedWaveBlock& data, int i);
+    void viewSetWaveParams(const ModelRecord& record, int i);
+    void viewSetParams(const ModelRecord& record);
+    void viewSetWaveData(const SharedWaveBlock& data);
+    void viewSetCurrentPage(int page);
+    void viewRefresh();
+    void viewGetWaveParams(ModelRecord* record, int i);
+    SharedWaveBlock viewGetWaveData(int i);
+    void viewGetFlawList(ModelRecord* record); // marks and defects of the model page into record
+    void viewUndoFlaw();
+    void viewRedoFlaw();
 
     // Central area. Each factory makes the widget that sits in its place; the panels and views of
     // the later parts of the program replace the placeholders there.
     ShowZelInfoWidget* createZelInfoWidget();
-    QWidget* createZelDataWidget();
+    ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
     QWidget* createVynInfoWidget();
     QWidget* createVynDataWidget();
@@ -237,9 +318,11 @@ private:
     QSplitter* m_pZelSplitter = nullptr;
     QSplitter* m_pVynSplitter = nullptr;
     ShowZelInfoWidget* m_pShowZelInfoWidget = nullptr;
-    QWidget* m_pShowZelDataWidget = nullptr; // ShowZelDataWidget: the wave views
+    ShowZelDataWidget* m_pShowZelDataWidget = nullptr;
     // A parentless tool window (it floats over the ribbon); deleted with the window.
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
+    // Parentless too, and one for the window's life: what an opening does not fill it keeps.
+    ZelResultAndReportDlg* m_pResultDlg = nullptr;
     QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
     QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
 
@@ -247,14 +330,19 @@ private:
     QString m_strProjectFile;
     QString m_strDataFile;
     QString m_strCurModel; // empty when no model is current
+    QByteArray m_szFileHeader; // the open project's 22 header bytes
     ProjectInfoBlock m_projectBlock{};
     TestPointEntry m_testPoints[kMaxTestPoints]{};
     int m_nTestedNum = 0;
     int m_nProjectKind = 0;
-    AcqParams m_acq;
     ModelRecord m_record{};
+    // The open data file: acquisition parameters, wave arrays (m_ppWaves) and automatic marks.
+    TestDataFile m_dataFile;
     SharedWaveBlock m_modelWave;
     bool m_bNewDataFormat = false;
     int m_nFocusIndex = -1;
     int m_nViewState = 0; // 0 nothing shown, 1 data file, 2 model, 3 analysis page
+
+    QList<ModelRecord> m_reportRecords;
+    QList<SharedWaveBlock> m_reportWaves;
 };

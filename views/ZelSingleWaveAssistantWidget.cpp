@@ -26,6 +26,10 @@ ZelSingleWaveAssistantWidget::~ZelSingleWaveAssistantWidget() = default;
 void ZelSingleWaveAssistantWidget::setParams(const ModelRecord& record)
 {
     m_viewRecord = record;
+    // The window hands a row its samples before its record, so the smallest amplitude taken then
+    // was measured over the previous record's span (one sample for a fresh row); a record that
+    // changes the span (another data file, a stretch) would leave the labels wrong.
+    updateMinAmp();
 }
 
 void ZelSingleWaveAssistantWidget::getParams(ModelRecord* record) const
@@ -37,6 +41,11 @@ void ZelSingleWaveAssistantWidget::getParams(ModelRecord* record) const
 void ZelSingleWaveAssistantWidget::setWaveData(const SharedWaveBlock& data)
 {
     m_waveData = data;
+    updateMinAmp();
+}
+
+void ZelSingleWaveAssistantWidget::updateMinAmp()
+{
     m_nMinAmp = m_waveData ? smallestSample(m_waveData->data(), shownCount()) : -1;
 }
 

@@ -62,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void updateMinAmp();
     // One paint pass; the pieces run in this order with one painter.
     struct Frame;
     Frame makeFrame() const;

@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-class tst_Gb18030 : public QObject
-{
+class tst_Gb18030 : public QObject {
     Q_OBJECT
 private slots:
     void cutsAtMaxBytesAndAppendsNul()

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-class tst_SettingsStore : public QObject
-{
+class tst_SettingsStore : public QObject {
     Q_OBJECT
 
     void writeIni(const QByteArray& text)
@@ -74,8 +73,8 @@ private slots:
         QTest::addColumn<bool>("ribbon");
         QTest::newRow("path without ribbon key builds the classic menus")
             << QByteArray("[SysParam]\nstrLastFilePath=/data/site\n") << "/data/site" << false;
-        QTest::newRow("ribbon off") << QByteArray("[SysParam]\nstrLastFilePath=/a\nbUseRibbon=0\n")
-                                    << "/a" << false;
+        QTest::newRow("ribbon off") << QByteArray("[SysParam]\nstrLastFilePath=/a\nbUseRibbon=0\n") << "/a"
+                                    << false;
         // QSettings caches a file it saw with the same size and modification second: give this
         // row a different length from the one before, or it reads the previous row's values.
         QTest::newRow("ribbon on") << QByteArray("[SysParam]\nstrLastFilePath=/site\nbUseRibbon=1\n")

@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-class tst_ModelRecord : public QObject
-{
+class tst_ModelRecord : public QObject {
     Q_OBJECT
 private slots:
     void numbersAreLittleEndianAtTheirOffsets()
@@ -72,11 +71,10 @@ private slots:
             QCOMPARE(int(b[i]), 0);
             QCOMPARE(int(b[i + 1]), 0x55);
         }
-        const unsigned char expect[40] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                          90, 0, 80, 0, 75, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,
-                                          1, 1, 1, 0, 0, 1};
+        const unsigned char expect[40] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 90, 0, 80, 0,
+            75, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1};
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b + 560), 40),
-                 QByteArray(reinterpret_cast<const char*>(expect), 40));
+            QByteArray(reinterpret_cast<const char*>(expect), 40));
         QCOMPARE(int(b[600]), 0x55);
         QCOMPARE(int(b[1023]), 0x55);
     }

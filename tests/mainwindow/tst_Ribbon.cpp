@@ -279,6 +279,11 @@ void TestRibbon::keyboard()
     QSignalSpy opened(open, &QAction::triggered);
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    // File > Open's dialog comes up: cancel it.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(opened.count(), 1);
 }

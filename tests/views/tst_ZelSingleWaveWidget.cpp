@@ -383,6 +383,22 @@ private slots:
         QCOMPARE(data.use_count(), 1);
         p->grab(); // no samples: nothing drawn, nothing crashes
     }
+
+    // The window gives a row its samples first and its record after them; the amplitude labels
+    // must still cover the span the record shows, and follow it when a stretch changes it.
+    void smallestAmplitudeFollowsTheRecord()
+    {
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = v.findChild<ZelSingleWaveAssistantWidget*>();
+        QVERIFY(p);
+        v.setWaveData(wave([](int i) { return i == 700 ? -900 : (i == 200 ? -500 : 0); }));
+        ModelRecord rec = record();
+        v.setParams(rec);
+        QCOMPARE(p->minAmp(), -900);
+        rec.dStretch = 2.0; // 500 samples shown
+        v.setParams(rec);
+        QCOMPARE(p->minAmp(), -500);
+    }
 };
 
 QTEST_MAIN(tst_ZelSingleWaveWidget)

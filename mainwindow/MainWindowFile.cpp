@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Open and the reading of a project into the panel.
+#include "mainwindow/MainWindow.h"
+
+#include "app/SettingsStore.h"
+#include "datafiles/ProjectFile.h"
+#include "datafiles/ProjectLocator.h"
+#include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "mainwindow/UserMessage.h"
+#include "project/ui/ShowZelInfoWidget.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStackedWidget>
+
+#include <cstring>
+
+QString MainWindow::openFileFilter()
+{
+    // The two runs of sixteen spaces are part of the text the instrument's users know.
+    return tr("锚杆工程文件(*.abp);;锚杆数据文件(*.abd);;锚索工程文件(*.acp);;锚索数据文件(*.acd);;"
+              "                立柱工程文件(*.agp);;立柱数据文件(*.agd);;"
+              "                低应变工程文件(*.vyp);;低应变数据文件(*.vyn)");
+}
+
+QString MainWindow::askOpenFileName()
+{
+    return QFileDialog::getOpenFileName(
+        this, tr("打开工程或采集文件"), m_pSettings->strLastFilePath, openFileFilter());
+}
+
+void MainWindow::on_actionFileOpen_triggered()
+{
+    const QString path = askOpenFileName();
+    if (path.isEmpty())
+        return;
+    openFile(path);
+}
+
+bool MainWindow::openFile(const QString& path)
+{
+    const QString previousProject = m_strProjectFile;
+    m_strProjectFile = path;
+    m_pStackedWidget->setCurrentIndex(0);
+
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("abp") || suffix == QLatin1String("acp") || suffix == QLatin1String("agp")) {
+        setProjectKind(ProjectFile::kindFromSuffix(suffix));
+        return readProjectFile();
+    }
+    if (suffix == QLatin1String("vyp")) {
+        setProjectKind(3);
+        const bool ok = readProjectFile();
+        m_pStackedWidget->setCurrentIndex(1);
+        return ok;
+    }
+    if (suffix == QLatin1String("vyn"))
+        return openVynFile(path);
+    if (!openDataFile(path)) {
+        // Nothing was opened: the project on screen stays the one its test points are read from.
+        m_strProjectFile = previousProject;
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::setProjectKind(int kind)
+{
+    m_nProjectKind = kind;
+    m_pSettings->nProjectType = kind;
+    actionModelTube->setVisible(kind == ProjectFile::AnchorCable);
+}
+
+bool MainWindow::openDataFile(const QString& path)
+{
+    const ProjectFile::Kind kind = ProjectFile::kindFromSuffix(QFileInfo(path).suffix());
+    if (kind == ProjectFile::UnknownKind) {
+        qDebug() << "openFile: not a data file:" << path;
+        return false;
+    }
+    setProjectKind(kind);
+    QString project;
+    const FileResult result = ProjectLocator::projectFor(path, m_projectBlock, &project);
+    if (!result) {
+        // Making the project from the data directory fails without a message.
+        qDebug() << "openFile: no project for" << path << result.message();
+        return false;
+    }
+    m_strProjectFile = project;
+    return readProjectFile();
+}
+
+bool MainWindow::openVynFile(const QString& path)
+{
+    // The low-strain viewer is not built yet: its project file is written beside the data and its
+    // page shown, without data.
+    QFile data(path);
+    if (!data.open(QIODevice::ReadOnly)) {
+        qDebug() << "openVynFile: cannot read" << path;
+        return false;
+    }
+    QByteArray head = data.read(1024);
+    data.close();
+    head = head.left(74);
+    head.append(QByteArray(1024 - head.size(), '\0'));
+    const QFileInfo info(path);
+    const QString vyp
+        = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".vyp");
+    QFile project(vyp);
+    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate) || project.write(head) != head.size()) {
+        qDebug() << "openVynFile: cannot write" << vyp;
+        return false;
+    }
+    project.close();
+    m_strProjectFile = vyp;
+    onSelectedVynFile(info.completeBaseName() + QStringLiteral(".vyn"));
+    m_pStackedWidget->setCurrentIndex(1);
+    m_pSettings->strLastFilePath = info.absolutePath();
+    m_pSettings->save();
+    return true;
+}
+
+bool MainWindow::readProjectFile()
+{
+    m_nViewState = 0;
+    const QFileInfo info(m_strProjectFile);
+    m_pSettings->strLastFilePath = info.absolutePath();
+    m_pSettings->save();
+
+    ProjectFile project;
+    const FileResult result = project.read(m_strProjectFile);
+    if (!result) {
+        UserMessage::critical(this, result.message());
+        return false;
+    }
+    m_szFileHeader = project.header();
+    if (project.isValid()) {
+        m_pShowZelInfoWidget->setProjectName(info.baseName());
+        m_projectBlock = project.block();
+        std::memcpy(m_pSettings->projectBlock, &m_projectBlock, sizeof m_pSettings->projectBlock);
+        m_nTestedNum = project.testedNum();
+        std::memcpy(static_cast<void*>(m_testPoints), project.entries(), sizeof m_testPoints);
+        m_pShowZelInfoWidget->setTestPoints(project.testPointNames());
+        m_pShowZelInfoWidget->setModelNames(project.modelNames());
+    } else {
+        qDebug() << "readProjectFile: not a project header:" << m_strProjectFile;
+    }
+
+    setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_strProjectFile);
+    setProjectOpenedCommands();
+    m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();
+    return true;
+}
+
+void MainWindow::resetViewCommands()
+{
+    for (QMenu* menu : {analysisMenu(), modelMenu()})
+        for (QAction* a : menu->actions())
+            a->setChecked(false);
+    actionViewWaveMode->setCheckable(true);
+    actionViewWaveMode->setChecked(true);
+    actionViewAxisMode->setCheckable(true);
+    actionViewAxisMode->setChecked(true);
+    actionViewGrayMode->setChecked(false);
+    // Its command's check mark is gone, so the defect property pop-up goes with it.
+    m_pFlawPropertyWidget->hide();
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evaluation: the ratio of the two picked amplitudes, and the result dialog in computing or
+// display mode with what its confirmation writes back.
+#include "mainwindow/MainWindow.h"
+
+#include "evaluation/Compactness.h"
+#include "evaluation/MarksFromLengths.h"
+#include "evaluation/ui/ZelResultAndReportDlg.h"
+
+#include <QAction>
+#include <QDebug>
+
+ZelResultAndReportDlg* MainWindow::createResultDialog()
+{
+    auto* dlg = new ZelResultAndReportDlg;
+    dlg->setObjectName(QStringLiteral("ZelResultAndReportDlg"));
+    return dlg;
+}
+
+int MainWindow::execResultDialog()
+{
+    return m_pResultDlg->exec();
+}
+
+void MainWindow::on_actionModelModResult_triggered()
+{
+    // As before an evaluation: marks set and defects dragged since the model was loaded live in
+    // the model page; confirming hands the record back there, so it must carry them.
+    viewGetFlawList(&m_record);
+    showResultDialog(false);
+}
+
+void MainWindow::onModelCalcRate(int* amp)
+{
+    actionModelCalcRate->setChecked(false);
+    if (!amp) {
+        qDebug() << "onModelCalcRate: no amplitudes";
+        return;
+    }
+    // The record must hold the marks and defects as they are on screen before it is evaluated.
+    viewGetFlawList(&m_record);
+    // The first pick is the top. The ratio stays in the record even if the dialog is cancelled; a
+    // top of 0 gives no finite ratio, and the dialog then says why it computes nothing.
+    m_record.dAmpRatio = amplitudeRatio(amp[0], amp[1]);
+    showResultDialog(true);
+}
+
+void MainWindow::showResultDialog(bool bCalc)
+{
+    m_pResultDlg->setProjectType(m_nProjectKind);
+    m_pResultDlg->openFor(m_record, m_projectBlock, bCalc);
+    if (execResultDialog() != QDialog::Accepted) {
+        // Cancelled: record and block as they were, but for a ratio just picked. The model page
+        // holds the record that the next save takes, so the ratio goes there too.
+        if (bCalc)
+            viewSetParams(m_record);
+        return;
+    }
+    // In the dialog's order: marks, classes, compactness and diameter, texts, design length,
+    // block switches, custom length, exposed length.
+    const MarkStatus marks = m_pResultDlg->confirmInto(m_record, m_projectBlock);
+    if (marks != MarkStatus::Moved)
+        qDebug() << "showResultDialog: marks kept:" << markStatusText(marks);
+    viewSetParams(m_record);
+    viewRefresh();
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The main window's yes/no questions, beside UserMessage and for the same reason: with a sink
+// set, a question goes to the sink, which answers it, and no box is shown.
+class UserQuestion {
+public:
+    enum Style {
+        DeleteConfirm, // no parent, warning icon, buttons "是" (yes role) and "否" (no role)
+        Question // over the parent, question icon, standard buttons Yes and No
+    };
+    // True when "是" / Yes was clicked.
+    using Sink = std::function<bool(Style style, const QString& title, const QString& text)>;
+
+    // The delete confirmations: title "删除确认框".
+    static bool confirmDelete(const QString& text);
+    static bool question(QWidget* parent, const QString& title, const QString& text);
+
+    // Tests only; an empty sink shows boxes again.
+    static void setSink(Sink sink);
+};

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the main window's handler tests share: a window whose File > Open dialog answers from the
+// test, message boxes caught instead of shown, and a sample site written into a temporary folder.
+
+#include "app/SettingsStore.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/UserMessage.h"
+#include "project/ui/ShowZelInfoWidget.h"
+#include "samplegen/SampleSite.h"
+
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+
+class TestWindow : public MainWindow {
+public:
+    using MainWindow::allCommands;
+    using MainWindow::ampComboBox;
+    using MainWindow::ampFactorEdit;
+    using MainWindow::fillComboBox;
+    using MainWindow::flawPropertyWidget;
+    using MainWindow::showZelInfoWidget;
+    using MainWindow::stackedWidget;
+
+    QString answer; // what the open dialog returns
+    int asked = 0;
+
+    QListWidget* fileList() const { return findChild<QListWidget*>(QStringLiteral("fileList")); }
+    QListWidget* modelList() const
+    {
+        for (QListWidget* list : findChildren<QListWidget*>())
+            if (list->objectName().isEmpty())
+                return list;
+        return nullptr;
+    }
+
+protected:
+    QString askOpenFileName() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+// The message boxes shown while it lives, as "title|text".
+class CaughtMessages {
+public:
+    CaughtMessages()
+    {
+        UserMessage::setSink([this](UserMessage::Kind kind, const QString& title, const QString& text) {
+            kinds.append(kind);
+            texts.append(title + QLatin1Char('|') + text);
+        });
+    }
+    ~CaughtMessages() { UserMessage::setSink(UserMessage::Sink()); }
+
+    QVector<UserMessage::Kind> kinds;
+    QStringList texts;
+};
+
+// Settings in test mode, back to their defaults for each test. The window saves the settings
+// when a project opens, so each test process gets a home of its own: the test-mode settings
+// folder is shared by every test running in parallel.
+inline void resetSettings()
+{
+    static QTemporaryDir home;
+    static const bool moved = qputenv("HOME", home.path().toLocal8Bit());
+    Q_UNUSED(moved);
+    QStandardPaths::setTestModeEnabled(true);
+    SettingsStore::instance()->setDefaults();
+}
+
+// A sample site (the anchor bolt one unless told) in dir: returns the project file's path.
+inline QString writeSite(
+    const QTemporaryDir& dir, samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample())
+{
+    if (!site.write(dir.path()))
+        return QString();
+    static const char* const suffixes[] = {".abp", ".acp", ".agp"};
+    return dir.path() + QLatin1Char('/') + site.name + QLatin1Char('/') + site.name
+        + QLatin1String(suffixes[qBound(0, site.kind, 2)]);
+}
+
+// The anchor bolt example site in dir: returns its project file's path.
+inline QString writeBoltSite(const QTemporaryDir& dir) { return writeSite(dir); }
