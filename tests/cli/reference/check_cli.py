@@ -304,11 +304,13 @@ def main():
     projects += made_projects
     mut_dir = tmp + "/mut"
     os.makedirs(mut_dir)
+    # every kind of file: both layouts, all three kinds, odd models
+    sources = [f for f in data_files + projects if os.path.getsize(f)]
     for i in range(n_mut):
-        src = rnd.choice(data_files[:8] + projects[:2])
+        src = rnd.choice(sources)
         out = "%s/m%d%s" % (mut_dir, i, os.path.splitext(src)[1])
         open(out, "wb").write(mutate(open(src, "rb").read(), rnd))
-        (projects if out.endswith("p") else data_files).append(out)
+        (projects if out.lower().endswith("p") else data_files).append(out)
     for f in data_files:
         check_info(f, home)
     for f in projects:

@@ -30,9 +30,24 @@ def f32(x):
 
 def text(raw):
     """gb18030 text up to the first NUL."""
+    raw = raw.split(b"\0", 1)[0]
+    # A sequence cut off by the end gives nothing, as with Qt's codec: a lead byte, or lead and
+    # digit, or lead, digit and a valid third byte as the last bytes of the text.
+    i, n = 0, len(raw)
+    while i < n:
+        if not 0x81 <= raw[i] <= 0xFE:
+            i += 1
+        elif i + 1 == n or (0x30 <= raw[i + 1] <= 0x39 and (i + 2 == n or (0x81 <= raw[i + 2] <= 0xFE
+                                                                        and i + 3 == n))):
+            raw = raw[:i]
+            break
+        elif 0x30 <= raw[i + 1] <= 0x39:
+            i += 4 if 0x81 <= raw[i + 2] <= 0xFE else 1
+        else:
+            i += 2
     # A bad byte becomes U+FFFD and decoding goes on at the next byte (Python's own "replace" would
     # swallow the digits after a lone lead byte). How many U+FFFD Qt gives differs; the checker knows.
-    return raw.split(b"\0", 1)[0].decode("gb18030", errors="halvix-replace")
+    return raw.decode("gb18030", errors="halvix-replace")
 
 
 def units(s):
