@@ -107,6 +107,7 @@ void BM_CpProjectAndSync(benchmark::State& state)
 // The compaction's own work, without waiting for the disk: what compares with a plain cp.
 class UnsyncedIo : public ProjectIo {
 public:
+    void startWriteBack(QFileDevice&, qint64, qint64) override { }
     bool sync(QFileDevice& file) override { return file.flush(); }
     bool replace(const QString& from, const QString& to) override
     {

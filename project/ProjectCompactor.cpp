@@ -7,7 +7,13 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QVector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <cstring>
 #include <limits>
@@ -43,7 +49,7 @@ public:
         if (m_buf.size() + size > kChunk && !flush())
             return false;
         if (size >= kChunk)
-            return m_io.write(m_out, data, size);
+            return put(data, size);
         m_buf.append(data, int(size));
         return true;
     }
@@ -60,17 +66,64 @@ public:
     }
     bool flush()
     {
-        const bool ok = m_buf.isEmpty() || m_io.write(m_out, m_buf.constData(), m_buf.size());
+        const bool ok = m_buf.isEmpty() || put(m_buf.constData(), m_buf.size());
         m_buf.clear();
         return ok;
     }
 
 private:
     static constexpr qint64 kChunk = 1 << 20;
+    // How much is written before its write-back is started: the disk works while the rest is
+    // being written, instead of all of it waiting for the final sync.
+    static constexpr qint64 kWriteBack = 2 << 20;
+
+    bool put(const char* data, qint64 size)
+    {
+        if (!m_io.write(m_out, data, size))
+            return false;
+        m_written += size;
+        if (m_written - m_started >= kWriteBack) {
+            m_io.startWriteBack(m_out, m_started, m_written - m_started);
+            m_started = m_written;
+        }
+        return true;
+    }
+
     ProjectIo& m_io;
     QFile& m_out;
     QByteArray m_buf;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
 };
+
+// The rename frees the old project file when nothing holds it open any more, and freeing a file of
+// tens of MB (dropping its cached pages above all) takes about as long as writing it out. A second
+// descriptor held across the rename moves that work to the moment it is closed, which a pool thread
+// does, so the caller does not wait for it. (Not on Windows: a file held open cannot be replaced.)
+int keepOpen(QFile& old)
+{
+#ifdef Q_OS_UNIX
+    return old.handle() >= 0 ? ::fcntl(old.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+#else
+    Q_UNUSED(old)
+    return -1;
+#endif
+}
+
+void release(int fd, bool inBackground)
+{
+#ifdef Q_OS_UNIX
+    if (fd < 0)
+        return;
+    if (inBackground)
+        QThreadPool::globalInstance()->start([fd] { ::close(fd); });
+    else
+        ::close(fd);
+#else
+    Q_UNUSED(fd)
+    Q_UNUSED(inBackground)
+#endif
+}
 
 } // namespace
 
@@ -173,11 +226,14 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     if (map)
         old.unmap(const_cast<uchar*>(map));
     map = nullptr;
+    const int keep = keepOpen(old);
     old.close();
     if (!m_io.replace(newPath, projectPath)) {
+        release(keep, false);
         QFile::remove(newPath);
         return failed;
     }
+    release(keep, true);
     result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(cursor));
     return result;
 }

@@ -22,6 +22,19 @@ bool ProjectIo::write(QFileDevice& file, const char* data, qint64 size)
     return file.write(data, size) == size;
 }
 
+void ProjectIo::startWriteBack(QFileDevice& file, qint64 from, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    const int fd = file.handle();
+    if (fd >= 0 && size > 0)
+        ::sync_file_range(fd, from, size, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file)
+    Q_UNUSED(from)
+    Q_UNUSED(size)
+#endif
+}
+
 bool ProjectIo::sync(QFileDevice& file)
 {
     if (!file.flush())

@@ -16,6 +16,10 @@ public:
 
     // Writes all size bytes at the file's position; false when fewer went out.
     virtual bool write(QFileDevice& file, const char* data, qint64 size);
+    // Asks the system to start writing the given range of the file to the disk now, without waiting
+    // for it: a long write then overlaps with its own write-back, and the sync at the end has less
+    // left to wait for. Only a hint; it makes nothing durable (sync does).
+    virtual void startWriteBack(QFileDevice& file, qint64 from, qint64 size);
     // Pushes what was written to the disk itself (flush, then fdatasync/fsync).
     virtual bool sync(QFileDevice& file);
     // Puts the file `from` in place of `to` in one step, replacing it: at every moment `to` names

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <csignal>
@@ -30,6 +31,27 @@ static bool readerTakesIt(const QString& path)
     }
     return true;
 }
+
+// Descriptors this process holds open; once the pool thread that lets go of a replaced project
+// has run.
+static int openDescriptors()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+}
+
+// Records the write-back hints the compaction gives, and passes them on.
+class HintIo : public ProjectIo {
+public:
+    QVector<QPair<qint64, qint64>> hints;
+    void startWriteBack(QFileDevice& file, qint64 from, qint64 size) override
+    {
+        hints.append({from, size});
+        ProjectIo::startWriteBack(file, from, size);
+    }
+};
 
 class tst_ModelManager : public QObject {
     Q_OBJECT
@@ -340,14 +362,52 @@ private slots:
             models.append(makeModel(QStringLiteral("m%1").arg(i), 2000, i));
         const QByteArray before = projectBytes({"m0", "m1", "m2", "m3"}, models);
         QVERIFY(writeFile(path(), before));
+        const int descriptors = openDescriptors();
         FailingIo io(budget, failSync, failReplace);
         const auto r = ModelManager(path(), io).deleteModels({"m1"});
+        QCOMPARE(openDescriptors(), descriptors);
         QCOMPARE(r.status.code(), ManagementResult::WriteFailed);
         QCOMPARE(r.status.show(), ManagementResult::Critical);
         QVERIFY(r.removed.isEmpty());
         QCOMPARE(readFile(path()), before);
         QVERIFY(readerTakesIt(path()));
         QVERIFY(!QFile::exists(ProjectCompactor::newFilePath(path())));
+    }
+
+    // A compaction of some MB starts the write-back of what it has written as it goes, in order and
+    // within the file, which changes nothing in the result; the replaced project is let go of.
+    void largeCompactionWritesBackAsItGoes()
+    {
+        QStringList names;
+        QVector<Model> models;
+        for (int i = 0; i < 40; ++i) {
+            names << QStringLiteral("m%1").arg(i);
+            models.append(makeModel(names.last(), kMaxSamples - i, i));
+        }
+        QVERIFY(writeFile(path(), projectBytes(names, models)));
+        const int descriptors = openDescriptors();
+        HintIo io;
+        QVERIFY(ModelManager(path(), io).deleteModels({"m7"}).status.ok());
+        QCOMPARE(openDescriptors(), descriptors);
+        const qint64 size = QFileInfo(path()).size();
+        qint64 expectedSize = kModels;
+        for (int i = 0; i < 40; ++i)
+            expectedSize += i == 7 ? 0 : 680 + 8 * (kMaxSamples - i + 2);
+        QCOMPARE(size, expectedSize);
+        QVERIFY(io.hints.size() > 0);
+        qint64 at = 0;
+        for (const auto& h : io.hints) {
+            QCOMPARE(h.first, at);
+            QVERIFY(h.second > 0);
+            at += h.second;
+        }
+        QVERIFY(at <= size);
+        const Contents c = contents(path());
+        QVERIFY(c.ok && readerTakesIt(path()));
+        QCOMPARE(c.models.size(), 39);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY2(i == 7 ? !c.models.contains(names[i]) : sameModel(c.models.value(names[i]), models[i]),
+                qPrintable(names[i]));
     }
 
     // A ".new" left behind by an interrupted run, even a link to another file, is replaced, never
