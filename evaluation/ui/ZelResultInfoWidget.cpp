@@ -45,6 +45,7 @@ void ZelResultInfoWidget::clearFlaws()
     m_nFlawCursor = 0;
     m_vecFlaws.clear();
     m_vecFlawHistory.clear();
+    updateGeometry();
 }
 
 void ZelResultInfoWidget::addFlaw(const FlawEntity& flaw)
@@ -55,6 +56,7 @@ void ZelResultInfoWidget::addFlaw(const FlawEntity& flaw)
     m_vecFlaws.append(flaw);
     ++m_nFlawCursor;
     m_vecFlawHistory.append(flaw);
+    updateGeometry();
     emit sigDisableUndoRedo(false, true);
 }
 
@@ -64,6 +66,7 @@ void ZelResultInfoWidget::undoFlaw()
         return;
     m_vecFlaws.removeLast();
     --m_nFlawCursor;
+    updateGeometry();
     emit sigDisableUndoRedo(m_nFlawCursor == 0, false);
 }
 
@@ -73,6 +76,7 @@ void ZelResultInfoWidget::redoFlaw()
         return;
     m_vecFlaws.append(m_vecFlawHistory.at(m_nFlawCursor));
     ++m_nFlawCursor;
+    updateGeometry();
     emit sigDisableUndoRedo(false, m_nFlawCursor == m_vecFlawHistory.size());
 }
 

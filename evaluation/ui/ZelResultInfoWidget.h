@@ -39,6 +39,11 @@ public:
     // The pixel column of a sample in the bolt drawing: the scale of the wave view above.
     int schematicColumn(int sample) const;
 
+    // Room for the bolt drawing, the description and one list line per defect: below that the
+    // two fixed bands overlap and the defect list draws nothing (a 1600 x 900 window gives the
+    // view about 245 pixels by the layout's stretch alone).
+    QSize minimumSizeHint() const override;
+
 signals:
     // true means "disable" the undo or the redo command.
     void sigDisableUndoRedo(bool bUndo, bool bRedo);

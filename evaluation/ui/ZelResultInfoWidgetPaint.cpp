@@ -39,6 +39,12 @@ int columnOf(double s, float px)
 }
 } // namespace
 
+QSize ZelResultInfoWidget::minimumSizeHint() const
+{
+    const int rows = int(m_vecFlaws.size());
+    return QSize(0, 2 * kSchematicHeight + rows * QFontMetrics(listFont()).height());
+}
+
 int ZelResultInfoWidget::schematicColumn(int sample) const
 {
     return columnOf(sample, float(width() - 41) / float(shownSamples(m_record)));

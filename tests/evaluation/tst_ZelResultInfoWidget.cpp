@@ -3,9 +3,12 @@
 #include "evaluation/FlawRecord.h"
 #include "evaluation/ui/ZelResultInfoWidget.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstring>
@@ -263,6 +266,47 @@ private slots:
         const QImage img = w.grab().toImage();
         QVERIFY(!img.isNull());
         SettingsStore::instance()->nProjectType = 0;
+    }
+
+    // In the model page's stretch (1 : 3 : 2) of a 1600 x 900 window the view got about 245
+    // pixels: the description band covered the bottom of the bolt drawing and no defect line
+    // was drawn at all.
+    void layoutLeavesRoomForEveryDefectLine_data()
+    {
+        QTest::addColumn<int>("defects");
+        QTest::newRow("none") << 0;
+        QTest::newRow("three") << 3;
+        QTest::newRow("ten") << 10;
+    }
+    void layoutLeavesRoomForEveryDefectLine()
+    {
+        QFETCH(int, defects);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* header = new QWidget;
+        auto* wave = new QWidget;
+        auto* view = new ZelResultInfoWidget;
+        for (QWidget* w : {header, wave, static_cast<QWidget*>(view)})
+            w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(header, 1);
+        layout->addWidget(wave, 3);
+        layout->addWidget(view, 2);
+        page.resize(1300, 735);
+        page.show();
+        for (int i = 0; i < defects; ++i)
+            view->addFlaw(flaw(100 + 10 * i, 105 + 10 * i));
+        layout->activate();
+        const int fh = QFontMetrics(QFont(QStringLiteral("Microsoft Yahei"), 14)).height();
+        QVERIFY2(view->height() >= 260 + defects * fh, qPrintable(QString::number(view->height())));
+
+        // Undoing gives the room back to the wave.
+        for (int i = 0; i < defects; ++i)
+            view->undoFlaw();
+        QCOMPARE(view->minimumSizeHint().height(), 260);
+        layout->activate();
+        QVERIFY(view->height() >= 260);
     }
 };
 
