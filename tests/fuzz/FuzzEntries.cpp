@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FuzzEntries.h"
+
+#include "datafiles/ModelRecordJson.h"
+#include "datafiles/ProjectFile.h"
+#include "datafiles/TestDataFile.h"
+#include "evaluation/QualityGrade.h"
+#include "evaluation/SegmentLengths.h"
+#include "signal/EditCommands.h"
+#include "signal/ReflectionExtraction.h"
+#include "signal/SignalRoutines.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace fuzz {
+
+namespace {
+
+QByteArray bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), int(std::min<std::size_t>(size, 1 << 24)));
+}
+
+// Serialised as the CLI prints it, so that every value is really read.
+std::size_t consume(const QJsonObject& o)
+{
+    return size_t(QJsonDocument(o).toJson(QJsonDocument::Compact).size());
+}
+
+// The lag search of the reflection extraction is O(m^2) on a flat wave; the fuzzer checks its
+// bounds on shorter views, which take the same paths.
+constexpr int kMaxReflectCount = 1024;
+
+void analyse(const ModelRecord& record, const std::int32_t* samples, int sampleCount)
+{
+    SignalParams p;
+    p.nSampleCount = int(std::min<std::uint32_t>(record.nSampleNum, kMaxSamples));
+    p.dSampleFreq = double(record.nSampleRate);
+    const double stretch = record.dStretch;
+    p.dStretch = std::isfinite(stretch) && stretch >= 1.0 ? stretch : 1.0;
+    p.nFreqLow = int(std::min<std::uint32_t>(record.nFreqLow, 1000000));
+    p.nFreqHigh = int(std::min<std::uint32_t>(record.nFreqHigh, 1000000));
+    // Record fields the CLI would take from options: derived from the record, so the fuzzer
+    // reaches every branch.
+    p.nFilterMode = 1 + int(record.nReserved648 & 1);
+    if (record.nReserved648 & 2)
+        p.nFreqLow = -1;
+    if (record.nReserved648 & 4)
+        p.nFreqHigh = -1;
+    p.nAmpType = int(record.nReserved649 % 4);
+    p.dAmpFactor = 0.5 + double(record.nReserved649) / 16.0;
+
+    const int m = p.visibleCount();
+    std::vector<double> x(kMaxSamples, 0.0), out(kMaxSamples, 0.0);
+    for (int i = 0; i < std::min(m, sampleCount); ++i)
+        x[size_t(i)] = double(samples[i]);
+
+    calcPowerSpectrum(p, x.data(), out.data());
+    std::fill(out.begin(), out.end(), 0.0);
+    calcPhase(p, x.data(), out.data());
+    std::fill(out.begin(), out.end(), 0.0);
+    runDigitalFilter(p, x.data(), out.data());
+    std::fill(out.begin(), out.end(), 0.0);
+    calcDifferential(p, x.data(), out.data());
+    std::fill(out.begin(), out.end(), 0.0);
+    calcIntegral(p, x.data(), out.data());
+
+    const int rm = std::min(m, kMaxReflectCount);
+    extractReflection(x.data(), rm, 0);
+    p.nAnalysisMode = 106;
+    std::fill(out.begin(), out.end(), 0.0);
+    runDigitalFilter(p, x.data(), out.data());
+    extractReflection(out.data(), rm, 3);
+
+    SharedWaveBlock block = makeWaveBlock();
+    const int n = std::clamp(sampleCount, 0, kMaxSamples);
+    std::copy(samples, samples + n, block->data());
+    block->values[n] = 0;
+    block->values[n + 1] = std::int32_t(record.nSampleRate);
+    edit::amplifyWave(block, n, p);
+    edit::reverseWave(block, n);
+}
+
+} // namespace
+
+int dataFile(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray raw = bytes(data, size);
+    QBuffer buffer(&raw);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return 0;
+    TestDataFile file;
+    const FileResult result = file.read(buffer);
+    if (!result)
+        return 0;
+    QJsonArray waves;
+    const int n = file.sampleCount();
+    for (int w = 0; w < file.waveCount(); ++w) {
+        const std::int32_t* values = file.wave(w);
+        const TestDataFile::AutoMarks marks = file.autoMarks().value(w);
+        QJsonObject o;
+        o.insert(QStringLiteral("head"), marks.head);
+        o.insert(QStringLiteral("free"), marks.free);
+        o.insert(QStringLiteral("tail"), marks.tail);
+        if (n > 0) {
+            o.insert(QStringLiteral("min"), *std::min_element(values, values + n));
+            o.insert(QStringLiteral("max"), *std::max_element(values, values + n));
+        }
+        waves.append(o);
+    }
+    if (file.blocks().size() != file.waveCount())
+        __builtin_trap(); // the views get one block per wave
+    QJsonObject out;
+    out.insert(QStringLiteral("header"), file.headerText());
+    out.insert(QStringLiteral("record"), modelRecordToJson(file.record()));
+    out.insert(QStringLiteral("waves"), waves);
+    consume(out);
+    return 0;
+}
+
+int projectFile(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray raw = bytes(data, size);
+    QBuffer buffer(&raw);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return 0;
+    ProjectFile project;
+    if (!project.read(buffer))
+        return 0;
+    QJsonObject out;
+    out.insert(QStringLiteral("header"), project.headerText());
+    out.insert(QStringLiteral("names"), QJsonArray::fromStringList(project.testPointNames()));
+    out.insert(QStringLiteral("models"), QJsonArray::fromStringList(project.modelNames()));
+    QJsonArray models;
+    for (int i = 0; i < project.testedNum(); ++i) {
+        const TestPointEntry& e = project.entry(i);
+        const QString name = ProjectFile::entryName(e);
+        project.findEntry(name);
+        TestDataFile::isSafeName(name);
+        if (e.bHasModel == 0 || e.nModelOffset == 0)
+            continue;
+        ProjectFile::ModelBlock block;
+        if (!ProjectFile::readModelBlock(buffer, e.nModelOffset, block))
+            continue;
+        if (block.sampleCount() < 0 || block.sampleCount() > kMaxSamples)
+            __builtin_trap();
+        ModelRecord stored = block.record;
+        stored.nFlawNum = block.nStoredFlawNum;
+        QJsonObject o;
+        o.insert(QStringLiteral("record"), modelRecordToJson(stored));
+        const SegmentLengths lengths = computeSegmentLengths(stored);
+        o.insert(QStringLiteral("exposed"), jsonNumber(lengths.fExposed));
+        o.insert(QStringLiteral("measured"), jsonNumber(lengths.fMeasured));
+        o.insert(QStringLiteral("anchored"), jsonNumber(lengths.fAnchored));
+        o.insert(QStringLiteral("voids"), lengths.nVoids);
+        o.insert(QStringLiteral("grade"), gradeName(block.record.nQualityGrade));
+        o.insert(QStringLiteral("rock"), rockClassName(block.record.nRockGrade));
+        o.insert(QStringLiteral("bolt"), boltTypeName(block.record.nBoltType));
+        block.toWaveBlock();
+        models.append(o);
+    }
+    out.insert(QStringLiteral("blocks"), models);
+    consume(out);
+    return 0;
+}
+
+int analysis(const std::uint8_t* data, std::size_t size)
+{
+    // The spectrum logs its code on every call; at thousands of runs a second that is all it does.
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("halvix.signal.debug=false"));
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    QByteArray raw = bytes(data, size);
+    QBuffer buffer(&raw);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return 0;
+    {
+        TestDataFile file;
+        if (file.read(buffer) && file.waveCount() > 0)
+            analyse(file.record(), file.wave(0), file.sampleCount());
+    }
+    ProjectFile::ModelBlock block;
+    if (ProjectFile::readModelBlock(buffer, 0, block))
+        analyse(block.record, block.values.constData(), block.sampleCount());
+    return 0;
+}
+
+} // namespace fuzz
