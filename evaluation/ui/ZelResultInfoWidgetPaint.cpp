@@ -41,8 +41,10 @@ int columnOf(double s, float px)
 
 QSize ZelResultInfoWidget::minimumSizeHint() const
 {
+    // Lines start a quarter line down the band (paintFlawList), so the last one needs that too.
     const int rows = int(m_vecFlaws.size());
-    return QSize(0, 2 * kSchematicHeight + rows * QFontMetrics(listFont()).height());
+    const int fh = QFontMetrics(listFont()).height();
+    return QSize(0, 2 * kSchematicHeight + (rows > 0 ? rows * fh + fh / 4 : 0));
 }
 
 int ZelResultInfoWidget::schematicColumn(int sample) const

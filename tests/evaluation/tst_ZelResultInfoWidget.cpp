@@ -299,7 +299,8 @@ private slots:
             view->addFlaw(flaw(100 + 10 * i, 105 + 10 * i));
         layout->activate();
         const int fh = QFontMetrics(QFont(QStringLiteral("Microsoft Yahei"), 14)).height();
-        QVERIFY2(view->height() >= 260 + defects * fh, qPrintable(QString::number(view->height())));
+        QVERIFY2(view->height() >= 260 + defects * fh + (defects ? fh / 4 : 0),
+            qPrintable(QString::number(view->height())));
 
         // Undoing gives the room back to the wave.
         for (int i = 0; i < defects; ++i)

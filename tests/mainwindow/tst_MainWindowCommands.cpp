@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -88,6 +89,7 @@ private slots:
     void checkableViewCommandsFollowFileCommands();
     void tubeHiddenAtStart();
     void windowFrame();
+    void panelButtonIcons();
     void classicBuild();
     void upgradeShowsMessage();
     void aboutRunsDialog();
@@ -370,6 +372,18 @@ void TestMainWindowCommands::windowFrame()
     }
     QVERIFY(w.flawPropertyWidget());
     QVERIFY(w.flawPropertyWidget()->isHidden());
+}
+
+// The panel's two model buttons carry images of their own, not from the command table; the
+// set once lacked both files and the buttons showed bare text.
+void TestMainWindowCommands::panelButtonIcons()
+{
+    MainWindow w;
+    for (const char* name : {"btnCreateModel", "btnSaveModel"}) {
+        auto* button = w.findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QVERIFY2(!button->icon().pixmap(24, 24).isNull(), name);
+    }
 }
 
 void TestMainWindowCommands::classicBuild()
