@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 class ManageWindow : public TestWindow {
 public:
@@ -138,3 +139,36 @@ inline QString recordName(const ModelRecord& rec)
 {
     return fromGb18030(rec.szTestNo, int(sizeof rec.szTestNo));
 }
+
+// The generated bolt site in a fresh temporary folder for each test function, and the window
+// opened on it. Test classes inherit it beside QObject and call createSite() from init().
+class ManageSite {
+protected:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_project;
+    QString m_siteDir;
+
+    bool createSite()
+    {
+        resetSettings();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_project = writeSite(*m_dir);
+        m_siteDir = QFileInfo(m_project).absolutePath();
+        return !m_project.isEmpty();
+    }
+
+    std::unique_ptr<ManageWindow> openSite()
+    {
+        auto w = std::make_unique<ManageWindow>();
+        if (!w->openFile(m_project))
+            return nullptr;
+        return w;
+    }
+
+    static ProjectFile readProject(const QString& path)
+    {
+        ProjectFile p;
+        p.read(path);
+        return p;
+    }
+};

@@ -17,37 +17,11 @@
 
 #include <memory>
 
-class TestMainWindowManage : public QObject {
+class TestMainWindowManage : public QObject, private ManageSite {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_project;
-    QString m_siteDir;
-
-    std::unique_ptr<ManageWindow> openSite()
-    {
-        auto w = std::make_unique<ManageWindow>();
-        if (!w->openFile(m_project))
-            return nullptr;
-        return w;
-    }
-
-    static ProjectFile readProject(const QString& path)
-    {
-        ProjectFile p;
-        p.read(path);
-        return p;
-    }
-
 private slots:
-    void init()
-    {
-        resetSettings();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeSite(*m_dir);
-        QVERIFY(!m_project.isEmpty());
-        m_siteDir = QFileInfo(m_project).absolutePath();
-    }
+    void init() { QVERIFY(createSite()); }
 
     void realRenameQuestion()
     {
