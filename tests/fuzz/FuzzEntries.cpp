@@ -139,11 +139,13 @@ int projectFile(const std::uint8_t* data, std::size_t size)
     out.insert(QStringLiteral("header"), project.headerText());
     out.insert(QStringLiteral("names"), QJsonArray::fromStringList(project.testPointNames()));
     out.insert(QStringLiteral("models"), QJsonArray::fromStringList(project.modelNames()));
+    // Once, not per entry: each lookup decodes the whole table.
+    if (project.testedNum() > 0)
+        project.findEntry(ProjectFile::entryName(project.entry(project.testedNum() - 1)));
     QJsonArray models;
     for (int i = 0; i < project.testedNum(); ++i) {
         const TestPointEntry& e = project.entry(i);
         const QString name = ProjectFile::entryName(e);
-        project.findEntry(name);
         TestDataFile::isSafeName(name);
         if (e.bHasModel == 0 || e.nModelOffset == 0)
             continue;
