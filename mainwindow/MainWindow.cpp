@@ -14,9 +14,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMetaObject>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -36,6 +38,11 @@ MainWindow::MainWindow(QWidget* parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ZelAnalysisMainDlg"));
     setMinimumSize(800, 600);
+    // Without a window manager (a bare X server, some kiosk set-ups) nobody honours the maximise
+    // request and the window would come up at its 800 x 600 minimum, too narrow for the ribbon;
+    // start from the whole available screen so that it looks the same either way.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
     setWindowState(Qt::WindowMaximized);
 
     createCommands();
