@@ -59,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent)
     QMetaObject::connectSlotsByName(this);
     connectRibbonControls();
     connectPanels();
+    createDesktopIntegration();
 }
 
 MainWindow::~MainWindow()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/RecentFiles.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestDataFile.h"
@@ -15,8 +16,11 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -59,6 +63,15 @@ public:
     bool openFile(const QString& path);
     // The dialog's filter text.
     static QString openFileFilter();
+
+    // The desktop's ways in (MainWindowDesktop.cpp): a file named on the command line (a path or a
+    // file:// URL, as a file manager passes it) or dropped on the window, opened as File > Open
+    // opens the dialog's choice; false when nothing was opened. The suffixes the window opens.
+    bool openFromDesktop(const QString& pathOrUrl);
+    static bool isOpenableFile(const QString& path);
+    // "最近打开的文件", in the File menu and the ribbon's application menu.
+    QMenu* recentFilesMenu() const { return m_pRecentMenu; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
 
     // The state the handlers work on, for tests and the screenshot program.
     const ModelRecord& record() const { return m_record; }
@@ -108,6 +121,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Connected by name to the commands. Those of later work are declared here already and do
@@ -345,4 +360,13 @@ private:
 
     QList<ModelRecord> m_reportRecords;
     QList<SharedWaveBlock> m_reportWaves;
+
+    // The desktop's ways in and the recent files (MainWindowDesktop.cpp).
+    void createDesktopIntegration();
+    void rememberOpenedFile(const QString& path);
+    void refreshRecentFilesMenu();
+    void openRecentFile(const QString& path);
+    static QString droppedFile(const QMimeData* data);
+    QMenu* m_pRecentMenu = nullptr;
+    RecentFiles m_recentFiles;
 };

@@ -211,7 +211,7 @@ void TestMainWindowCommands::menus()
     QCOMPARE(entries(w->fileMenu()->actions()),
         QStringList({"actionFileOpen", "actionFileSave", "|", "actionFileExportToWord",
             "actionFileExportToImage", "actionFileExportToExcel", "|", "actionFilePrintSetup",
-            "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
+            "actionFilePrintPreview", "actionFilePrint", "|", "actionFileRecent", "|", "actionFileExit"}));
     QCOMPARE(entries(w->viewMenu()->actions()),
         QStringList({"actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam", "|",
             "actionViewFillMode", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",

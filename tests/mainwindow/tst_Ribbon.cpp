@@ -156,7 +156,7 @@ void TestRibbon::applicationMenu()
     QCOMPARE(names,
         QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
             "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToImage",
-            "actionFileExit"}));
+            "actionFileRecent", "", "actionFileExit"}));
 
     // Alt+F opens it right under the button.
     QToolButton* button = bar->applicationButton();

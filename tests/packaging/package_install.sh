@@ -45,6 +45,8 @@ done
 # Only the two programs go into bin.
 [ "$(ls "$usr/bin" | sort | tr '\n' ' ')" = "halvix halvix-cli " ] || fail "unexpected programs: $(ls "$usr/bin")"
 
+out=$("$usr/bin/halvix" --version)
+[ "$out" = "halvix $version" ] || fail "halvix --version printed '$out'"
 out=$("$usr/bin/halvix-cli" --version)
 [ "$out" = "halvix-cli $version" ] || fail "--version printed '$out'"
 info=$("$usr/bin/halvix-cli" info "$usr/share/doc/halvix/examples/anchor-bolt/M01.abd")
