@@ -28,7 +28,7 @@ fail() {
 }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libqt5widgets5 libqt5printsupport5 libfftw3 fonts-noto-cjk fonts-wqy-microhei xdg-utils \
+for want in libqt5core5a libqt5widgets5 libfftw3 fonts-noto-cjk fonts-wqy-microhei xdg-utils \
   qttranslations5-l10n; do
   [[ $depends == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
