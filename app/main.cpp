@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     auto* app = new QApplication(argc, argv);
+    // The installed desktop entry's name: Wayland compositors find the menu entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Halvix"));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setupApplicationLook();
 
