@@ -51,4 +51,25 @@ out=$("$usr/bin/halvix-cli" --version)
 [ "$out" = "halvix-cli $version" ] || fail "--version printed '$out'"
 info=$("$usr/bin/halvix-cli" info "$usr/share/doc/halvix/examples/anchor-bolt/M01.abd")
 [[ $info == *'"szTestNo": "M01"'* || $info == *'"szTestNo":"M01"'* ]] || fail "info printed: $info"
-echo "package $(basename "$deb") unpacks and its halvix-cli runs"
+
+# What a file manager asks the desktop: the type of a file (by name, and by header for a project
+# under another name) and the program for that type, from the unpacked tree's MIME and menu data.
+XDG_DATA_DIRS=$usr/share update-mime-database "$usr/share/mime"
+update-desktop-database "$usr/share/applications"
+if command -v gio >/dev/null; then
+  export XDG_DATA_DIRS=$usr/share:/usr/share XDG_DATA_HOME=$scratch/home/.local/share HOME=$scratch/home
+  export XDG_CONFIG_HOME=$scratch/home/.config PATH=$usr/bin:$PATH
+  cp "$usr/share/doc/halvix/examples/anchor-cable/anchor-cable.acp" "$scratch/no-suffix"
+  for pair in anchor-bolt/anchor-bolt.abp:abp anchor-bolt/M01.abd:abd anchor-cable/MS01.acd:acd; do
+    type=$(gio info -a standard::content-type "$usr/share/doc/halvix/examples/${pair%%:*}" |
+      sed -n 's/.*content-type: //p')
+    [ "$type" = "application/x-halvix-${pair##*:}" ] || fail "${pair%%:*} is of type '$type'"
+  done
+  type=$(gio info -a standard::content-type "$scratch/no-suffix" | sed -n 's/.*content-type: //p')
+  [ "$type" = application/x-halvix-acp ] || fail "a project without its suffix is of type '$type'"
+  gio mime application/x-halvix-abp | grep -q "Default application.*$id.desktop" ||
+    fail "no default program for projects: $(gio mime application/x-halvix-abp)"
+else
+  echo "gio not found: file types and their program not checked"
+fi
+echo "package $(basename "$deb") unpacks, its halvix-cli runs, and its files are known by type"
