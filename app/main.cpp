@@ -16,8 +16,9 @@ int main(int argc, char** argv)
         if (argv[1][2] == 'v')
             std::printf("halvix %s\n", HALVIX_VERSION);
         else
-            std::printf("usage: halvix [FILE]\n  FILE  a project (.abp .acp .agp .vyp) or data file (.abd .acd .agd "
-                        ".vyn) to open\n");
+            std::printf(
+                "usage: halvix [FILE]\n  FILE  a project (.abp .acp .agp .vyp) or data file (.abd .acd .agd "
+                ".vyn) to open\n");
         return 0;
     }
 

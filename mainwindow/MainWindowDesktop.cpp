@@ -24,9 +24,9 @@ constexpr int kNoteMs = 10000;
 
 bool MainWindow::isOpenableFile(const QString& path)
 {
-    static const QStringList suffixes = {QStringLiteral("abp"), QStringLiteral("acp"), QStringLiteral("agp"),
-        QStringLiteral("vyp"), QStringLiteral("abd"), QStringLiteral("acd"), QStringLiteral("agd"),
-        QStringLiteral("vyn")};
+    static const QStringList suffixes
+        = {QStringLiteral("abp"), QStringLiteral("acp"), QStringLiteral("agp"), QStringLiteral("vyp"),
+            QStringLiteral("abd"), QStringLiteral("acd"), QStringLiteral("agd"), QStringLiteral("vyn")};
     return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -54,7 +54,8 @@ bool MainWindow::openFromDesktop(const QString& pathOrUrl)
     const QString path = QFileInfo(url.isLocalFile() ? url.toLocalFile() : pathOrUrl).absoluteFilePath();
     // The dialog offers only these kinds and only files that exist; from outside anything can come.
     if (!isOpenableFile(path)) {
-        UserMessage::critical(this, tr("无法打开该文件：只能打开工程文件、采集数据文件和低应变文件。\n%1").arg(path));
+        UserMessage::critical(
+            this, tr("无法打开该文件：只能打开工程文件、采集数据文件和低应变文件。\n%1").arg(path));
         return false;
     }
     if (!QFileInfo(path).isFile()) {
@@ -70,8 +71,8 @@ bool MainWindow::openFromDesktop(const QString& pathOrUrl)
 void MainWindow::rememberOpenedFile(const QString& path)
 {
     if (!m_recentFiles.add(path))
-        statusBar()->showMessage(tr("最近打开的文件列表无法保存：%1")
-                                     .arg(QDir::toNativeSeparators(m_recentFiles.storePath())),
+        statusBar()->showMessage(
+            tr("最近打开的文件列表无法保存：%1").arg(QDir::toNativeSeparators(m_recentFiles.storePath())),
             kNoteMs);
     // The menu is filled again when it next opens; rebuilding it here could delete the entry whose
     // click is being handled.

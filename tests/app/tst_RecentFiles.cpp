@@ -112,8 +112,9 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::newRow("not JSON") << QByteArray("\x01\x02garbage") << false << QStringList();
         QTest::newRow("array, not object") << QByteArray("[\"/a\"]") << false << QStringList();
-        QTest::newRow("entries of other types") << QByteArray(R"({"recent": [1, null, "/x/a.abp", {}, "/x/a.abp"]})")
-                                                << true << QStringList({"/x/a.abp"});
+        QTest::newRow("entries of other types")
+            << QByteArray(R"({"recent": [1, null, "/x/a.abp", {}, "/x/a.abp"]})") << true
+            << QStringList({"/x/a.abp"});
         QTest::newRow("no list") << QByteArray("{}") << true << QStringList();
     }
     void damagedOrMissingListFile()

@@ -90,9 +90,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing project") << "gone.abp" << "错误|打开文件失败，请重试！";
-        QTest::newRow("missing data file") << "gone.acd" << "错误|打开文件失败，请重试！";
-        QTest::newRow("other kind") << "notes.txt" << "错误|无法打开该文件：只能打开工程文件、采集数据文件和低应变文件。";
+        QTest::newRow("missing project") << "gone.abp"
+                                         << "错误|打开文件失败，请重试！";
+        QTest::newRow("missing data file") << "gone.acd"
+                                           << "错误|打开文件失败，请重试！";
+        QTest::newRow("other kind") << "notes.txt"
+                                    << "错误|无法打开该文件：只能打开工程文件、采集数据文件和低应变文件。";
     }
     void argumentThatCannotBeOpened()
     {
@@ -156,7 +159,8 @@ private slots:
             TestWindow w;
             QCOMPARE(w.fileMenu()->actions().contains(w.recentFilesMenu()->menuAction()), true);
             if (ribbon)
-                QVERIFY(w.ribbonBar()->applicationMenu()->actions().contains(w.recentFilesMenu()->menuAction()));
+                QVERIFY(
+                    w.ribbonBar()->applicationMenu()->actions().contains(w.recentFilesMenu()->menuAction()));
             QCOMPARE(w.recentFilesMenu()->actions().size(), 1); // "（无）"
             QVERIFY(!w.recentFilesMenu()->actions().first()->isEnabled());
 

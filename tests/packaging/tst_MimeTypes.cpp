@@ -40,7 +40,8 @@ private slots:
         QVERIFY(m_data.isValid());
         const QString packages = m_data.path() + QStringLiteral("/mime/packages");
         QVERIFY(QDir().mkpath(packages));
-        const QString xml = qEnvironmentVariable("HALVIX_SOURCE_DIR") + QStringLiteral("/packaging/halvix-mime.xml");
+        const QString xml
+            = qEnvironmentVariable("HALVIX_SOURCE_DIR") + QStringLiteral("/packaging/halvix-mime.xml");
         QVERIFY2(QFile::copy(xml, packages + QStringLiteral("/org.example.Halvix.xml")), qPrintable(xml));
         // Read before the database is first used; the system's types stay visible behind ours.
         qputenv("XDG_DATA_DIRS", (m_data.path() + QStringLiteral(":/usr/share")).toLocal8Bit());
@@ -51,14 +52,30 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("comment");
-        QTest::newRow("abp") << "site.abp" << "application/x-halvix-abp" << "Anchor bolt project";
-        QTest::newRow("ACP") << "SITE.ACP" << "application/x-halvix-acp" << "Anchor cable project";
-        QTest::newRow("agp") << "site.agp" << "application/x-halvix-agp" << "Column project";
-        QTest::newRow("vyp") << "pile.vyp" << "application/x-halvix-vyp" << "Low-strain project";
-        QTest::newRow("abd") << "M01.abd" << "application/x-halvix-abd" << "Anchor bolt test data";
-        QTest::newRow("acd") << "MS01.acd" << "application/x-halvix-acd" << "Anchor cable test data";
-        QTest::newRow("agd") << "C1.agd" << "application/x-halvix-agd" << "Column test data";
-        QTest::newRow("vyn") << "P1.vyn" << "application/x-halvix-vyn" << "Low-strain pile test data";
+        QTest::newRow("abp") << "site.abp"
+                             << "application/x-halvix-abp"
+                             << "Anchor bolt project";
+        QTest::newRow("ACP") << "SITE.ACP"
+                             << "application/x-halvix-acp"
+                             << "Anchor cable project";
+        QTest::newRow("agp") << "site.agp"
+                             << "application/x-halvix-agp"
+                             << "Column project";
+        QTest::newRow("vyp") << "pile.vyp"
+                             << "application/x-halvix-vyp"
+                             << "Low-strain project";
+        QTest::newRow("abd") << "M01.abd"
+                             << "application/x-halvix-abd"
+                             << "Anchor bolt test data";
+        QTest::newRow("acd") << "MS01.acd"
+                             << "application/x-halvix-acd"
+                             << "Anchor cable test data";
+        QTest::newRow("agd") << "C1.agd"
+                             << "application/x-halvix-agd"
+                             << "Column test data";
+        QTest::newRow("vyn") << "P1.vyn"
+                             << "application/x-halvix-vyn"
+                             << "Low-strain pile test data";
     }
     void suffixNamesType()
     {
@@ -96,8 +113,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, type);
-        const QString path = m_files.path() + QStringLiteral("/") + QString::fromLatin1(QTest::currentDataTag())
-            + QStringLiteral(".bak");
+        const QString path = m_files.path() + QStringLiteral("/")
+            + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".bak");
         QVERIFY(writeFile(path, bytes));
         QCOMPARE(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name(), type);
     }
