@@ -64,15 +64,6 @@ public:
     // The dialog's filter text.
     static QString openFileFilter();
 
-    // The desktop's ways in (MainWindowDesktop.cpp): a file named on the command line (a path or a
-    // file:// URL, as a file manager passes it) or dropped on the window, opened as File > Open
-    // opens the dialog's choice; false when nothing was opened. The suffixes the window opens.
-    bool openFromDesktop(const QString& pathOrUrl);
-    static bool isOpenableFile(const QString& path);
-    // "最近打开的文件", in the File menu and the ribbon's application menu.
-    QMenu* recentFilesMenu() const { return m_pRecentMenu; }
-    const RecentFiles& recentFiles() const { return m_recentFiles; }
-
     // The state the handlers work on, for tests and the screenshot program.
     const ModelRecord& record() const { return m_record; }
     const SharedWaveBlock& modelWave() const { return m_modelWave; }
@@ -121,8 +112,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Connected by name to the commands. Those of later work are declared here already and do
@@ -362,6 +351,21 @@ private:
     QList<SharedWaveBlock> m_reportWaves;
 
     // The desktop's ways in and the recent files (MainWindowDesktop.cpp).
+public:
+    // A file named on the command line (a path or a file:// URL, as a file manager passes it) or
+    // dropped on the window, opened as File > Open opens the dialog's choice; false when nothing
+    // was opened. isOpenableFile: the suffixes the window opens.
+    bool openFromDesktop(const QString& pathOrUrl);
+    static bool isOpenableFile(const QString& path);
+    // "最近打开的文件", in the File menu and the ribbon's application menu.
+    QMenu* recentFilesMenu() const { return m_pRecentMenu; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     void createDesktopIntegration();
     void rememberOpenedFile(const QString& path);
     void refreshRecentFilesMenu();
