@@ -64,6 +64,9 @@ static QStringList strings(const QJsonValue& v)
 
 ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, ProjectIo& io)
 {
+    // A compaction cut short leaves its ".new"; none runs while we hold the lock.
+    if (SafeFile::exists(projectPath + QStringLiteral(".new")))
+        SafeFile::removeDurably(projectPath + QStringLiteral(".new"));
     const QString path = intentPath(projectPath);
     if (!SafeFile::exists(path))
         return ManagementResult::success();

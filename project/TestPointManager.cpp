@@ -202,7 +202,7 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     for (int i = 0; i < chosen.size(); ++i) {
         if (!created.contains(r.added[i]))
             continue;
-        if (!SafeFile::copyNew(chosen[i], targets[i])) {
+        if (!m_io.copy(chosen[i], targets[i])) {
             for (const QString& c : copied)
                 SafeFile::removeDurably(c);
             ProjectRecovery::clearIntent(m_strProjectFile);
@@ -294,13 +294,13 @@ ManagementResult TestPointManager::applyDelete(
         else
             qDebug() << "文件夹创建失败:" << bak;
         // Never over an existing backup: the data file then stays where it is.
-        r.backedUp = SafeFile::isDir(bak) && SafeFile::renameNoReplace(r.dataFile, r.backupFile);
+        r.backedUp = SafeFile::isDir(bak) && m_io.rename(r.dataFile, r.backupFile);
         qDebug() << (r.backedUp ? "备份成功!" : "备份失败!");
         if (!r.backedUp)
             notes.addNote(tr("备份失败，数据文件仍在原处：%1").arg(r.dataFile));
     }
     auto moveBack = [&]() {
-        if (r.backedUp && SafeFile::renameNoReplace(r.backupFile, r.dataFile))
+        if (r.backedUp && m_io.rename(r.backupFile, r.dataFile))
             r.backedUp = false;
     };
 

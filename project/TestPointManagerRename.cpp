@@ -147,7 +147,7 @@ ManagementResult TestPointManager::applyRename(
     data.close();
     qDebug() << "Modified FileName   oldFileName:" << oldFile << ", newFileName;" << newFile;
     if (path == oldFile && oldFile != newFile) {
-        if (!SafeFile::renameNoReplace(oldFile, newFile))
+        if (!m_io.rename(oldFile, newFile))
             return changeFailed(ManagementResult::DataFileFailed, tr("数据文件更名失败：%1").arg(oldFile));
     }
     r.fileRenamed = true;

@@ -16,6 +16,9 @@ public:
         , m_failReplace(failReplace)
     {
     }
+    // The renames (never replacing) and copies of files fail from the n-th on (1 = the first).
+    void failRenamesFrom(int n) { m_failRenameFrom = n; }
+    void failCopies() { m_failCopy = true; }
 
     bool write(QFileDevice& file, const char* data, qint64 size) override
     {
@@ -31,7 +34,16 @@ public:
         return !m_failReplace && ProjectIo::replace(from, to);
     }
 
+    bool rename(const QString& from, const QString& to) override
+    {
+        return (m_failRenameFrom <= 0 || ++m_renames < m_failRenameFrom) && ProjectIo::rename(from, to);
+    }
+    bool copy(const QString& from, const QString& to) override { return !m_failCopy && ProjectIo::copy(from, to); }
+
 private:
+    int m_failRenameFrom = 0;
+    int m_renames = 0;
+    bool m_failCopy = false;
     qint64 m_budget;
     bool m_failSync;
     bool m_failReplace;
