@@ -70,7 +70,9 @@ ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, Proj
     const QString path = intentPath(projectPath);
     if (!SafeFile::exists(path))
         return ManagementResult::success();
-    auto unfinished = [&](const QString& what, const QString& why) {
+    auto unfinished = [&](const QString& what, QString why) {
+        while (why.endsWith(QChar(0xff01)) || why.endsWith(QChar(0x3002)) || why.endsWith(QLatin1Char('!')))
+            why.chop(1);
         return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
             tr("工程上次有未完成的操作（%1），现在无法完成：%2。未做任何其他更改！").arg(what, why));
     };
