@@ -180,7 +180,7 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     }
 
     // Where the file system tells, a compaction that cannot fit is not started.
-    const qint64 free = SafeFile::freeBytes(QFileInfo(projectPath).absolutePath());
+    const qint64 free = m_io.freeBytes(QFileInfo(projectPath).absolutePath());
     if (free >= 0 && free < cursor)
         return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
             tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！").arg(cursor).arg(free));

@@ -86,6 +86,11 @@ bool ProjectIo::copy(const QString& from, const QString& to)
     return SafeFile::copyNew(from, to);
 }
 
+qint64 ProjectIo::freeBytes(const QString& path)
+{
+    return SafeFile::freeBytes(path);
+}
+
 ProjectIo& ProjectIo::system()
 {
     static ProjectIo io;

@@ -30,6 +30,9 @@ public:
     // Copies from into a new file to (never over anything there), synced before it gets the name.
     virtual bool copy(const QString& from, const QString& to);
 
+    // Bytes the file system of path still takes (-1 when it does not tell).
+    virtual qint64 freeBytes(const QString& path);
+
     // The real file system.
     static ProjectIo& system();
 };

@@ -19,6 +19,9 @@ public:
     // The renames (never replacing) and copies of files fail from the n-th on (1 = the first).
     void failRenamesFrom(int n) { m_failRenameFrom = n; }
     void failCopies() { m_failCopy = true; }
+    // The file system tells how much room is left: the budget.
+    void tellRoom() { m_tellRoom = true; }
+    qint64 freeBytes(const QString& path) override { return m_tellRoom ? m_budget : ProjectIo::freeBytes(path); }
 
     bool write(QFileDevice& file, const char* data, qint64 size) override
     {
@@ -44,6 +47,7 @@ private:
     int m_failRenameFrom = 0;
     int m_renames = 0;
     bool m_failCopy = false;
+    bool m_tellRoom = false;
     qint64 m_budget;
     bool m_failSync;
     bool m_failReplace;
