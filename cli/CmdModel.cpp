@@ -5,10 +5,10 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
+#include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
 #include "evaluation/FlawRecord.h"
 #include "evaluation/ResultParams.h"
-#include "datafiles/ProjectLock.h"
 #include "project/ModelManager.h"
 #include "project/ProjectTable.h"
 #include "project/TestPointName.h"

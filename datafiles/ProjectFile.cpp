@@ -301,8 +301,8 @@ bool ProjectFile::writeModelBlock(
     return !bytes.isEmpty() && offset >= 0 && writeAt(device, offset, bytes.constData(), bytes.size());
 }
 
-QByteArray ProjectFile::projectBytes(const QByteArray& header, const ProjectInfoBlock& block, int count,
-    const TestPointEntry* entries)
+QByteArray ProjectFile::projectBytes(
+    const QByteArray& header, const ProjectInfoBlock& block, int count, const TestPointEntry* entries)
 {
     QByteArray bytes(int(kModelsOffset), '\0');
     QBuffer buffer(&bytes);

@@ -91,8 +91,7 @@ FileResult ProjectLocator::createFromDataDirectory(
     // Written whole under a temporary name and renamed into place without replacing anything: a
     // full disk leaves no project behind, and a link planted as the project's name is refused.
     if (SafeFile::isLink(path))
-        return FileResult::failure(
-            FileResult::WriteFailed, tr("%1是符号链接，未创建工程文件！").arg(path));
+        return FileResult::failure(FileResult::WriteFailed, tr("%1是符号链接，未创建工程文件！").arg(path));
     if (bytes.isEmpty() || !SafeFile::writeWhole(path, bytes, false))
         return FileResult::failure(FileResult::WriteFailed, tr("无法写入工程文件%1！").arg(path));
     return FileResult();

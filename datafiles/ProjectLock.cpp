@@ -62,8 +62,8 @@ int tryOnce(const QByteArray& lockFile, const QByteArray& project, bool& ownFile
         // The holder before us may have removed the file after we opened it: a lock on a file that
         // no longer has the name excludes nobody.
         struct stat mine, named;
-        if (::fstat(fd, &mine) != 0 || ::lstat(lockFile.constData(), &named) != 0 || mine.st_ino != named.st_ino
-            || mine.st_dev != named.st_dev) {
+        if (::fstat(fd, &mine) != 0 || ::lstat(lockFile.constData(), &named) != 0
+            || mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
             ::close(fd);
             busy = true;
             error = EAGAIN;

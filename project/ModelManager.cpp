@@ -158,7 +158,8 @@ ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, 
     return r;
 }
 
-ModelManager::DeleteResult ModelManager::compactWithout(const QStringList& names, const ProjectInfoBlock* block)
+ModelManager::DeleteResult ModelManager::compactWithout(
+    const QStringList& names, const ProjectInfoBlock* block)
 {
     DeleteResult r;
     QFile file(m_strProjectFile);

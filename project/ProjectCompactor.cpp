@@ -183,7 +183,9 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     const qint64 free = m_io.freeBytes(QFileInfo(projectPath).absolutePath());
     if (free >= 0 && free < cursor)
         return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
-            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！").arg(cursor).arg(free));
+            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！")
+                .arg(cursor)
+                .arg(free));
     // The new file replaces the name, never what a link there points to.
     if (SafeFile::isLink(projectPath))
         return ManagementResult(ManagementResult::UnsafeLink, ManagementResult::Warning,

@@ -7,9 +7,9 @@ class QFileDevice;
 
 // The few calls through which the management operations change files on disk. The operations take
 // one by reference so that a test can hand in one that runs out of room after N bytes, or fails a
-// flush, a rename or a copy (or ends the process there), and check that the site survives. Undoing a failed write (putting
-// back bytes the file held, truncating what was appended) goes straight to the file: it needs no
-// new room on the disk.
+// flush, a rename or a copy (or ends the process there), and check that the site survives. Undoing a failed
+// write (putting back bytes the file held, truncating what was appended) goes straight to the file: it needs
+// no new room on the disk.
 class ProjectIo {
 public:
     virtual ~ProjectIo();

@@ -206,7 +206,8 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
             for (const QString& c : copied)
                 SafeFile::removeDurably(c);
             ProjectRecovery::clearIntent(m_strProjectFile);
-            return failed(tr("添加测点失败（无法复制%1），未做任何更改！").arg(QFileInfo(chosen[i]).fileName()));
+            return failed(
+                tr("添加测点失败（无法复制%1），未做任何更改！").arg(QFileInfo(chosen[i]).fileName()));
         }
         copied.append(targets[i]);
     }
@@ -243,12 +244,15 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     r.status = ManagementResult::success();
     for (const QString& note : recovered.notes())
         r.status.addNote(note);
-    if (!r.copyFailed.isEmpty())
+    if (!r.copyFailed.isEmpty()) {
         r.status = ManagementResult(ManagementResult::PartlyDone, ManagementResult::Warning,
             tr("已添加测点：%1；其中%2的数据文件已存在，未复制，这些测点指向已有的文件。")
                 .arg(r.added.join(QStringLiteral("、")), r.copyFailed.join(QStringLiteral("、"))));
-    else if (!r.refused.isEmpty())
+        if (!r.refused.isEmpty())
+            r.status.addNote(tableFull(r.refused).message());
+    } else if (!r.refused.isEmpty()) {
         r.status = tableFull(r.refused);
+    }
     return r;
 }
 
@@ -268,12 +272,13 @@ ManagementResult TestPointManager::settleAdd(
         const QString target = TestPointName::dataFile(dataDir, name);
         SafeFile::removeDurably(SafeFile::partPath(target));
         if (!whole && !SafeFile::removeDurably(target))
-            return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
-                tr("无法删除%1").arg(target));
+            return ManagementResult(
+                ManagementResult::Unfinished, ManagementResult::Critical, tr("无法删除%1").arg(target));
     }
     if (whole || table.count == oldCount)
-        return ManagementResult::success(whole ? tr("测点%1已添加").arg(names.join(QStringLiteral("、")))
-                                               : tr("未完成的添加（%1）已撤销").arg(names.join(QStringLiteral("、"))));
+        return ManagementResult::success(whole
+                ? tr("测点%1已添加").arg(names.join(QStringLiteral("、")))
+                : tr("未完成的添加（%1）已撤销").arg(names.join(QStringLiteral("、"))));
     return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
         tr("测点数量（%1）既不是添加前的也不是添加后的").arg(table.count));
 }

@@ -97,7 +97,8 @@ private:
     // left by a run cut short finishes it: each step looks at what the files already hold.
     // applyRename changes the entry (and the model record) of from, else of an entry already named
     // to, then the test number of the data file (from's or to's), then renames from's data file.
-    ManagementResult applyRename(const QString& from, const QString& to, const QString& dataDir, RenameResult& r);
+    ManagementResult applyRename(
+        const QString& from, const QString& to, const QString& dataDir, RenameResult& r);
     // Moves the data file into "Bak" (unless it is gone or a backup is there), compacts the project
     // without the test point's model, then writes back the table without it. live: a compaction
     // that fails moves the data file back (nothing changed); else the record stays for later.
@@ -105,8 +106,8 @@ private:
         DeleteResult& r, bool live);
     // Takes back an add cut short before its count was written (removes the copies it made), or
     // confirms one whose count is in the file.
-    ManagementResult settleAdd(int oldCount, const QStringList& names, const QStringList& created,
-        const QString& dataDir);
+    ManagementResult settleAdd(
+        int oldCount, const QStringList& names, const QStringList& created, const QString& dataDir);
 
     QString m_strProjectFile;
     ProjectIo& m_io;

@@ -138,8 +138,8 @@ ManagementResult TestPointManager::applyRename(
     char field[ProjectFile::kMaxEntryNameBytes + 1] = {};
     toGb18030(to, field, width);
     // The test number starts at 72 in both layouts.
-    const bool same = data.seek(TestDataFile::kNewLayout.testNoOffset)
-        && data.read(width) == QByteArray(field, width);
+    const bool same
+        = data.seek(TestDataFile::kNewLayout.testNoOffset) && data.read(width) == QByteArray(field, width);
     if (!same
         && (!data.seek(TestDataFile::kNewLayout.testNoOffset) || !m_io.write(data, field, width)
             || !m_io.sync(data)))
@@ -228,7 +228,8 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     {
         QFile data;
         if (!openNoFollow(data, r.oldFile)) {
-            r.status = changeFailed(ManagementResult::DataFileFailed, tr("打开数据文件失败：%1").arg(r.oldFile));
+            r.status
+                = changeFailed(ManagementResult::DataFileFailed, tr("打开数据文件失败：%1").arg(r.oldFile));
             return r;
         }
         width = testNoBytes(data);
@@ -263,6 +264,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     if (undone) {
         ProjectRecovery::clearIntent(m_strProjectFile);
         r.status = done;
+        r.status.addNote(tr("已恢复原状，未做任何更改"));
         r.index = -1;
         r.entry = TestPointEntry{};
         r.modelUpdated = r.fileRenamed = false;

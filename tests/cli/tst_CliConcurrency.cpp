@@ -127,23 +127,28 @@ private slots:
     {
         QFETCH(int, pair);
         auto save = [&](const QString& n) {
-            return Op{{"model", "save", m_project, n, "--wave", "1"}, [n, this](const Contents& c, const QString&) {
-                          return hasModel(c, n) && sameModel(c.models.value(n), m_solo.value(n));
-                      }};
+            return Op{
+                {"model", "save", m_project, n, "--wave", "1"}, [n, this](const Contents& c, const QString&) {
+                    return hasModel(c, n) && sameModel(c.models.value(n), m_solo.value(n));
+                }};
         };
         auto deleteModel = [&](const QString& n) {
             return Op{{"model", "delete", m_project, n},
                 [n](const Contents& c, const QString&) { return hasEntry(c, n) && !hasModel(c, n); }};
         };
-        const Op rename{{"testpoint", "rename", m_project, "t4", "r4"}, [](const Contents& c, const QString& d) {
-                            return hasEntry(c, "r4") && !hasEntry(c, "t4") && QFile::exists(d + "/r4.abd")
-                                && !QFile::exists(d + "/t4.abd");
-                        }};
-        const Op deletePoint{{"testpoint", "delete", m_project, "t5"}, [](const Contents& c, const QString& d) {
-                                 return !hasEntry(c, "t5") && QFile::exists(d + "/Bak/t5.abd");
-                             }};
+        const Op rename{
+            {"testpoint", "rename", m_project, "t4", "r4"}, [](const Contents& c, const QString& d) {
+                return hasEntry(c, "r4") && !hasEntry(c, "t4") && QFile::exists(d + "/r4.abd")
+                    && !QFile::exists(d + "/t4.abd");
+            }};
+        const Op deletePoint{
+            {"testpoint", "delete", m_project, "t5"}, [](const Contents& c, const QString& d) {
+                return !hasEntry(c, "t5") && QFile::exists(d + "/Bak/t5.abd");
+            }};
         const Op add{{"testpoint", "add", m_project, m_tmp.filePath("n9.abd")},
-            [](const Contents& c, const QString& d) { return hasEntry(c, "n9") && QFile::exists(d + "/n9.abd"); }};
+            [](const Contents& c, const QString& d) {
+                return hasEntry(c, "n9") && QFile::exists(d + "/n9.abd");
+            }};
         const QVector<QPair<Op, Op>> pairs{{save("t2"), save("t3")}, {save("t3"), deleteModel("t0")},
             {deleteModel("t0"), deleteModel("t1")}, {rename, save("t2")}, {deletePoint, add}};
         const auto& ops = pairs[pair];

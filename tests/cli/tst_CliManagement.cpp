@@ -252,12 +252,14 @@ private slots:
         makeSite({"a", "b"}, {makeModel("a", 10, 1), makeModel("b", 20, 2)});
         QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
         const auto before = snapshot();
-        const QList<QStringList> runs{{"testpoint", "delete", m_project, "b"}, {"model", "delete", m_project, "b"},
-            {"testpoint", "rename", m_project, "b", "c"}, {"testpoint", "add", m_project, m_data + "/a.abd"}};
+        const QList<QStringList> runs{{"testpoint", "delete", m_project, "b"},
+            {"model", "delete", m_project, "b"}, {"testpoint", "rename", m_project, "b", "c"},
+            {"testpoint", "add", m_project, m_data + "/a.abd"}};
         for (const QStringList& args : runs) {
             QProcess p;
             p.start("setpriv",
-                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", qEnvironmentVariable("HALVIX_CLI")}
+                QStringList{
+                    "--reuid=65534", "--regid=65534", "--clear-groups", qEnvironmentVariable("HALVIX_CLI")}
                     + args);
             QVERIFY(p.waitForFinished(60000));
             const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -278,7 +280,8 @@ private slots:
         QVERIFY(writeFile(m_project + ".intent", R"({"op":"rename","from":"a","to":"u","dataDir":"."})"));
         const CliRun r = runCli({"project", m_project});
         QVERIFY2(r.exitCode == 0, r.err.constData());
-        QCOMPARE(r.json().value("entries").toArray()[0].toObject().value("name").toString(), QStringLiteral("u"));
+        QCOMPARE(
+            r.json().value("entries").toArray()[0].toObject().value("name").toString(), QStringLiteral("u"));
         QVERIFY(!QFile::exists(m_project + ".intent"));
         QVERIFY(!QFile::exists(m_data + "/a.abd"));
         QCOMPARE(readFile(m_data + "/u.abd").mid(72, 2), QByteArray("u\0", 2));

@@ -21,7 +21,10 @@ public:
     void failCopies() { m_failCopy = true; }
     // The file system tells how much room is left: the budget.
     void tellRoom() { m_tellRoom = true; }
-    qint64 freeBytes(const QString& path) override { return m_tellRoom ? m_budget : ProjectIo::freeBytes(path); }
+    qint64 freeBytes(const QString& path) override
+    {
+        return m_tellRoom ? m_budget : ProjectIo::freeBytes(path);
+    }
 
     bool write(QFileDevice& file, const char* data, qint64 size) override
     {
@@ -41,7 +44,10 @@ public:
     {
         return (m_failRenameFrom <= 0 || ++m_renames < m_failRenameFrom) && ProjectIo::rename(from, to);
     }
-    bool copy(const QString& from, const QString& to) override { return !m_failCopy && ProjectIo::copy(from, to); }
+    bool copy(const QString& from, const QString& to) override
+    {
+        return !m_failCopy && ProjectIo::copy(from, to);
+    }
 
 private:
     int m_failRenameFrom = 0;

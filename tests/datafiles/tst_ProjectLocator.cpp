@@ -153,7 +153,10 @@ private slots:
                 ::signal(SIGXFSZ, SIG_IGN);
                 const rlimit lim{limit, limit};
                 ::setrlimit(RLIMIT_FSIZE, &lim);
-                _exit(ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr).ok() ? 0 : 1);
+                _exit(
+                    ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr).ok()
+                        ? 0
+                        : 1);
             }
             int status = 0;
             QCOMPARE(waitpid(pid, &status, 0), pid);
@@ -162,7 +165,9 @@ private slots:
             QCOMPARE(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.abd", "b.abd"}));
         }
         bool created = false;
-        QVERIFY(ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr, &created).ok());
+        QVERIFY(
+            ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr, &created)
+                .ok());
         QVERIFY(created);
         QCOMPARE(QFileInfo(project).size(), qint64(21530));
     }
@@ -175,7 +180,8 @@ private slots:
         writeData(d + QStringLiteral("/a.abd"));
         QVERIFY(QFile::link(tmp.filePath(QStringLiteral("outside.abp")), d + QStringLiteral("/K8.abp")));
         QString path;
-        const FileResult r = ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), &path);
+        const FileResult r
+            = ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), &path);
         QCOMPARE(r.code(), FileResult::WriteFailed);
         QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("outside.abp"))));
         QVERIFY(QFileInfo(d + QStringLiteral("/K8.abp")).isSymLink());

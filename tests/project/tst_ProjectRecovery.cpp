@@ -30,11 +30,26 @@ public:
         , m_after(after)
     {
     }
-    bool write(QFileDevice& f, const char* d, qint64 n) override { return step([&] { return ProjectIo::write(f, d, n); }); }
-    bool sync(QFileDevice& f) override { return step([&] { return ProjectIo::sync(f); }); }
-    bool replace(const QString& a, const QString& b) override { return step([&] { return ProjectIo::replace(a, b); }); }
-    bool rename(const QString& a, const QString& b) override { return step([&] { return ProjectIo::rename(a, b); }); }
-    bool copy(const QString& a, const QString& b) override { return step([&] { return ProjectIo::copy(a, b); }); }
+    bool write(QFileDevice& f, const char* d, qint64 n) override
+    {
+        return step([&] { return ProjectIo::write(f, d, n); });
+    }
+    bool sync(QFileDevice& f) override
+    {
+        return step([&] { return ProjectIo::sync(f); });
+    }
+    bool replace(const QString& a, const QString& b) override
+    {
+        return step([&] { return ProjectIo::replace(a, b); });
+    }
+    bool rename(const QString& a, const QString& b) override
+    {
+        return step([&] { return ProjectIo::rename(a, b); });
+    }
+    bool copy(const QString& a, const QString& b) override
+    {
+        return step([&] { return ProjectIo::copy(a, b); });
+    }
 
 private:
     bool step(const std::function<bool()>& doIt)
@@ -112,12 +127,12 @@ class tst_ProjectRecovery : public QObject {
     // Nothing of an operation's own is left beside the project or in the data folder.
     void noLeftovers()
     {
-        QDirIterator it(m_tmp->filePath("site"), QDir::Files | QDir::Hidden | QDir::System,
-            QDirIterator::Subdirectories);
+        QDirIterator it(
+            m_tmp->filePath("site"), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            QVERIFY2(!f.endsWith(".intent") && !f.endsWith(".lock") && !f.endsWith(".part")
-                    && !f.endsWith(".new"),
+            QVERIFY2(
+                !f.endsWith(".intent") && !f.endsWith(".lock") && !f.endsWith(".part") && !f.endsWith(".new"),
                 qPrintable(f));
         }
     }
@@ -176,7 +191,9 @@ private slots:
     {
         const Model t1 = makeModel("t1", 200, 1);
         auto setUp = [&] { makeSite({"a", "t1", "c"}, {t1}); };
-        auto op = [&](ProjectIo& io) { return TestPointManager(m_project, io).renameTestPoint("t1", "T5").status.ok(); };
+        auto op = [&](ProjectIo& io) {
+            return TestPointManager(m_project, io).renameTestPoint("t1", "T5").status.ok();
+        };
         auto check = [&]() -> int {
             const Contents c = contents(m_project);
             [&] { QVERIFY(c.ok); }();
@@ -199,14 +216,16 @@ private slots:
     {
         const Model a = makeModel("a", 100, 1), b = makeModel("b", 150, 2), c = makeModel("c", 120, 3);
         auto setUp = [&] { makeSite({"a", "b", "c"}, {a, b, c}); };
-        auto op = [&](ProjectIo& io) { return TestPointManager(m_project, io).deleteTestPoint("b").status.ok(); };
+        auto op
+            = [&](ProjectIo& io) { return TestPointManager(m_project, io).deleteTestPoint("b").status.ok(); };
         auto check = [&]() -> int {
             const Contents now = contents(m_project);
             [&] { QVERIFY(now.ok); }();
             const bool deleted = !names(now).contains("b");
             [&] {
                 QCOMPARE(names(now), deleted ? QStringList({"a", "c"}) : QStringList({"a", "b", "c"}));
-                QCOMPARE(now.models.keys(), deleted ? QList<QString>({"a", "c"}) : QList<QString>({"a", "b", "c"}));
+                QCOMPARE(now.models.keys(),
+                    deleted ? QList<QString>({"a", "c"}) : QList<QString>({"a", "b", "c"}));
                 for (const Model& m : {a, b, c})
                     if (now.models.contains(m.name))
                         QVERIFY(sameModel(now.models.value(m.name), m));
@@ -227,7 +246,9 @@ private slots:
             QVERIFY(writeFile(m_src + "/y.abd", dataFileBytes("y", false)));
         };
         auto op = [&](ProjectIo& io) {
-            return TestPointManager(m_project, io).addTestPoints({m_src + "/x.abd", m_src + "/y.abd"}).status.ok();
+            return TestPointManager(m_project, io)
+                .addTestPoints({m_src + "/x.abd", m_src + "/y.abd"})
+                .status.ok();
         };
         auto check = [&]() -> int {
             const Contents now = contents(m_project);

@@ -34,7 +34,8 @@ class tst_WritePreconditions : public QObject {
         m_outside = m_tmp->filePath("outside");
         m_src = m_tmp->filePath("src");
         QVERIFY(QDir().mkpath(m_data + "/Bak") && QDir().mkpath(m_outside) && QDir().mkpath(m_src));
-        QVERIFY(writeFile(m_project, projectBytes({"a", "b"}, {makeModel("a", 40, 1), makeModel("b", 50, 2)})));
+        QVERIFY(
+            writeFile(m_project, projectBytes({"a", "b"}, {makeModel("a", 40, 1), makeModel("b", 50, 2)})));
         for (const QString& n : {"a", "b"})
             QVERIFY(writeFile(m_data + "/" + n + ".abd", dataFileBytes(n, true)));
         QVERIFY(writeFile(m_outside + "/victim.abd", "victim"));
@@ -60,8 +61,9 @@ class tst_WritePreconditions : public QObject {
         while (it.hasNext()) {
             const QFileInfo f(it.next());
             files.insert(f.filePath(),
-                f.isSymLink() ? "link to " + f.symLinkTarget().toUtf8()
-                              : f.isDir() ? QByteArray("folder") : readFile(f.filePath()));
+                f.isSymLink()   ? "link to " + f.symLinkTarget().toUtf8()
+                    : f.isDir() ? QByteArray("folder")
+                                : readFile(f.filePath()));
         }
         return files;
     }
@@ -122,19 +124,26 @@ private slots:
         QTest::addColumn<QString>("target"); // relative to the temporary folder
         QTest::addColumn<QString>("op");
         QTest::addColumn<int>("code");
-        QTest::newRow("data file links outside, rename")
-            << "site/data/b.abd" << "outside/victim.abd" << "rename" << int(ManagementResult::UnsafeLink);
-        QTest::newRow("new name is a dangling link, rename")
-            << "site/data/c.abd" << "outside/new.abd" << "rename" << int(ManagementResult::NameTaken);
-        QTest::newRow("Bak links outside, delete")
-            << "site/data/Bak" << "outside" << "delete" << int(ManagementResult::UnsafeLink);
-        QTest::newRow("data folder links outside, add")
-            << "site/data" << "outside" << "add" << int(ManagementResult::UnsafeLink);
+        QTest::newRow("data file links outside, rename") << "site/data/b.abd"
+                                                         << "outside/victim.abd"
+                                                         << "rename" << int(ManagementResult::UnsafeLink);
+        QTest::newRow("new name is a dangling link, rename") << "site/data/c.abd"
+                                                             << "outside/new.abd"
+                                                             << "rename" << int(ManagementResult::NameTaken);
+        QTest::newRow("Bak links outside, delete") << "site/data/Bak"
+                                                   << "outside"
+                                                   << "delete" << int(ManagementResult::UnsafeLink);
+        QTest::newRow("data folder links outside, add") << "site/data"
+                                                        << "outside"
+                                                        << "add" << int(ManagementResult::UnsafeLink);
         for (const char* op : {"delete", "rename", "add", "model delete", "model save"})
             QTest::addRow("project is a link, %s", op)
-                << "site/site.abp" << "outside/real.abp" << op << int(ManagementResult::UnsafeLink);
+                << "site/site.abp"
+                << "outside/real.abp" << op << int(ManagementResult::UnsafeLink);
         QTest::newRow("lock file links outside, model save")
-            << "site/site.abp.lock" << "outside/made" << "model save" << int(ManagementResult::OpenFailed);
+            << "site/site.abp.lock"
+            << "outside/made"
+            << "model save" << int(ManagementResult::OpenFailed);
     }
     void plantedLinksAreNeverFollowed()
     {
