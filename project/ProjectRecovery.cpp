@@ -35,6 +35,20 @@ bool ProjectRecovery::clearIntent(const QString& projectPath)
     return SafeFile::removeDurably(intentPath(projectPath));
 }
 
+QString ProjectRecovery::relativeDataDir(const QString& projectPath, const QString& dataDir)
+{
+    return QDir(QFileInfo(projectPath).absolutePath()).relativeFilePath(dataDir);
+}
+
+QString ProjectRecovery::dataDirOf(const QString& projectPath, const QString& relative)
+{
+    // The project's folder or one directly inside it, nothing else.
+    const QString folder = QFileInfo(projectPath).absolutePath();
+    if (relative == QLatin1String("."))
+        return folder;
+    return TestPointName::isSafe(relative) ? folder + QLatin1Char('/') + relative : QString();
+}
+
 ManagementResult ProjectRecovery::recover(const QString& projectPath, ProjectIo& io)
 {
     if (!pending(projectPath))
@@ -82,13 +96,9 @@ ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, Proj
     const QJsonObject intent = QJsonDocument::fromJson(file.read(64 * 1024)).object();
     file.close();
     const QString op = intent.value(QStringLiteral("op")).toString();
-    const QString relDir = intent.value(QStringLiteral("dataDir")).toString();
-    // The data folder is the project's folder or one directly inside it.
-    if (relDir != QLatin1String(".") && !TestPointName::isSafe(relDir))
+    const QString dataDir = dataDirOf(projectPath, intent.value(QStringLiteral("dataDir")).toString());
+    if (dataDir.isEmpty())
         return unfinished(path, tr("操作记录无效"));
-    const QString dataDir = relDir == QLatin1String(".")
-        ? QFileInfo(projectPath).absolutePath()
-        : QFileInfo(projectPath).absolutePath() + QLatin1Char('/') + relDir;
     TestPointManager manager(projectPath, io);
     ManagementResult done;
     QString what;

@@ -36,4 +36,9 @@ private:
     // Writes the record whole (or not at all) and durably.
     static bool writeIntent(const QString& projectPath, const QJsonObject& intent);
     static bool clearIntent(const QString& projectPath);
+    // The data folder as a record names it: "." or the name of a folder inside the project's, so
+    // that a site moved elsewhere (a stick mounted at another place) is still found. The inverse
+    // is empty for anything else.
+    static QString relativeDataDir(const QString& projectPath, const QString& dataDir);
+    static QString dataDirOf(const QString& projectPath, const QString& relative);
 };

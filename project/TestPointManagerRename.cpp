@@ -236,7 +236,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
         oldField = data.seek(TestDataFile::kNewLayout.testNoOffset) ? data.read(width) : QByteArray();
     }
 
-    const QString relDir = QDir(QFileInfo(m_strProjectFile).absolutePath()).relativeFilePath(dataDir);
+    const QString relDir = ProjectRecovery::relativeDataDir(m_strProjectFile, dataDir);
     if (!ProjectRecovery::writeIntent(m_strProjectFile,
             QJsonObject{{"op", "rename"}, {"from", oldName}, {"to", newName}, {"dataDir", relDir}})) {
         r.status = changeFailed(ManagementResult::WriteFailed, tr("无法写入操作记录，未做任何更改"));
