@@ -38,15 +38,26 @@ QHash<QString, Held>& registry()
     return held;
 }
 
-// One try: the descriptor of a locked file, -1 when another holds it (busy) or on an error.
+// One try: the descriptor of a locked file, -1 when another holds it (busy) or on an error, -2 when
+// there is nothing to lock (no project, and no lock file can be made).
 int tryOnce(const QByteArray& lockFile, const QByteArray& project, bool& ownFile, bool& busy, int& error)
 {
     busy = false;
     ownFile = true;
-    int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Read access is all flock needs: a lock file another user made (0644) serves this one too.
+    int fd = ::open(lockFile.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        ownFile = false;
-        fd = ::open(project.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::open(lockFile.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            ownFile = false;
+            fd = ::open(project.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            // No lock file can be made and there is no project: nothing to keep others from, and
+            // nothing can be created here either.
+            if (fd < 0 && errno == ENOENT) {
+                error = 0;
+                return -2;
+            }
+        }
     }
     if (fd < 0) {
         error = errno;
@@ -98,7 +109,7 @@ ProjectLock::ProjectLock(const QString& projectPath, int waitMs)
         bool ownFile = false, busy = false;
         int error = 0;
         const int fd = tryOnce(lockFile, project, ownFile, busy, error);
-        if (fd >= 0) {
+        if (fd >= 0 || fd == -2) {
             held.fd = fd;
             held.count = 1;
             held.ownFile = ownFile;
@@ -143,6 +154,7 @@ ProjectLock::~ProjectLock()
     // he holds the lock (the next one checks that the file he locked still has the name).
     if (it->ownFile)
         ::unlink(QFile::encodeName(lockPath(m_key)).constData());
-    ::close(it->fd);
+    if (it->fd >= 0)
+        ::close(it->fd);
     registry().erase(it);
 }
