@@ -183,6 +183,26 @@ private slots:
         QCOMPARE(readFile(m_data + "/x_1.abd"), dataFileBytes("x", true));
     }
 
+    // Refusals that need no file mode: a name too long for a file name (the entry would take its
+    // first 32 bytes, the file never), and, for the CLI, a file whose two targets both exist.
+    void refusedBeforeAnyChange()
+    {
+        makeSite();
+        const auto before = snapshot();
+        const auto r = TestPointManager(m_project).renameTestPoint("b", QString(300, QLatin1Char('n')));
+        QCOMPARE(r.status.code(), ManagementResult::UnsafeName);
+        QCOMPARE(r.index, -1);
+        QVERIFY(writeFile(m_data + "/x.abd", "x"));
+        QVERIFY(writeFile(m_data + "/x_1.abd", "x_1"));
+        const auto withBoth = snapshot();
+        const auto a = TestPointManager(m_project).addTestPoints({m_src + "/x.abd"}, true);
+        QCOMPARE(a.status.code(), ManagementResult::NameTaken);
+        QVERIFY(a.added.isEmpty());
+        QCOMPARE(snapshot(), withBoth);
+        QVERIFY(QFile::remove(m_data + "/x.abd") && QFile::remove(m_data + "/x_1.abd"));
+        QCOMPARE(snapshot(), before);
+    }
+
     // A compaction that the file system says will not fit is not started; one byte more and it
     // runs.
     void noRoomForTheCompaction()
