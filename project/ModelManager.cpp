@@ -129,6 +129,8 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
     r.offset = offset;
     r.appended = !inPlace;
     r.status = ManagementResult::success(tr("模型【%1】已保存在 %2。").arg(name).arg(offset));
+    for (const QString& note : recovered.notes())
+        r.status.addNote(note);
     return r;
 }
 

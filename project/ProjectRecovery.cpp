@@ -82,6 +82,9 @@ ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, Proj
     if (SafeFile::exists(projectPath + QStringLiteral(".new")))
         SafeFile::removeDurably(projectPath + QStringLiteral(".new"));
     const QString path = intentPath(projectPath);
+    // A record that was being written when the program died never took effect.
+    if (SafeFile::exists(SafeFile::partPath(path)))
+        SafeFile::removeDurably(SafeFile::partPath(path));
     if (!SafeFile::exists(path))
         return ManagementResult::success();
     auto unfinished = [&](const QString& what, QString why) {
