@@ -6,6 +6,7 @@
 #include "datafiles/TestDataFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
+#include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowVynDataWidget;
+class ShowVynInfoWidget;
 class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
@@ -96,6 +99,10 @@ public:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+    // The low-strain panel, views and state (page 1).
+    ShowVynInfoWidget* showVynInfoWidget() const { return m_pShowVynInfoWidget; }
+    ShowVynDataWidget* showVynDataWidget() const { return m_pShowVynDataWidget; }
+    const VynSession& vynSession() const { return m_vynSession; }
 
 protected:
     // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
@@ -199,6 +206,10 @@ private:
     bool readProjectFile();
     bool openDataFile(const QString& path);
     bool openVynFile(const QString& path);
+    // The low-strain files (MainWindowLowStrain.cpp).
+    bool openVypFile(const QString& path);
+    void showVynCurrentFile(); // the session's current file into the tabs and the views
+    void showLowStrainPage();
     void setProjectKind(int kind);
     // After a data file or model is loaded: analysis and model commands unchecked, wave and axis
     // mode checked, grey mode off.
@@ -233,8 +244,8 @@ private:
     ShowZelInfoWidget* createZelInfoWidget();
     ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
-    QWidget* createVynInfoWidget();
-    QWidget* createVynDataWidget();
+    ShowVynInfoWidget* createVynInfoWidget();
+    ShowVynDataWidget* createVynDataWidget();
     QWidget* createPage(QWidget* left, QWidget* right, QSplitter** splitter);
 
     SettingsStore* m_pSettings;
@@ -323,8 +334,9 @@ private:
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
     // Parentless too, and one for the window's life: what an opening does not fill it keeps.
     ZelResultAndReportDlg* m_pResultDlg = nullptr;
-    QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
-    QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
+    ShowVynInfoWidget* m_pShowVynInfoWidget = nullptr; // the low-strain file panel
+    ShowVynDataWidget* m_pShowVynDataWidget = nullptr; // the low-strain views
+    VynSession m_vynSession; // the open low-strain folder and file
 
     // The open project and test point.
     QString m_strProjectFile;
