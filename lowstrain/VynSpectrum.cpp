@@ -11,7 +11,7 @@ int VynSpectrum::binsUpTo(double maxHz) const
 {
     if (df <= 0.0 || !(maxHz >= 0.0))
         return 0;
-    const double bins = std::floor(maxHz / df) + 1.0;
+    const double bins = std::floor(maxHz / df + 1e-9) + 1.0; // a bin on maxHz itself counts
     return int(std::min<double>(power.size(), bins));
 }
 

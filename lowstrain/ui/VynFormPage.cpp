@@ -2,6 +2,7 @@
 #include "lowstrain/ui/VynFormPage.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ QComboBox* VynFormPage::addCombo(
     combo->setCurrentIndex(-1);
     combo->setFocusPolicy(Qt::NoFocus);
     combo->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    combo->installEventFilter(this);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(combo);
     m_pGrid->addWidget(caption, row, 0);
@@ -77,4 +79,22 @@ void VynFormPage::setNumber(QLineEdit* edit, int value)
 void VynFormPage::setIndex(QComboBox* combo, int index)
 {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+bool VynFormPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (qobject_cast<QComboBox*>(watched)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

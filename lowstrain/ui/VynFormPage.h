@@ -33,6 +33,9 @@ protected:
     // index as the current item; outside the items, none.
     static void setIndex(QComboBox* combo, int index);
 
+    // Keeps key, wheel and mouse input away from the combo boxes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QGridLayout* m_pGrid;
     QList<QLineEdit*> m_edits;
