@@ -52,11 +52,11 @@ double valueY(double v, double maxAbs, double top, double height)
     return mid - v / maxAbs * (height / 2.0);
 }
 
-double depthEndMetres(int n, int intervalMicros, int velocity)
+double timeEndMillis(int n, int intervalMicros)
 {
-    if (n <= 0 || intervalMicros <= 0 || velocity <= 0)
+    if (n <= 0 || intervalMicros <= 0)
         return 0.0;
-    return double(velocity) * (double(n) * intervalMicros * 1e-6) / 2.0;
+    return double(n) * intervalMicros / 1000.0;
 }
 
 } // namespace VynPlotMath

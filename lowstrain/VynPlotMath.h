@@ -6,7 +6,7 @@
 
 // The arithmetic of the low-strain plots, apart from the widgets: where a value or a sample
 // goes, and the labelled ticks along the bottom. Nothing here divides by zero: an empty wave,
-// a flat one or a zero interval or velocity gives no ticks and the middle line.
+// a flat one or a zero interval gives no ticks and the middle line.
 namespace VynPlotMath {
 
 struct Tick {
@@ -28,8 +28,7 @@ double sampleX(int i, int n, double left, double width);
 // (centred; maxAbs 0 draws on the middle line).
 double valueY(double v, double maxAbs, double top, double height);
 
-// Depth along the pile of the end of a wave of n samples every intervalMicros at velocity m/s:
-// v * t / 2, in metres (the echo travels down and back).
-double depthEndMetres(int n, int intervalMicros, int velocity);
+// Time at the end of a wave of n samples every intervalMicros, in milliseconds.
+double timeEndMillis(int n, int intervalMicros);
 
 } // namespace VynPlotMath

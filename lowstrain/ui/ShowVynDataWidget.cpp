@@ -76,7 +76,7 @@ void ShowVynDataWidget::refresh()
         m_waves.append(VynFile::recordSamples(m_records[i], m_header.sampleNum()));
         captions << tr("%1  第%2条记录（共%3条）").arg(m_strFileName).arg(i + 1).arg(m_records.size());
     }
-    m_pWaveListWidget->setWaves(m_waves, captions, m_header.sampleInterval(), m_header.waveVelocity());
+    m_pWaveListWidget->setWaves(m_waves, captions, m_header.sampleInterval());
     showSpectrumOf(m_pWaveListWidget->currentWave());
 }
 

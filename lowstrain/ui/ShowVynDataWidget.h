@@ -27,8 +27,8 @@ public:
     void clearRecords();
     const QVector<QByteArray>& records() const { return m_records; }
 
-    // What the views take from the header (sample count and interval, velocity) and the name in
-    // their captions.
+    // What the views take from the header (sample count and interval) and the name in their
+    // captions.
     void setHeader(const VynHeader& header, const QString& fileName);
     // Hands the records to the views; call after the records and the header are in.
     void refresh();

@@ -14,12 +14,10 @@ VynSingleWaveAssistantWidget::VynSingleWaveAssistantWidget(QWidget* parent)
 {
 }
 
-void VynSingleWaveAssistantWidget::setWave(
-    const QVector<int>& samples, int intervalMicros, int velocity, const QString& caption)
+void VynSingleWaveAssistantWidget::setWave(const QVector<int>& samples, int intervalMicros, const QString& caption)
 {
     m_samples = samples;
     m_nIntervalMicros = intervalMicros;
-    m_nVelocity = velocity;
     m_strCaption = caption;
     update();
 }
@@ -59,13 +57,13 @@ void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     p.drawPolyline(trace);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    // The depth axis along the bottom.
+    // The time axis along the bottom.
     p.setPen(Qt::black);
     const double axisY = top + h;
     p.drawLine(QPointF(left, axisY), QPointF(left + w, axisY));
-    const double depth = VynPlotMath::depthEndMetres(n, m_nIntervalMicros, m_nVelocity);
+    const double end = VynPlotMath::timeEndMillis(n, m_nIntervalMicros);
     const QFontMetrics fm = p.fontMetrics();
-    for (const VynPlotMath::Tick& t : VynPlotMath::ticks(depth, left, w, 12, QStringLiteral("(m)"))) {
+    for (const VynPlotMath::Tick& t : VynPlotMath::ticks(end, left, w, 12, QStringLiteral("(ms)"))) {
         p.drawLine(QPointF(t.x, axisY), QPointF(t.x, axisY + 5));
         const int tw = fm.horizontalAdvance(t.label);
         const double x = std::min(t.x - tw / 2.0, left + w - tw);

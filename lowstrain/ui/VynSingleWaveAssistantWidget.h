@@ -5,8 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
-// Draws one low-strain wave: the trace across the plot, its zero line, the depth along the pile
-// under it (velocity times time over two) and a caption. Without samples it draws nothing, and the
+// Draws one low-strain wave: the trace across the plot, its zero line, the time axis under it and
+// a caption. Without samples it draws nothing, and the
 // row shows its style-sheet background.
 class VynSingleWaveAssistantWidget : public QWidget {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
 
     explicit VynSingleWaveAssistantWidget(QWidget* parent = nullptr);
 
-    void setWave(const QVector<int>& samples, int intervalMicros, int velocity, const QString& caption);
+    void setWave(const QVector<int>& samples, int intervalMicros, const QString& caption);
     void clear();
     const QVector<int>& samples() const { return m_samples; }
     QString caption() const { return m_strCaption; }
@@ -30,6 +30,5 @@ protected:
 private:
     QVector<int> m_samples;
     int m_nIntervalMicros = 0;
-    int m_nVelocity = 0;
     QString m_strCaption;
 };

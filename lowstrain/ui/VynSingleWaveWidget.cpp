@@ -26,9 +26,9 @@ VynSingleWaveWidget::VynSingleWaveWidget(QWidget* parent)
     grid->addWidget(m_pScrollArea, 0, 0);
 }
 
-void VynSingleWaveWidget::setWave(const QVector<int>& samples, int intervalMicros, int velocity, const QString& caption)
+void VynSingleWaveWidget::setWave(const QVector<int>& samples, int intervalMicros, const QString& caption)
 {
-    m_pAssistant->setWave(samples, intervalMicros, velocity, caption);
+    m_pAssistant->setWave(samples, intervalMicros, caption);
 }
 
 void VynSingleWaveWidget::clear()

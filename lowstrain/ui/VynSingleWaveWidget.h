@@ -16,7 +16,7 @@ class VynSingleWaveWidget : public QWidget {
 public:
     explicit VynSingleWaveWidget(QWidget* parent = nullptr);
 
-    void setWave(const QVector<int>& samples, int intervalMicros, int velocity, const QString& caption);
+    void setWave(const QVector<int>& samples, int intervalMicros, const QString& caption);
     void clear();
     VynSingleWaveAssistantWidget* painter() const { return m_pAssistant; }
 

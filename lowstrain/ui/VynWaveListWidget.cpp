@@ -45,20 +45,18 @@ VynSingleWaveWidget* VynWaveListWidget::addRow()
     return row;
 }
 
-void VynWaveListWidget::setWaves(
-    const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros, int velocity)
+void VynWaveListWidget::setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros)
 {
     m_waves = waves;
     m_captions = captions;
     m_nIntervalMicros = intervalMicros;
-    m_nVelocity = velocity;
     while (m_rows.size() < m_waves.size())
         addRow();
     for (int i = 0; i < m_rows.size(); ++i) {
         VynSingleWaveWidget* row = m_rows[i];
         row->setVisible(i < std::max(int(kMinRows), int(m_waves.size())));
         if (i < m_waves.size())
-            row->setWave(m_waves[i], m_nIntervalMicros, m_nVelocity, m_captions.value(i));
+            row->setWave(m_waves[i], m_nIntervalMicros, m_captions.value(i));
         else
             row->clear();
     }
@@ -68,7 +66,7 @@ void VynWaveListWidget::setWaves(
 
 void VynWaveListWidget::clear()
 {
-    setWaves({}, {}, 0, 0);
+    setWaves({}, {}, 0);
 }
 
 void VynWaveListWidget::setCurrentWave(int index)
@@ -78,7 +76,7 @@ void VynWaveListWidget::setCurrentWave(int index)
     if (index == -1)
         m_pCurrentView->clear();
     else
-        m_pCurrentView->setWave(m_waves[index], m_nIntervalMicros, m_nVelocity, m_captions.value(index));
+        m_pCurrentView->setWave(m_waves[index], m_nIntervalMicros, m_captions.value(index));
     if (index != m_nCurrent) {
         m_nCurrent = index;
         emit sigCurrentWaveChanged(index);

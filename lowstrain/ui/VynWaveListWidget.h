@@ -21,8 +21,8 @@ public:
 
     explicit VynWaveListWidget(QWidget* parent = nullptr);
 
-    // The waves, their captions and what the depth axis needs; the first wave becomes current.
-    void setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros, int velocity);
+    // The waves, their captions and their sample interval; the first wave becomes current.
+    void setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros);
     void clear();
     void setCurrentWave(int index);
     int currentWave() const { return m_nCurrent; }
@@ -44,6 +44,5 @@ private:
     QVector<QVector<int>> m_waves;
     QStringList m_captions;
     int m_nIntervalMicros = 0;
-    int m_nVelocity = 0;
     int m_nCurrent = -1;
 };

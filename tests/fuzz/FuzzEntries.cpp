@@ -225,8 +225,8 @@ int vynFile(const std::uint8_t* data, std::size_t size)
         const VynSpectrum spectrum = vynSpectrum(samples, h.sampleInterval());
         spectrum.binsUpTo(2500.0);
     }
-    const double depth = VynPlotMath::depthEndMetres(h.sampleNum(), h.sampleInterval(), h.waveVelocity());
-    VynPlotMath::ticks(depth, 40.0, 800.0, 12, QStringLiteral("(m)"));
+    const double end = VynPlotMath::timeEndMillis(h.sampleNum(), h.sampleInterval());
+    VynPlotMath::ticks(end, 40.0, 800.0, 12, QStringLiteral("(ms)"));
     return 0;
 }
 

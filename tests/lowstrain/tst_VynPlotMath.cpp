@@ -33,26 +33,25 @@ private slots:
         QCOMPARE(VynPlotMath::niceStep(span, maxTicks), step);
     }
 
-    void depthTicksOfTheSampleWave()
+    void timeTicksOfTheSampleWave()
     {
-        // 1024 samples at 20 us and 3800 m/s reach 38.9 m down the pile (and back).
-        const double depth = VynPlotMath::depthEndMetres(1024, 20, 3800);
-        QVERIFY(std::abs(depth - 38.912) < 1e-9);
-        const auto ticks = VynPlotMath::ticks(depth, 40, 800, 12, QStringLiteral("(m)"));
-        QCOMPARE(ticks.size(), 8);
+        // 1024 samples at 20 us: 20.48 ms, a tick every 2 ms.
+        const double end = VynPlotMath::timeEndMillis(1024, 20);
+        QVERIFY(std::abs(end - 20.48) < 1e-9);
+        const auto ticks = VynPlotMath::ticks(end, 40, 800, 12, QStringLiteral("(ms)"));
+        QCOMPARE(ticks.size(), 11);
         QCOMPARE(ticks.first().x, 40.0);
         QCOMPARE(ticks.first().label, QStringLiteral("0"));
-        QCOMPARE(ticks[1].label, QStringLiteral("5"));
-        QCOMPARE(ticks.last().label, QStringLiteral("35(m)"));
+        QCOMPARE(ticks[1].label, QStringLiteral("2"));
+        QCOMPARE(ticks.last().label, QStringLiteral("20(ms)"));
         QVERIFY(ticks.last().x <= 840.0);
         QCOMPARE(VynPlotMath::ticks(0.3, 0, 100, 3, QString())[1].label, QStringLiteral("0.1"));
     }
 
     void nothingDividesByZero()
     {
-        QCOMPARE(VynPlotMath::depthEndMetres(1024, 0, 3800), 0.0);
-        QCOMPARE(VynPlotMath::depthEndMetres(1024, 20, 0), 0.0);
-        QCOMPARE(VynPlotMath::depthEndMetres(-1, 20, 3800), 0.0);
+        QCOMPARE(VynPlotMath::timeEndMillis(1024, 0), 0.0);
+        QCOMPARE(VynPlotMath::timeEndMillis(-1, 20), 0.0);
         QVERIFY(VynPlotMath::ticks(0.0, 40, 800, 12, QString()).isEmpty());
         QVERIFY(VynPlotMath::ticks(10.0, 40, 0, 12, QString()).isEmpty());
         QCOMPARE(VynPlotMath::valueY(500, 0, 10, 100), 60.0);
