@@ -39,7 +39,8 @@ FileResult VynFile::read(QIODevice& device)
     const qint64 first = firstRecordOffset(next.m_header.recordIndex());
     int count = 0;
     if (next.m_bHeaderComplete && next.promisedRecordCount() > 0 && size > first)
-        count = int(std::min<qint64>(next.promisedRecordCount(), (size - first + kRecordSize - 1) / kRecordSize));
+        count = int(
+            std::min<qint64>(next.promisedRecordCount(), (size - first + kRecordSize - 1) / kRecordSize));
     next.m_records.reserve(count);
     for (int i = 0; i < count; ++i) {
         QByteArray record(kRecordSize, '\0');
@@ -73,7 +74,7 @@ QVector<int> VynFile::recordSamples(const QByteArray& record, int sampleNum)
     QVector<int> out(n);
     const auto* p = reinterpret_cast<const std::uint8_t*>(record.constData());
     for (int i = 0; i < n; ++i, p += 4)
-        out[i] = std::int32_t(
-            std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
+        out[i] = std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+            | (std::uint32_t(p[3]) << 24));
     return out;
 }

@@ -24,7 +24,8 @@ QJsonObject vynHeaderToJson(const VynHeader& h)
     o.insert(QStringLiteral("pileNo"), h.pileNo());
     o.insert(QStringLiteral("waveVelocity"), h.waveVelocity());
     o.insert(QStringLiteral("concreteGrade"), h.concreteGrade());
-    o.insert(QStringLiteral("concreteGradeName"), nameOrNull(VynHeader::concreteGradeNames(), h.concreteGrade()));
+    o.insert(
+        QStringLiteral("concreteGradeName"), nameOrNull(VynHeader::concreteGradeNames(), h.concreteGrade()));
     o.insert(QStringLiteral("testDate"), h.testDate());
     o.insert(QStringLiteral("pileShape"), h.pileShape());
     o.insert(QStringLiteral("pileShapeName"), nameOrNull(VynHeader::pileShapeNames(), h.pileShape()));

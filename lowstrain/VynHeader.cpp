@@ -33,32 +33,92 @@ QString VynHeader::text(int offset, int size) const
     return fromGb18030(m_bytes.constData() + offset, size);
 }
 
-QString VynHeader::projectName() const { return text(kProjectNameOffset, kProjectNameSize); }
-QString VynHeader::pileNo() const { return text(kPileNoOffset, kPileNoSize); }
-int VynHeader::waveVelocity() const { return int16At(kWaveVelocityOffset); }
-int VynHeader::concreteGrade() const { return int16At(kConcreteGradeOffset); }
+QString VynHeader::projectName() const
+{
+    return text(kProjectNameOffset, kProjectNameSize);
+}
+QString VynHeader::pileNo() const
+{
+    return text(kPileNoOffset, kPileNoSize);
+}
+int VynHeader::waveVelocity() const
+{
+    return int16At(kWaveVelocityOffset);
+}
+int VynHeader::concreteGrade() const
+{
+    return int16At(kConcreteGradeOffset);
+}
 
 QString VynHeader::testDate() const
 {
     return QString::fromLatin1(fieldBytes(m_bytes.constData() + kTestDateOffset, kTestDateSize));
 }
 
-int VynHeader::pileShape() const { return int16At(kPileShapeOffset); }
-int VynHeader::pileDiameter() const { return int16At(kPileDiameterOffset); }
-int VynHeader::pileLength() const { return int16At(kPileLengthOffset); }
-int VynHeader::pointSourceDistance() const { return int16At(kPointSourceOffset); }
-int VynHeader::pileClass() const { return int16At(kPileClassOffset); }
-QString VynHeader::resultDesc() const { return text(kResultDescOffset, kResultDescSize); }
-QString VynHeader::remarks() const { return text(kRemarksOffset, kRemarksSize); }
-int VynHeader::sampleNum() const { return int16At(kSampleNumOffset); }
-int VynHeader::sampleInterval() const { return int16At(kSampleIntervalOffset); }
-int VynHeader::recordIndex() const { return int16At(kRecordIndexOffset); }
-int VynHeader::triggerLevel() const { return int16At(kTriggerLevelOffset); }
-int VynHeader::lowPass() const { return int16At(kLowPassOffset); }
-int VynHeader::highPass() const { return int16At(kHighPassOffset); }
-int VynHeader::expAmplification() const { return int16At(kExpAmplificationOffset); }
-int VynHeader::ampPosition() const { return int16At(kAmpPositionOffset); }
-int VynHeader::sensorType() const { return int16At(kSensorTypeOffset); }
+int VynHeader::pileShape() const
+{
+    return int16At(kPileShapeOffset);
+}
+int VynHeader::pileDiameter() const
+{
+    return int16At(kPileDiameterOffset);
+}
+int VynHeader::pileLength() const
+{
+    return int16At(kPileLengthOffset);
+}
+int VynHeader::pointSourceDistance() const
+{
+    return int16At(kPointSourceOffset);
+}
+int VynHeader::pileClass() const
+{
+    return int16At(kPileClassOffset);
+}
+QString VynHeader::resultDesc() const
+{
+    return text(kResultDescOffset, kResultDescSize);
+}
+QString VynHeader::remarks() const
+{
+    return text(kRemarksOffset, kRemarksSize);
+}
+int VynHeader::sampleNum() const
+{
+    return int16At(kSampleNumOffset);
+}
+int VynHeader::sampleInterval() const
+{
+    return int16At(kSampleIntervalOffset);
+}
+int VynHeader::recordIndex() const
+{
+    return int16At(kRecordIndexOffset);
+}
+int VynHeader::triggerLevel() const
+{
+    return int16At(kTriggerLevelOffset);
+}
+int VynHeader::lowPass() const
+{
+    return int16At(kLowPassOffset);
+}
+int VynHeader::highPass() const
+{
+    return int16At(kHighPassOffset);
+}
+int VynHeader::expAmplification() const
+{
+    return int16At(kExpAmplificationOffset);
+}
+int VynHeader::ampPosition() const
+{
+    return int16At(kAmpPositionOffset);
+}
+int VynHeader::sensorType() const
+{
+    return int16At(kSensorTypeOffset);
+}
 
 float VynHeader::sensitivity() const
 {
@@ -76,14 +136,20 @@ QStringList VynHeader::concreteGradeNames()
         QStringLiteral("C35"), QStringLiteral("C40-C80")};
 }
 
-QStringList VynHeader::pileShapeNames() { return {QObject::tr("圆形"), QObject::tr("方形")}; }
+QStringList VynHeader::pileShapeNames()
+{
+    return {QObject::tr("圆形"), QObject::tr("方形")};
+}
 
 QStringList VynHeader::pileClassNames()
 {
     return {QStringLiteral("Ⅰ"), QStringLiteral("Ⅱ"), QStringLiteral("Ⅲ"), QStringLiteral("Ⅳ")};
 }
 
-QStringList VynHeader::sensorTypeNames() { return {QObject::tr("速度计"), QObject::tr("加速度计")}; }
+QStringList VynHeader::sensorTypeNames()
+{
+    return {QObject::tr("速度计"), QObject::tr("加速度计")};
+}
 
 QString VynHeader::nameOf(const QStringList& names, int index)
 {

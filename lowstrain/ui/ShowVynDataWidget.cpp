@@ -49,7 +49,8 @@ ShowVynDataWidget::ShowVynDataWidget(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(m_pStackedWidget, 1);
 
-    connect(m_pWaveListWidget, &VynWaveListWidget::sigCurrentWaveChanged, this, &ShowVynDataWidget::showSpectrumOf);
+    connect(m_pWaveListWidget, &VynWaveListWidget::sigCurrentWaveChanged, this,
+        &ShowVynDataWidget::showSpectrumOf);
 }
 
 void ShowVynDataWidget::appendRecord(const QByteArray& record)

@@ -37,7 +37,8 @@ void VynFileListWidget::setFileList(const QStringList& names)
 
 void VynFileListWidget::selectFile(const QString& name)
 {
-    const QList<QListWidgetItem*> found = m_pFileListWidget->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem*> found
+        = m_pFileListWidget->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found.isEmpty()) {
         m_pFileListWidget->clearSelection();
         m_pFileListWidget->setCurrentItem(nullptr);

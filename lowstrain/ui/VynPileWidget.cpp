@@ -49,16 +49,19 @@ VynPileWidget::VynPileWidget(QWidget* parent)
     const QList<QIcon> sensorIcons = {sensorIcon(QStringLiteral("V")), sensorIcon(QStringLiteral("A"))};
 
     m_pEdtPileNo = addEdit(tr("桩号:"), QStringLiteral("edtPileNo"));
-    m_pCbbPileShape = addCombo(tr("桩形状:"), QStringLiteral("cbbPileShape"), VynHeader::pileShapeNames(), shapeIcons);
+    m_pCbbPileShape
+        = addCombo(tr("桩形状:"), QStringLiteral("cbbPileShape"), VynHeader::pileShapeNames(), shapeIcons);
     m_pEdtDiameter = addEdit(tr("桩径(mm):"), QStringLiteral("edtPileDiameter"));
     m_pEdtLength = addEdit(tr("桩长(m):"), QStringLiteral("edtPileLength"));
-    m_pCbbConcrete = addCombo(tr("砼等级:"), QStringLiteral("cbbConcreteGrade"), VynHeader::concreteGradeNames());
+    m_pCbbConcrete
+        = addCombo(tr("砼等级:"), QStringLiteral("cbbConcreteGrade"), VynHeader::concreteGradeNames());
     m_pEdtVelocity = addEdit(tr("波速(m/s):"), QStringLiteral("edtWaveVelocity"));
     m_pEdtSampleNum = addEdit(tr("采样点数:"), QStringLiteral("edtSampleNum"));
     m_pEdtSampleInterval = addEdit(tr("采样间隔(us):"), QStringLiteral("edtSampleInterval"));
     m_pEdtTrigger = addEdit(tr("触发电平:"), QStringLiteral("edtTriggerLevel"));
     m_pEdtPointSource = addEdit(tr("点源距(mm):"), QStringLiteral("edtPointSource"));
-    m_pCbbSensor = addCombo(tr("传感器类型:"), QStringLiteral("cbbSensorType"), VynHeader::sensorTypeNames(), sensorIcons);
+    m_pCbbSensor = addCombo(
+        tr("传感器类型:"), QStringLiteral("cbbSensorType"), VynHeader::sensorTypeNames(), sensorIcons);
     m_pEdtSensitivity = addEdit(tr("灵敏度(mV/g):"), QStringLiteral("edtSensitivity"));
     m_pCbbPileClass = addCombo(tr("桩类别:"), QStringLiteral("cbbPileClass"), VynHeader::pileClassNames());
     m_pEdtResultDesc = addEdit(tr("结果描述:"), QStringLiteral("edtResultDesc"));

@@ -14,7 +14,8 @@ VynSingleWaveAssistantWidget::VynSingleWaveAssistantWidget(QWidget* parent)
 {
 }
 
-void VynSingleWaveAssistantWidget::setWave(const QVector<int>& samples, int intervalMicros, const QString& caption)
+void VynSingleWaveAssistantWidget::setWave(
+    const QVector<int>& samples, int intervalMicros, const QString& caption)
 {
     m_samples = samples;
     m_nIntervalMicros = intervalMicros;
@@ -51,7 +52,8 @@ void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     QPolygonF trace;
     trace.reserve(n);
     for (int i = 0; i < n; ++i)
-        trace << QPointF(VynPlotMath::sampleX(i, n, left, w), VynPlotMath::valueY(m_samples[i], maxAbs, top, h));
+        trace << QPointF(
+            VynPlotMath::sampleX(i, n, left, w), VynPlotMath::valueY(m_samples[i], maxAbs, top, h));
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QColor(0x1f, 0x4e, 0x9a), 1.2));
     p.drawPolyline(trace);
@@ -70,5 +72,6 @@ void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
         p.drawText(QPointF(std::max(0.0, x), axisY + 6 + fm.ascent()), t.label);
     }
     if (!m_strCaption.isEmpty())
-        p.drawText(QRectF(left + 6, top + 2, w - 12, fm.height()), Qt::AlignLeft | Qt::AlignTop, m_strCaption);
+        p.drawText(
+            QRectF(left + 6, top + 2, w - 12, fm.height()), Qt::AlignLeft | Qt::AlignTop, m_strCaption);
 }

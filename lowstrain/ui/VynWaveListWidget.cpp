@@ -45,7 +45,8 @@ VynSingleWaveWidget* VynWaveListWidget::addRow()
     return row;
 }
 
-void VynWaveListWidget::setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros)
+void VynWaveListWidget::setWaves(
+    const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros)
 {
     m_waves = waves;
     m_captions = captions;

@@ -26,7 +26,8 @@ private slots:
             QSKIP("HALVIX_SOURCE_DIR not set");
         const QVector<SampleVynFile> piles = SampleVynFile::lowStrainExample();
         for (const SampleVynFile& pile : piles) {
-            const QString path = source + QStringLiteral("/examples/lowstrain/") + pile.pileNo + QStringLiteral(".vyn");
+            const QString path
+                = source + QStringLiteral("/examples/lowstrain/") + pile.pileNo + QStringLiteral(".vyn");
             const CliRun r = runCli({QStringLiteral("info"), path});
             QCOMPARE(r.exitCode, 0);
             QVERIFY(r.err.isEmpty());
@@ -65,7 +66,8 @@ private slots:
         const QString path = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), f);
         CliRun r = runCli({QStringLiteral("info"), path, QStringLiteral("--samples")});
         QCOMPARE(r.exitCode, 0);
-        const QJsonArray values = r.json().value("records").toArray().first().toObject().value("values").toArray();
+        const QJsonArray values
+            = r.json().value("records").toArray().first().toObject().value("values").toArray();
         QCOMPARE(values.size(), 8);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(values[i].toInt(), f.synthesiseWave(0)[i]);

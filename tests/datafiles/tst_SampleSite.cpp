@@ -113,7 +113,8 @@ private slots:
         for (const QString& name : names) {
             QFile a(fresh.filePath(name)), b(committed.filePath(name));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name + QStringLiteral(" differs: run examples/regenerate")));
+            QVERIFY2(a.readAll() == b.readAll(),
+                qPrintable(name + QStringLiteral(" differs: run examples/regenerate")));
         }
     }
 };

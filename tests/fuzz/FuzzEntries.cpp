@@ -213,7 +213,8 @@ int vynFile(const std::uint8_t* data, std::size_t size)
     // Only records that begin inside the file, each whole: memory stays within one record of the
     // file's size whatever the header promises.
     const qint64 count = file.records().size();
-    if (count > file.promisedRecordCount() || count * VynFile::kRecordSize > qint64(raw.size()) + VynFile::kRecordSize)
+    if (count > file.promisedRecordCount()
+        || count * VynFile::kRecordSize > qint64(raw.size()) + VynFile::kRecordSize)
         __builtin_trap();
     for (const QByteArray& record : file.records())
         if (record.size() != VynFile::kRecordSize)

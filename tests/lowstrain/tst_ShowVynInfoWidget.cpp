@@ -8,10 +8,10 @@
 #include "lowstrain/ui/VynPileWidget.h"
 #include "lowstrain/ui/VynProjectInfoWidget.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -82,20 +82,24 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("expected");
-        auto row = [](const char* name, int tab, const char* label, const RawHeader& h, const QString& expected) {
-            QTest::newRow(name) << tab << QString::fromUtf8(label) << h.bytes << expected;
-        };
+        auto row
+            = [](const char* name, int tab, const char* label, const RawHeader& h, const QString& expected) {
+                  QTest::newRow(name) << tab << QString::fromUtf8(label) << h.bytes << expected;
+              };
         // A field filled to the last byte of its area, with no NUL: the neighbour must not leak in.
-        row("project name", 0, "工程名称:",
-            RawHeader().text(24, gb(QStringLiteral("滨江大道桥梁桩基检测"))).text(74, "P9"),
+        row("project name", 0,
+            "工程名称:", RawHeader().text(24, gb(QStringLiteral("滨江大道桥梁桩基检测"))).text(74, "P9"),
             QStringLiteral("滨江大道桥梁桩基检测"));
-        row("project name, whole area", 0, "工程名称:", RawHeader().text(24, QByteArray(50, 'n')).text(74, "P9"),
+        row("project name, whole area", 0,
+            "工程名称:", RawHeader().text(24, QByteArray(50, 'n')).text(74, "P9"),
             QString(50, QLatin1Char('n')));
         row("test date", 0, "检测日期:", RawHeader().text(124, "2026-12-28"), QStringLiteral("2026-12-28"));
         row("test date, whole area", 0, "检测日期:", RawHeader().text(124, QByteArray(32, '7')).int16(156, 1),
             QString(32, QLatin1Char('7')));
-        row("pile number", 1, "桩号:", RawHeader().text(74, gb(QStringLiteral("3号桩"))), QStringLiteral("3号桩"));
-        row("pile number, whole area", 1, "桩号:", RawHeader().text(74, QByteArray(38, 'p')).int16(112, 0x4141),
+        row("pile number", 1, "桩号:", RawHeader().text(74, gb(QStringLiteral("3号桩"))),
+            QStringLiteral("3号桩"));
+        row("pile number, whole area", 1,
+            "桩号:", RawHeader().text(74, QByteArray(38, 'p')).int16(112, 0x4141),
             QString(38, QLatin1Char('p')));
         row("pile shape", 1, "桩形状:", RawHeader().int16(156, 1), QStringLiteral("方形"));
         row("diameter", 1, "桩径(mm):", RawHeader().int16(158, 800), QStringLiteral("800"));
@@ -107,13 +111,15 @@ private slots:
         row("trigger, negative", 1, "触发电平:", RawHeader().int16(304, -3), QStringLiteral("-3"));
         row("point source", 1, "点源距(mm):", RawHeader().int16(164, 200), QStringLiteral("200"));
         row("sensor type", 1, "传感器类型:", RawHeader().int16(318, 1), QStringLiteral("加速度计"));
-        row("sensitivity, one decimal", 1, "灵敏度(mV/g):", RawHeader().float32(320, 98.76f), QStringLiteral("98.8"));
+        row("sensitivity, one decimal", 1, "灵敏度(mV/g):", RawHeader().float32(320, 98.76f),
+            QStringLiteral("98.8"));
         row("pile class", 1, "桩类别:", RawHeader().int16(166, 3), QStringLiteral("Ⅳ"));
         row("result", 1, "结果描述:", RawHeader().text(168, gb(QStringLiteral("桩身6.5m处明显缺陷"))),
             QStringLiteral("桩身6.5m处明显缺陷"));
         row("result, whole area", 1, "结果描述:", RawHeader().text(168, QByteArray(64, 'r')).text(232, "REM"),
             QString(64, QLatin1Char('r')));
-        row("remarks", 1, "备注:", RawHeader().text(232, gb(QStringLiteral("钻孔灌注桩"))), QStringLiteral("钻孔灌注桩"));
+        row("remarks", 1, "备注:", RawHeader().text(232, gb(QStringLiteral("钻孔灌注桩"))),
+            QStringLiteral("钻孔灌注桩"));
         row("remarks, whole area", 1, "备注:", RawHeader().text(232, QByteArray(64, 'm')).int16(296, 0x4242),
             QString(64, QLatin1Char('m')));
         row("low pass", 2, "低通(Hz):", RawHeader().int16(308, 2000), QStringLiteral("2000"));
@@ -122,9 +128,11 @@ private slots:
         row("amplification position", 2, "放大位置:", RawHeader().int16(314, 300), QStringLiteral("300"));
         row("int16 is signed", 1, "桩径(mm):", RawHeader().int16(158, 0xffff), QStringLiteral("-1"));
         // The rows with no source in the file stay empty.
-        for (const auto& empty : {std::pair<int, const char*>{0, "施工单位:"}, {0, "检测单位:"}, {0, "检测人员:"},
-                 {0, "施工日期:"}, {2, "桩头位置:"}, {2, "应用范围:"}, {2, "频率上限(Hz):"}, {2, "主频(Hz):"}})
-            row(empty.second, empty.first, empty.second, RawHeader().text(0, QByteArray(1024, '\x31')), QString());
+        for (const auto& empty :
+            {std::pair<int, const char*>{0, "施工单位:"}, {0, "检测单位:"}, {0, "检测人员:"},
+                {0, "施工日期:"}, {2, "桩头位置:"}, {2, "应用范围:"}, {2, "频率上限(Hz):"}, {2, "主频(Hz):"}})
+            row(empty.second, empty.first, empty.second, RawHeader().text(0, QByteArray(1024, '\x31')),
+                QString());
     }
     void tabFieldsFromTheirOffsets()
     {

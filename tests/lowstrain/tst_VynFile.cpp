@@ -99,7 +99,8 @@ private slots:
         QTest::addColumn<int>("records");
         QTest::newRow("k 32767, header only") << 32767 << 1024 << 0;
         QTest::newRow("k 32767, 200 kB") << 32767 << 200000 << 0;
-        QTest::newRow("k 5, two records held") << 5 << int(VynFile::firstRecordOffset(5)) + 2 * VynFile::kRecordSize << 2;
+        QTest::newRow("k 5, two records held")
+            << 5 << int(VynFile::firstRecordOffset(5)) + 2 * VynFile::kRecordSize << 2;
         QTest::newRow("k 5, one byte of the first") << 5 << int(VynFile::firstRecordOffset(5)) + 1 << 1;
         QTest::newRow("k 5, ends before the records") << 5 << int(VynFile::firstRecordOffset(5)) << 0;
         QTest::newRow("k -1") << -1 << 300000 << 0;
@@ -140,7 +141,8 @@ private slots:
     void missingFileFailsAndKeepsWhatWasRead()
     {
         QTemporaryDir dir;
-        const QString path = testfiles::writeGenerated(dir, QStringLiteral("P01.vyn"), samplegen::SampleVynFile());
+        const QString path
+            = testfiles::writeGenerated(dir, QStringLiteral("P01.vyn"), samplegen::SampleVynFile());
         VynFile file;
         QVERIFY(file.read(path).ok());
         const FileResult r = file.read(dir.filePath(QStringLiteral("P09.vyn")));
@@ -182,7 +184,8 @@ private slots:
         QVERIFY(readBytes(file, gen.toBytes()).ok());
         QCOMPARE(file.records().size(), gen.recordIndex + 1);
         for (int r = 0; r < file.records().size(); ++r)
-            QCOMPARE(VynFile::recordSamples(file.records()[r], file.header().sampleNum()), gen.synthesiseWave(r));
+            QCOMPARE(
+                VynFile::recordSamples(file.records()[r], file.header().sampleNum()), gen.synthesiseWave(r));
     }
 };
 

@@ -45,18 +45,21 @@ private slots:
         VynSession s;
         QVERIFY(s.openDataFile(p1).ok());
         const QByteArray data = testfiles::readFile(p1);
-        QCOMPARE(testfiles::readFile(dir.filePath(QStringLiteral("P1.vyp"))), data.left(74) + QByteArray(950, '\0'));
+        QCOMPARE(testfiles::readFile(dir.filePath(QStringLiteral("P1.vyp"))),
+            data.left(74) + QByteArray(950, '\0'));
         QCOMPARE(s.projectFile(), dir.filePath(QStringLiteral("P1.vyp")));
         QCOMPARE(s.folder(), dir.path());
         QCOMPARE(s.fileNames(), QStringList({"A0.Vyn", "P1.vyn", "p2.VYN"}));
         QVERIFY(!s.hasCurrentFile());
-        QVERIFY(QDir(dir.path()).entryList({"*.vyp*"}, QDir::Files | QDir::Hidden).size() == 1); // no temporary left
+        QVERIFY(QDir(dir.path()).entryList({"*.vyp*"}, QDir::Files | QDir::Hidden).size()
+            == 1); // no temporary left
     }
 
     void projectBytesOfAShortDataFile()
     {
         QCOMPARE(VynSession::projectBytes("abc"), QByteArray("abc") + QByteArray(1021, '\0'));
-        QCOMPARE(VynSession::projectBytes(QByteArray(2000, 'q')), QByteArray(74, 'q') + QByteArray(950, '\0'));
+        QCOMPARE(
+            VynSession::projectBytes(QByteArray(2000, 'q')), QByteArray(74, 'q') + QByteArray(950, '\0'));
     }
 
     // The .vyp cannot be put in place (here a folder holds its name): reported, and the session and

@@ -119,7 +119,8 @@ private slots:
         QVERIFY(w.openFile(path));
         QCOMPARE(messages.texts.size(), 1);
         QCOMPARE(messages.kinds.first(), UserMessage::Warning);
-        QVERIFY2(messages.texts.first().contains(QStringLiteral("不完整")), qPrintable(messages.texts.first()));
+        QVERIFY2(
+            messages.texts.first().contains(QStringLiteral("不完整")), qPrintable(messages.texts.first()));
         QVERIFY(messages.texts.first().contains(QStringLiteral("200")));
         QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
         QCOMPARE(field(w, "edtPileLength"), QStringLiteral("12"));
@@ -157,7 +158,8 @@ private slots:
         CaughtMessages messages;
         QVERIFY(!w.openFile(folder + QStringLiteral("/P01.vyn")));
         QCOMPARE(messages.kinds, QVector<UserMessage::Kind>({UserMessage::Critical}));
-        QVERIFY2(messages.texts.first().contains(QStringLiteral("P01.vyp")), qPrintable(messages.texts.first()));
+        QVERIFY2(
+            messages.texts.first().contains(QStringLiteral("P01.vyp")), qPrintable(messages.texts.first()));
         QVERIFY(messages.texts.first().contains(QStringLiteral("未改变")));
         QCOMPARE(w.projectFile(), project);
         QCOMPARE(w.stackedWidget()->currentIndex(), 0);

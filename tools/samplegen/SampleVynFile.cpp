@@ -192,7 +192,8 @@ QVector<SampleVynFile> SampleVynFile::lowStrainExample()
 bool SampleVynFile::writeLowStrainExample(const QString& parentDir, QString* error)
 {
     for (const SampleVynFile& pile : lowStrainExample())
-        if (!pile.write(parentDir + QStringLiteral("/lowstrain/") + pile.pileNo + QStringLiteral(".vyn"), error))
+        if (!pile.write(
+                parentDir + QStringLiteral("/lowstrain/") + pile.pileNo + QStringLiteral(".vyn"), error))
             return false;
     return true;
 }

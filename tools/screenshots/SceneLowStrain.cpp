@@ -21,7 +21,8 @@ bool sceneLowStrain(ScreenshotContext& ctx)
         return false;
     }
     QString message;
-    UserMessage::setSink([&message](UserMessage::Kind, const QString&, const QString& text) { message = text; });
+    UserMessage::setSink(
+        [&message](UserMessage::Kind, const QString&, const QString& text) { message = text; });
     MainWindow window;
     ScreenshotContext::showAsWindow(&window);
     const bool opened = window.openFile(ctx.workDir() + QStringLiteral("/lowstrain/P03.vyn"));
