@@ -205,8 +205,8 @@ private:
     // File > Open and the project (MainWindowFile.cpp).
     bool readProjectFile();
     bool openDataFile(const QString& path);
-    bool openVynFile(const QString& path);
     // The low-strain files (MainWindowLowStrain.cpp).
+    bool openVynFile(const QString& path);
     bool openVypFile(const QString& path);
     void showVynCurrentFile(); // the session's current file into the tabs and the views
     void showLowStrainPage();

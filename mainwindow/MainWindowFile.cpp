@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
