@@ -59,8 +59,10 @@ void VynFormPage::finishRows()
 
 void VynFormPage::clear()
 {
-    for (QLineEdit* e : qAsConst(m_edits))
+    for (QLineEdit* e : qAsConst(m_edits)) {
         e->clear();
+        e->setToolTip(QString());
+    }
     for (QComboBox* c : qAsConst(m_combos))
         c->setCurrentIndex(-1);
 }
@@ -69,6 +71,8 @@ void VynFormPage::setText(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     edit->setCursorPosition(0);
+    // The panel is narrow: a long description shows whole when hovered.
+    edit->setToolTip(text);
 }
 
 void VynFormPage::setNumber(QLineEdit* edit, int value)
