@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowstrain/VynSession.h"
 
+#include "datafiles/SafeFile.h"
 #include "lowstrain/VynFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -41,11 +44,11 @@ FileResult VynSession::writeProjectFile(const QString& dataFile, QString* projec
 
     const QString path = projectPathFor(dataFile);
     const QByteArray bytes = projectBytes(head);
-    QSaveFile out(path);
-    // QSaveFile writes a temporary file beside the target and renames it over the target on commit.
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
+    // Through "<name>.part" renamed over the old file; a link of that name is not followed.
+    if (!SafeFile::writeWhole(path, bytes, true)) {
+        const int error = errno;
+        const QString reason = SafeFile::isLink(path) ? tr("该名称是一个符号链接")
+                                                      : QString::fromLocal8Bit(std::strerror(error));
         return FileResult::failure(FileResult::WriteFailed,
             tr("无法写入低应变工程文件 %1（%2）。").arg(QDir::toNativeSeparators(path), reason));
     }

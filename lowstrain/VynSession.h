@@ -52,7 +52,8 @@ public:
     // What that .vyp holds: bytes 0..73 of the data file's header, then 950 zero bytes.
     static QByteArray projectBytes(const QByteArray& dataHead);
     // Writes projectBytes(first bytes of dataFile) to projectPathFor(dataFile) through a temporary
-    // file renamed over it, so a failure leaves any old .vyp whole. OpenFailed, WriteFailed.
+    // file renamed over it, so a failure leaves any old .vyp whole; a symbolic link of that name is
+    // refused, not followed. OpenFailed, WriteFailed.
     static FileResult writeProjectFile(const QString& dataFile, QString* projectPath = nullptr);
     // The plain files of folder whose suffix is "vyn" in any case, sorted by name.
     static QStringList listDataFiles(const QString& folder);

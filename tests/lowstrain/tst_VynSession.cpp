@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(s.currentFile(), QStringLiteral("Q1.vyn"));
     }
 
+    // A link planted under the .vyp's name is not followed: what it points to stays as it was.
+    void projectNamedByALinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+        QVERIFY(testfiles::writeFile(outside, "keep"));
+        QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("P1.vyp"))));
+        VynSession s;
+        const FileResult r = s.openDataFile(p1);
+        QCOMPARE(r.code(), FileResult::WriteFailed);
+        QVERIFY2(r.message().contains(QStringLiteral("符号链接")), qPrintable(r.message()));
+        QCOMPARE(testfiles::readFile(outside), QByteArray("keep"));
+        QVERIFY(!s.isOpen());
+    }
+
     // One file's records at a time: pressing a pile again does not grow the list.
     void recordsOfOneFileAtATime()
     {
