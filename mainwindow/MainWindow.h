@@ -39,7 +39,8 @@ class ZelResultAndReportDlg;
 // models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
 // MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
 // call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
-// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog).
+// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog),
+// MainWindowLowStrain.cpp (the low-strain files, page 1).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
