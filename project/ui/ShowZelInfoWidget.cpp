@@ -96,3 +96,8 @@ QStringList ShowZelInfoWidget::selectedModelNames() const
 {
     return m_pProjectInfo->selectedModelNames();
 }
+
+void ShowZelInfoWidget::setSampleRate(double fs)
+{
+    m_pSignalProcessing->setSampleRate(fs);
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZelSignalProcessingWidget.h"
 
+#include "signal/FilterCutoffs.h"
+
 #include <QButtonGroup>
 #include <QDebug>
 #include <QGridLayout>
@@ -36,6 +38,15 @@ ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(buildVelocityGrid());
     layout->addLayout(buildFilterGrid());
+    // Why the last click was refused, in place of a box that would stop the user's typing.
+    lblFilterMessage = new QLabel(this);
+    lblFilterMessage->setObjectName(QStringLiteral("lblFilterMessage"));
+    lblFilterMessage->setWordWrap(true);
+    lblFilterMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblFilterMessage->hide();
+    layout->addWidget(lblFilterMessage);
+    m_strGoodLow = edtFreqLow->text();
+    m_strGoodHigh = edtFreqHigh->text();
 
     connect(edtFreeSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditFreeSegV);
     connect(edtConcreteSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditConcreteSegV);
@@ -121,11 +132,32 @@ void ZelSignalProcessingWidget::on_rbtnLength_clicked()
     edtL2->setEnabled(true);
 }
 
+QString ZelSignalProcessingWidget::filterMessage() const
+{
+    return lblFilterMessage->isHidden() ? QString() : lblFilterMessage->text();
+}
+
 void ZelSignalProcessingWidget::on_btnFilter_clicked()
 {
-    // Not a number reads as 0; -1 is meaningful (a one-sided filter) and passes through.
-    const int low = edtFreqLow->text().toInt(nullptr, 10);
-    const int high = edtFreqHigh->text().toInt(nullptr, 10);
+    // -1 is meaningful (a one-sided filter) and passes through. Values the filter would refuse
+    // (it then draws a flat line) are refused here, and the last good ones come back.
+    FilterCutoffs cut;
+    const QString problem = checkFilterCutoffs(edtFreqLow->text(), edtFreqHigh->text(), m_dSampleRate, &cut);
+    if (!problem.isEmpty()) {
+        lblFilterMessage->setText(
+            problem + tr("。已恢复为上次的值：%1 Hz 至 %2 Hz。").arg(m_strGoodLow, m_strGoodHigh));
+        lblFilterMessage->setToolTip(lblFilterMessage->text());
+        lblFilterMessage->show();
+        edtFreqLow->setText(m_strGoodLow);
+        edtFreqHigh->setText(m_strGoodHigh);
+        qDebug("filter cut-offs refused: %s", qPrintable(problem));
+        return;
+    }
+    lblFilterMessage->hide();
+    m_strGoodLow = QString::number(cut.nLow);
+    m_strGoodHigh = QString::number(cut.nHigh);
+    const int low = cut.nLow;
+    const int high = cut.nHigh;
     const int nMode = rbtnBandPass->isChecked() ? 1 : 2;
     qDebug("low:%d, high:%d, mode:%d", low, high, nMode);
     emit sigDoDigitalFilter(low, high, nMode);

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -15,6 +16,12 @@ class ZelSignalProcessingWidget : public QWidget {
 
 public:
     explicit ZelSignalProcessingWidget(QWidget* parent = nullptr);
+
+    // The sampling rate of the wave on screen, against which the cut-offs are checked (0: none
+    // known yet, only the sign and the order are checked).
+    void setSampleRate(double fs) { m_dSampleRate = fs; }
+    // What the last refused click said; empty after a click that went out.
+    QString filterMessage() const;
 
 signals:
     void sigEditFreeSegV(QString value);
@@ -42,4 +49,10 @@ private:
     QRadioButton* rbtnBandStop = nullptr;
     QLineEdit* edtFreqLow = nullptr;
     QLineEdit* edtFreqHigh = nullptr;
+    QLabel* lblFilterMessage = nullptr;
+
+    double m_dSampleRate = 0.0;
+    // The cut-offs of the last click that went out, put back when a click is refused.
+    QString m_strGoodLow;
+    QString m_strGoodHigh;
 };
