@@ -4,6 +4,10 @@
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include <QString>
+#include <QVector>
+
+class QPainter;
 class SettingsStore;
 
 // What one paint pass of the wave painter works with, computed once at its start. Integers are
@@ -22,3 +26,15 @@ struct ZelSingleWaveAssistantWidget::Frame {
     double yScale = 1.0;
     double stretch = 1.0;
 };
+
+// A value written at the plot's left edge: its text centred on row y (kept inside the plot), on
+// a white ground so that it stays legible over a fill or a trace.
+struct WaveValueLabel {
+    int y = 0;
+    QString text;
+};
+void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels);
+// The three labels of a centred trace of this range: the top edge, 0 on the centre line (with
+// `what` after it, the quantity and unit, when given), the bottom edge; values times `unit`.
+QVector<WaveValueLabel> centredTraceLabels(
+    int top, int h, double yScale, int range, double unit = 1.0, const QString& what = QString());
