@@ -35,9 +35,13 @@ ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
 {
     // Narrow margins: the panel shares the left column's width with two labels per row.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(buildVelocityGrid());
     layout->addLayout(buildFilterGrid());
+    // Tight rows: on a 720-pixel screen this panel shares the column with both lists.
+    for (QGridLayout* grid : findChildren<QGridLayout*>())
+        grid->setVerticalSpacing(2);
     // Why the last click was refused, in place of a box that would stop the user's typing.
     lblFilterMessage = new QLabel(this);
     lblFilterMessage->setObjectName(QStringLiteral("lblFilterMessage"));
