@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -42,13 +43,6 @@ ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
     // Tight rows: on a 720-pixel screen this panel shares the column with both lists.
     for (QGridLayout* grid : findChildren<QGridLayout*>())
         grid->setVerticalSpacing(2);
-    // Why the last click was refused, in place of a box that would stop the user's typing.
-    lblFilterMessage = new QLabel(this);
-    lblFilterMessage->setObjectName(QStringLiteral("lblFilterMessage"));
-    lblFilterMessage->setWordWrap(true);
-    lblFilterMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblFilterMessage->hide();
-    layout->addWidget(lblFilterMessage);
     m_strGoodLow = edtFreqLow->text();
     m_strGoodHigh = edtFreqHigh->text();
 
@@ -136,10 +130,6 @@ void ZelSignalProcessingWidget::on_rbtnLength_clicked()
     edtL2->setEnabled(true);
 }
 
-QString ZelSignalProcessingWidget::filterMessage() const
-{
-    return lblFilterMessage->isHidden() ? QString() : lblFilterMessage->text();
-}
 
 void ZelSignalProcessingWidget::on_btnFilter_clicked()
 {
@@ -148,16 +138,19 @@ void ZelSignalProcessingWidget::on_btnFilter_clicked()
     FilterCutoffs cut;
     const QString problem = checkFilterCutoffs(edtFreqLow->text(), edtFreqHigh->text(), m_dSampleRate, &cut);
     if (!problem.isEmpty()) {
-        lblFilterMessage->setText(
-            problem + tr("。已恢复为上次的值：%1 Hz 至 %2 Hz。").arg(m_strGoodLow, m_strGoodHigh));
-        lblFilterMessage->setToolTip(lblFilterMessage->text());
-        lblFilterMessage->show();
+        m_strFilterMessage
+            = problem + tr("。已恢复为上次的值：%1 Hz 至 %2 Hz。").arg(m_strGoodLow, m_strGoodHigh);
         edtFreqLow->setText(m_strGoodLow);
         edtFreqHigh->setText(m_strGoodHigh);
         qDebug("filter cut-offs refused: %s", qPrintable(problem));
+        // Window-modal and not waited for: the panel's slot returns at once.
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("提示"), m_strFilterMessage, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("filterMessageBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
         return;
     }
-    lblFilterMessage->hide();
+    m_strFilterMessage.clear();
     m_strGoodLow = QString::number(cut.nLow);
     m_strGoodHigh = QString::number(cut.nHigh);
     const int low = cut.nLow;

@@ -3,7 +3,7 @@
 
 #include "app/SettingsStore.h"
 
-#include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -184,14 +184,17 @@ private slots:
         QVERIFY(w.filterMessage().contains(QStringLiteral("1800 Hz 至 7000 Hz")));
         QCOMPARE(lowEdit->text(), QStringLiteral("1800"));
         QCOMPARE(highEdit->text(), QStringLiteral("7000"));
-        auto* label = child<QLabel>(w, "lblFilterMessage");
-        QVERIFY(label->isVisible());
+        // Said in a warning box, which does not hold the click up.
+        auto* box = w.findChild<QMessageBox*>(QStringLiteral("filterMessageBox"));
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), w.filterMessage());
+        box->close();
 
         // The next good click clears the message.
         QTest::ignoreMessage(QtDebugMsg, "low:1800, high:7000, mode:1");
         QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
         QCOMPARE(spy.count(), 2);
-        QVERIFY(!label->isVisible());
+        QVERIFY(w.filterMessage().isEmpty());
     }
 
     void radioGroupsAreIndependent()
