@@ -143,8 +143,9 @@ BENCHMARK(BM_ReflectionExtraction)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond
 // The worst cases: waves on which no lag, or only a late one, gives a peak, so the plain search
 // runs towards lag m. Arg: 0 a flat wave (5 everywhere), 1 an all-zero one, 2 a record zero-filled
 // after its first 60 samples, 3 the bolt wave clipped (gain 40, held at +-32767), 4 the bolt wave
-// held flat after sample 400 (a record cut short), each as mode 103 (start lag 0) and mode 106
-// (start lag 3 on the band-passed wave, as the view feeds it).
+// held flat after sample 400 (a record cut short), 5 a steady sine in whole millivolts, 6 the
+// same unrounded, 7 a straight ramp; each as mode 103 (start lag 0) and mode 106 (start lag 3
+// on the band-passed wave, as the view feeds it).
 std::vector<double> worstWave(int kind)
 {
     std::vector<double> x = boltWave();
@@ -169,8 +170,11 @@ std::vector<double> worstWave(int kind)
         case 5:
             v = std::trunc(1000.0 * std::sin(i * 0.3));
             break;
-        default:
+        case 6:
             v = 1000.0 * std::sin(i * 0.3);
+            break;
+        default:
+            v = i - 4000.0; // a straight ramp: a constant ratio at every lag, no flat pair
             break;
         }
     }
@@ -198,7 +202,7 @@ void BM_ReflectionWorstCase(benchmark::State& state)
     state.counters["first_lag"] = lag;
 }
 BENCHMARK(BM_ReflectionWorstCase)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 3}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 3}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -123,7 +123,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
             }
             WaveTraceDrawing::drawBaseLineTrace(p, pts, QPointF(f.left, y0), y0, fill);
             labels = {{f.top, axisValueText(baseLineTopValue(f.top, y0, f.h, f.yScale, span))},
-                {y0, QStringLiteral("0  ") + tr("功率谱(mV²)")}};
+                {y0, QStringLiteral("0")}, {y0, tr("功率谱(mV²)"), true}};
         }
     } else if (mode == kReflection || mode == kFilteredReflection) {
         const int h3 = f.h / 3;

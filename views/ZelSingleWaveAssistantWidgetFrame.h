@@ -32,9 +32,11 @@ struct ZelSingleWaveAssistantWidget::Frame {
 struct WaveValueLabel {
     int y = 0;
     QString text;
+    bool right = false; // at the plot's right edge (the quantity's name, clear of the onset)
 };
 void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels);
-// The three labels of a centred trace of this range: the top edge, 0 on the centre line (with
-// `what` after it, the quantity and unit, when given), the bottom edge; values times `unit`.
+// The three labels of a centred trace of this range: the top edge, 0 on the centre line, the
+// bottom edge, values times `unit`; and `what` (the quantity and unit), when given, at the right
+// end of the centre line.
 QVector<WaveValueLabel> centredTraceLabels(
     int top, int h, double yScale, int range, double unit = 1.0, const QString& what = QString());

@@ -104,10 +104,11 @@ QVector<WaveValueLabel> centredTraceLabels(
 {
     const EdgeValues e = centredEdgeValues(top, h, yScale, range);
     const int yMid = int(std::floor(h * 0.5 + top));
-    QString zero = QStringLiteral("0");
+    QVector<WaveValueLabel> labels
+        = {{top, axisValueText(e.top * unit)}, {yMid, QStringLiteral("0")}, {top + h, axisValueText(e.bottom * unit)}};
     if (!what.isEmpty())
-        zero += QStringLiteral("  ") + what;
-    return {{top, axisValueText(e.top * unit)}, {yMid, zero}, {top + h, axisValueText(e.bottom * unit)}};
+        labels.append({yMid, what, true});
+    return labels;
 }
 
 void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels)
@@ -127,7 +128,8 @@ void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVe
         const int tw = fm.horizontalAdvance(l.text) + 4;
         int y = l.y - lineH / 2;
         y = std::max(top + 1, std::min(y, bottom - lineH));
-        const QRect box(left + 2, y, std::min(tw, std::max(w - 4, 0)), lineH);
+        const int bw = std::min(tw, std::max(w - 4, 0));
+        const QRect box(l.right ? left + w - 2 - bw : left + 2, y, bw, lineH);
         p.fillRect(box, Qt::white);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, l.text);
     }
