@@ -27,14 +27,17 @@ struct ZelSingleWaveAssistantWidget::Frame {
     double stretch = 1.0;
 };
 
-// A value written at the plot's left edge: its text centred on row y (kept inside the plot), on
-// a white ground so that it stays legible over a fill or a trace.
+// A value written in the margin left of the plot (or, with `right`, inside its right edge): its
+// text centred on row y (kept within the plot's rows), on a white ground so that it stays legible
+// where it reaches over a fill or a trace.
 struct WaveValueLabel {
     int y = 0;
     QString text;
     bool right = false; // at the plot's right edge (the quantity's name, clear of the onset)
 };
-void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels);
+// firstRow: no label above this row (a list row's wave number sits above it).
+void drawWaveValueLabels(
+    QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels, int firstRow = 0);
 // The three labels of a centred trace of this range: the top edge, 0 on the centre line, the
 // bottom edge, values times `unit`; and `what` (the quantity and unit), when given, at the right
 // end of the centre line.

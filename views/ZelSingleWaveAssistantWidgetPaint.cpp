@@ -111,7 +111,8 @@ QVector<WaveValueLabel> centredTraceLabels(
     return labels;
 }
 
-void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels)
+void drawWaveValueLabels(
+    QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels, int firstRow)
 {
     if (h <= 0 || w <= 0)
         return;
@@ -125,13 +126,20 @@ void drawWaveValueLabels(QPainter& p, int left, int top, int w, int h, const QVe
     const QFontMetrics fm(font);
     const int lineH = fm.height();
     for (const WaveValueLabel& l : labels) {
-        const int tw = fm.horizontalAdvance(l.text) + 4;
+        const int tw = fm.horizontalAdvance(l.text) + 2;
         int y = l.y - lineH / 2;
-        y = std::max(top + 1, std::min(y, bottom - lineH));
-        const int bw = std::min(tw, std::max(w - 4, 0));
-        const QRect box(l.right ? left + w - 2 - bw : left + 2, y, bw, lineH);
+        y = std::max(std::max(top + 1, firstRow), std::min(y, bottom - lineH));
+        QRect box;
+        if (l.right) {
+            const int bw = std::min(tw + 2, std::max(w - 4, 0));
+            box = QRect(left + w - 2 - bw, y, bw, lineH);
+        } else {
+            // In the margin left of the plot, against its edge, so that no label hides the
+            // onset; a text wider than the margin reaches into the plot.
+            box = QRect(std::max(left - 2 - tw, 0), y, tw, lineH);
+        }
         p.fillRect(box, Qt::white);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, l.text);
+        p.drawText(box, (l.right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, l.text);
     }
     p.restore();
 }
@@ -146,7 +154,9 @@ void ZelSingleWaveAssistantWidget::drawTrace(QPainter& p, const Frame& f) const
     WaveTraceDrawing::drawCentredTrace(
         p, f.s, f.n, f.raw.range(), f.left, f.top, f.w, f.h, f.yScale, f.st->nFillMode);
     p.restore();
-    drawWaveValueLabels(p, f.left, f.top, f.w, f.h, centredTraceLabels(f.top, f.h, f.yScale, f.raw.range()));
+    // A list row keeps its wave number's box in the top corner of the margin.
+    drawWaveValueLabels(p, f.left, f.top, f.w, f.h, centredTraceLabels(f.top, f.h, f.yScale, f.raw.range()),
+        m_nViewRole == 0 ? 21 : 0);
 }
 
 void ZelSingleWaveAssistantWidget::drawGrayImage(QPainter& p, const Frame& f) const
