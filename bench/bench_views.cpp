@@ -167,9 +167,7 @@ void BM_AnalysisWorstCase(benchmark::State& state)
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_AnalysisWorstCase)
-    ->ArgsProduct({{103, 106}, {0, 1, 2}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisWorstCase)->ArgsProduct({{103, 106}, {0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

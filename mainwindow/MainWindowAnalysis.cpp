@@ -111,7 +111,8 @@ void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)
     // The filter works on the analysis page of a model: without one, say so; with the filter
     // command off, turn it on (a click that showed the model page again would look like nothing).
     if (m_strCurModel.isEmpty()) {
-        statusBar()->showMessage(tr("滤波参数已设定：数字滤波作用于分析页上的模型，请先打开或建立模型。"), 10000);
+        statusBar()->showMessage(
+            tr("滤波参数已设定：数字滤波作用于分析页上的模型，请先打开或建立模型。"), 10000);
         return;
     }
     actionAnalysisFilter->setChecked(true);

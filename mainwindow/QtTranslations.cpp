@@ -13,8 +13,8 @@ bool installQtTranslations(QCoreApplication* app)
     // qtbase holds the widgets' texts; the translator is the application's child, so it lives
     // as long as the texts are asked for.
     auto* translator = new QTranslator(app);
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-            QStringLiteral("_"), dir)) {
+    if (!translator->load(
+            QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
         qDebug() << "installQtTranslations: no qtbase_zh_CN in" << dir;
         delete translator;
         return false;

@@ -19,7 +19,8 @@ bool ReflectionTraceCache::matches(int mode, const SignalParams& p, const double
     return std::memcmp(x, m_input.data(), sizeof(double) * size_t(kMaxSamples)) == 0;
 }
 
-const ReflectionTraceCache::Traces& ReflectionTraceCache::traces(int mode, const SignalParams& p, const double* x)
+const ReflectionTraceCache::Traces& ReflectionTraceCache::traces(
+    int mode, const SignalParams& p, const double* x)
 {
     if (matches(mode, p, x))
         return m_traces;

@@ -104,8 +104,8 @@ QVector<WaveValueLabel> centredTraceLabels(
 {
     const EdgeValues e = centredEdgeValues(top, h, yScale, range);
     const int yMid = int(std::floor(h * 0.5 + top));
-    QVector<WaveValueLabel> labels
-        = {{top, axisValueText(e.top * unit)}, {yMid, QStringLiteral("0")}, {top + h, axisValueText(e.bottom * unit)}};
+    QVector<WaveValueLabel> labels = {{top, axisValueText(e.top * unit)}, {yMid, QStringLiteral("0")},
+        {top + h, axisValueText(e.bottom * unit)}};
     if (!what.isEmpty())
         labels.append({yMid, what, true});
     return labels;

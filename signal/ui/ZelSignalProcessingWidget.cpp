@@ -130,7 +130,6 @@ void ZelSignalProcessingWidget::on_rbtnLength_clicked()
     edtL2->setEnabled(true);
 }
 
-
 void ZelSignalProcessingWidget::on_btnFilter_clicked()
 {
     // -1 is meaningful (a one-sided filter) and passes through. Values the filter would refuse
@@ -144,7 +143,8 @@ void ZelSignalProcessingWidget::on_btnFilter_clicked()
         edtFreqHigh->setText(m_strGoodHigh);
         qDebug("filter cut-offs refused: %s", qPrintable(problem));
         // Window-modal and not waited for: the panel's slot returns at once.
-        auto* box = new QMessageBox(QMessageBox::Warning, tr("提示"), m_strFilterMessage, QMessageBox::Ok, this);
+        auto* box
+            = new QMessageBox(QMessageBox::Warning, tr("提示"), m_strFilterMessage, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("filterMessageBox"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

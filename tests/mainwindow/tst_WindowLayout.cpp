@@ -59,7 +59,8 @@ QString describe(QWidget* w)
         text = button->text();
     else if (auto* box = qobject_cast<QComboBox*>(w))
         text = box->currentText();
-    return QStringLiteral("%1 \"%2\" (%3)").arg(QLatin1String(w->metaObject()->className()), text, w->objectName());
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QLatin1String(w->metaObject()->className()), text, w->objectName());
 }
 
 // Where the text does not fit the size the widget got.
@@ -68,7 +69,8 @@ QString cutText(QWidget* w)
     const QSize hint = w->sizeHint();
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->wordWrap())
-            return label->height() >= label->heightForWidth(label->width()) ? QString() : QStringLiteral("height");
+            return label->height() >= label->heightForWidth(label->width()) ? QString()
+                                                                            : QStringLiteral("height");
         if (!label->pixmap(Qt::ReturnByValue).isNull())
             return QString();
     }
@@ -121,7 +123,8 @@ class tst_WindowLayout : public QObject {
         QListWidget* models = w->modelList();
         if (!models || models->count() == 0)
             return nullptr;
-        QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, models->visualItemRect(models->item(0)).center());
+        QTest::mouseClick(
+            models->viewport(), Qt::LeftButton, {}, models->visualItemRect(models->item(0)).center());
         settle();
         return w;
     }
@@ -131,9 +134,11 @@ class tst_WindowLayout : public QObject {
     {
         QVector<QWidget*> widgets;
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w)))
+            if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)
+                    || qobject_cast<QComboBox*>(w)))
                 continue;
-            if (qobject_cast<QAbstractButton*>(w) && w->parentWidget() && qobject_cast<QTabBar*>(w->parentWidget()))
+            if (qobject_cast<QAbstractButton*>(w) && w->parentWidget()
+                && qobject_cast<QTabBar*>(w->parentWidget()))
                 continue; // the tab bar's scroll arrows
             if (shown(w, window))
                 widgets.append(w);
@@ -155,8 +160,8 @@ class tst_WindowLayout : public QObject {
                 if (a->isAncestorOf(b) || b->isAncestorOf(a))
                     continue;
                 const QRect rb = textRect(b, window);
-                QVERIFY2(!ra.intersects(rb),
-                    qPrintable(describe(a) + QStringLiteral(" overlaps ") + describe(b)));
+                QVERIFY2(
+                    !ra.intersects(rb), qPrintable(describe(a) + QStringLiteral(" overlaps ") + describe(b)));
             }
         }
     }

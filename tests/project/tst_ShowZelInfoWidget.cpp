@@ -34,7 +34,8 @@ private slots:
         // had before it was laid out, which cut the filter panel on short screens); the filter
         // panel keeps its height, the lists take the rest, and a short column scrolls.
         QCOMPARE(w.projectInfoWidget()->minimumHeight(), w.projectInfoWidget()->minimumSizeHint().height());
-        QCOMPARE(w.signalProcessingWidget()->minimumHeight(), w.signalProcessingWidget()->sizeHint().height());
+        QCOMPARE(
+            w.signalProcessingWidget()->minimumHeight(), w.signalProcessingWidget()->sizeHint().height());
         QVERIFY(w.findChild<QScrollArea*>(QStringLiteral("infoScrollArea")));
     }
 

@@ -391,7 +391,8 @@ private slots:
             }
             QCOMPARE(extractReflection(x.data(), m, startLag), plainLag);
             for (int t = 0; t < kReflectTraces; ++t)
-                QVERIFY2(std::memcmp(plain[size_t(t)].data(), g_dReflectTrace[t], sizeof(double) * size_t(m)) == 0,
+                QVERIFY2(
+                    std::memcmp(plain[size_t(t)].data(), g_dReflectTrace[t], sizeof(double) * size_t(m)) == 0,
                     qPrintable(QStringLiteral("trace %1 differs, start lag %2").arg(t).arg(startLag)));
         }
     }

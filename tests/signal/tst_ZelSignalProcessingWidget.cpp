@@ -3,8 +3,8 @@
 
 #include "app/SettingsStore.h"
 
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -144,15 +144,25 @@ private slots:
         QTest::addColumn<QString>("high");
         QTest::addColumn<double>("fs");
         QTest::addColumn<QString>("why");
-        QTest::newRow("high below low") << "6000" << "2500" << 500000.0 << "截止高频必须大于截止低频";
-        QTest::newRow("high equals low") << "2500" << "2500" << 0.0 << "截止高频必须大于截止低频";
-        QTest::newRow("high at fs/2") << "2500" << "250000" << 500000.0 << "截止高频须大于 0 且小于采样频率的一半（250000 Hz）";
-        QTest::newRow("low at 0") << "0" << "6000" << 500000.0 << "截止低频须大于 0";
-        QTest::newRow("both open") << "-1" << "-1" << 500000.0 << "都为 -1";
-        QTest::newRow("not numbers") << "abc" << "12k" << 500000.0 << "截止低频须为整数";
-        QTest::newRow("empty") << "" << "" << 500000.0 << "截止低频须为整数";
-        QTest::newRow("decimal point") << "2500.5" << "6000" << 500000.0 << "截止低频须为整数";
-        QTest::newRow("negative high") << "100" << "-5" << 500000.0 << "截止高频须大于 0";
+        QTest::newRow("high below low") << "6000"
+                                        << "2500" << 500000.0 << "截止高频必须大于截止低频";
+        QTest::newRow("high equals low") << "2500"
+                                         << "2500" << 0.0 << "截止高频必须大于截止低频";
+        QTest::newRow("high at fs/2")
+            << "2500"
+            << "250000" << 500000.0 << "截止高频须大于 0 且小于采样频率的一半（250000 Hz）";
+        QTest::newRow("low at 0") << "0"
+                                  << "6000" << 500000.0 << "截止低频须大于 0";
+        QTest::newRow("both open") << "-1"
+                                   << "-1" << 500000.0 << "都为 -1";
+        QTest::newRow("not numbers") << "abc"
+                                     << "12k" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("empty") << ""
+                               << "" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("decimal point") << "2500.5"
+                                       << "6000" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("negative high") << "100"
+                                       << "-5" << 500000.0 << "截止高频须大于 0";
     }
 
     void refusesCutOffsTheFilterRefuses()
