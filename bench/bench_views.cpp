@@ -129,7 +129,8 @@ void BM_Analysis(benchmark::State& state)
 BENCHMARK(BM_Analysis)->DenseRange(100, 106)->Unit(benchmark::kMillisecond);
 
 // The reflection modes on the waves where the lag search has the most to do: args mode (103,
-// 106), wave (0 flat at 5 mV, 1 all zero, 2 zero-filled after 60 samples), and 1 for a search
+// 106), wave (0 flat at 5 mV, 1 all zero, 2 zero-filled after 60 samples, 3 a straight ramp,
+// whose search takes several paints' slices), and 1 for a search
 // at every paint (the store's count alternates between 8192 and 8191, so the view's kept traces
 // never match) or 0 for plain repaints of an unchanged view.
 void BM_AnalysisWorstCase(benchmark::State& state)
@@ -145,8 +146,11 @@ void BM_AnalysisWorstCase(benchmark::State& state)
         case 1:
             b->values[i] = 0;
             break;
-        default:
+        case 2:
             b->values[i] = i < 60 ? int(100 * std::sin(i * 0.3)) : 0;
+            break;
+        default:
+            b->values[i] = i - 4000; // a ramp: the whole plain search, spread over paints
             break;
         }
     }
@@ -167,7 +171,9 @@ void BM_AnalysisWorstCase(benchmark::State& state)
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_AnalysisWorstCase)->ArgsProduct({{103, 106}, {0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisWorstCase)
+    ->ArgsProduct({{103, 106}, {0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,12 @@
 #include "signal/ReflectionExtraction.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
 
 double g_dRawCopy[kMaxSamples];
 int g_nRawCount = 0;
@@ -173,6 +177,8 @@ public:
         constexpr double kFiniteProducts = 1e150;
         m_bUsable = m >= 2;
         m_nNonFlat = 0;
+        m_flatKind.assign(size_t(std::max(m, 0)), kLive);
+        m_nonFlat.assign(size_t(std::max(m, 0)), 0);
         for (int i = 0; m_bUsable && i + 1 < m; ++i) {
             const double a = x[i], b = x[i + 1];
             if (!(std::fabs(a) <= kFiniteProducts)) { // NaN too
@@ -180,9 +186,9 @@ public:
                 break;
             }
             const bool flat = a == b;
-            s_flatKind[i] = flat ? (a == 0.0 ? kZeroPair : kFlatPair) : kLive;
+            m_flatKind[size_t(i)] = flat ? (a == 0.0 ? kZeroPair : kFlatPair) : kLive;
             if (!flat)
-                s_nonFlat[m_nNonFlat++] = i;
+                m_nonFlat[size_t(m_nNonFlat++)] = i;
         }
         if (m_bUsable && !(std::fabs(x[m - 1]) <= kFiniteProducts))
             m_bUsable = false;
@@ -217,16 +223,16 @@ public:
         // i + lag is live.
         int p = 0; // into s_nonFlat as i
         int q = 0; // into s_nonFlat as i + lag
-        while (q < m_nNonFlat && s_nonFlat[q] < lag)
+        while (q < m_nNonFlat && m_nonFlat[q] < lag)
             ++q;
         for (;;) {
-            const int ip = p < m_nNonFlat && s_nonFlat[p] < len - 1 ? s_nonFlat[p] : INT32_MAX;
+            const int ip = p < m_nNonFlat && m_nonFlat[p] < len - 1 ? m_nonFlat[p] : INT32_MAX;
             int iq = INT32_MAX;
             while (q < m_nNonFlat) {
-                const int i = s_nonFlat[q] - lag;
+                const int i = m_nonFlat[q] - lag;
                 if (i >= len - 1)
                     break;
-                if (s_flatKind[i] == kFlatPair) {
+                if (m_flatKind[i] == kFlatPair) {
                     iq = i;
                     break;
                 }
@@ -268,8 +274,9 @@ public:
 
 private:
     enum : unsigned char { kLive, kFlatPair, kZeroPair };
-    static unsigned char s_flatKind[kMaxSamples];
-    static int s_nonFlat[kMaxSamples];
+    std::vector<unsigned char> m_flatKind;
+    std::vector<int> m_nonFlat;
+    // Scratch of one hasPeak call.
     static double s_winValue[2 * kReflectKeep + 2];
     static int s_winIndex[2 * kReflectKeep + 2];
     static int s_nWin;
@@ -282,45 +289,98 @@ private:
     bool m_bUsable = false;
 };
 
-unsigned char SparseLagSearch::s_flatKind[kMaxSamples];
-int SparseLagSearch::s_nonFlat[kMaxSamples];
 double SparseLagSearch::s_winValue[2 * kReflectKeep + 2];
 int SparseLagSearch::s_winIndex[2 * kReflectKeep + 2];
 int SparseLagSearch::s_nWin = 0;
 
 } // namespace
 
-int extractReflection(const double* x, int m, int startLag)
-{
-    m = std::clamp(m, 0, kMaxSamples);
-    // The raw copy and so the onset are the same at every lag: take them once. What each step
-    // leaves in the buffers is the same as with extractReflectionStep.
-    copyRaw(m, x);
-    const int k = findOnset();
-    auto step = [&](int lag) {
-        reflectionRatio(lag, m, x, g_dWork);
-        return shapeTrace(m, k);
-    };
+// The search's state between slices: its own copy of the input, the onset, the sparse test and
+// the lag reached. The module buffers are only scratch between slices (another search may use
+// them meanwhile); the result is computed into them at the end.
+struct ReflectionSearch::State {
+    std::vector<double> x;
+    int m = 0;
+    int k = -1;
+    int lag = 0;
+    bool done = false;
+    std::unique_ptr<SparseLagSearch> sparse;
 
-    int lag = startLag;
-    const SparseLagSearch sparse(x, m, k);
-    if (sparse.usable()) {
-        // Lag 0 (and a negative one) takes the plain step; from lag 1 on the sparse test decides,
-        // and the lag it stops at is computed in full for the trace.
-        while (lag < m && (lag < 1 ? step(lag) == 0 : !sparse.hasPeak(lag)))
-            ++lag;
-        step(lag);
-    } else {
-        while (step(lag) == 0 && lag < m)
-            ++lag;
+    int step(int at)
+    {
+        reflectionRatio(at, m, x.data(), g_dWork);
+        return shapeTrace(m, k);
     }
-    const int found = lag;
+};
+
+ReflectionSearch::ReflectionSearch(const double* x, int m, int startLag)
+    : d(std::make_unique<State>())
+{
+    d->m = std::clamp(m, 0, kMaxSamples);
+    d->x.assign(x, x + d->m);
+    d->x.resize(size_t(kMaxSamples), 0.0); // the ratio never reads past m, but keep the buffer whole
+    // The raw copy and so the onset are the same at every lag: take them once.
+    copyRaw(d->m, d->x.data());
+    d->k = findOnset();
+    d->lag = startLag;
+    d->sparse = std::make_unique<SparseLagSearch>(d->x.data(), d->m, d->k);
+}
+
+ReflectionSearch::~ReflectionSearch() = default;
+
+bool ReflectionSearch::done() const
+{
+    return d->done;
+}
+
+int ReflectionSearch::foundLag() const
+{
+    return d->lag;
+}
+
+bool ReflectionSearch::run(double budgetMs)
+{
+    if (d->done)
+        return true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const int m = d->m;
+    const bool sparse = d->sparse->usable();
+    // The clock is read every few lags; a slice always gets at least that far.
+    for (int n = 1;; ++n) {
+        const int lag = d->lag;
+        bool found;
+        if (sparse) {
+            // Lag 0 (and a negative one) takes the plain step; from lag 1 on the sparse test
+            // decides.
+            found = lag >= m || (lag < 1 ? d->step(lag) != 0 : d->sparse->hasPeak(lag));
+        } else {
+            found = d->step(lag) != 0 || lag >= m;
+        }
+        if (found)
+            break;
+        ++d->lag;
+        if (n % 8 == 0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+            return false;
+    }
+    // The lag found, in full, and the next two, as the plain search leaves them.
+    copyRaw(m, d->x.data());
+    int lag = d->lag;
+    d->step(lag);
     for (auto& trace : g_dReflectTrace) {
         std::memcpy(trace, g_dWork, sizeof(double) * size_t(m));
         ++lag;
-        step(lag);
+        d->step(lag);
     }
-    return found;
+    d->done = true;
+    return true;
+}
+
+int extractReflection(const double* x, int m, int startLag)
+{
+    ReflectionSearch search(x, m, startLag);
+    search.run(std::numeric_limits<double>::infinity());
+    return search.foundLag();
 }
 
 int extractReflection(const double* x, int startLag)

@@ -12,7 +12,9 @@
 #include "app/SettingsStore.h"
 #include "signal/SignalRoutines.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,22 @@ ValueRange truncatedRange(const double* v, int n)
     return r;
 }
 
+// While the reflection search runs: the three bands' centre lines and a word on what is coming.
+void drawSearchPending(QPainter& p, int left, int top, int w, int h)
+{
+    p.save();
+    p.setPen(Qt::gray);
+    const int h6 = h / 6;
+    for (int band = 0; band < 3; ++band) {
+        const int yc = (2 * band + 1) * h6 + top;
+        p.drawLine(left, yc, left + w, yc);
+    }
+    p.setPen(Qt::black);
+    p.drawText(QRect(left, top, w, h), Qt::AlignCenter,
+        QCoreApplication::translate("ZelSingleWaveAssistantWidget", "正在提取反射信号…"));
+    p.restore();
+}
+
 } // namespace
 
 void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) const
@@ -94,10 +112,17 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
     if (mode == kReflection || mode == kFilteredReflection) {
         if (!m_pReflectCache)
             m_pReflectCache = std::make_unique<ReflectionTraceCache>();
-        const ReflectionTraceCache::Traces& traces
-            = m_pReflectCache->traces(mode, SignalParams::fromStore(), b.x.data());
+        const ReflectionTraceCache::Traces* traces = m_pReflectCache->traces(
+            mode, SignalParams::fromStore(), b.x.data(), ReflectionTraceCache::sliceBudgetMs());
+        if (!traces) {
+            drawSearchPending(p, f.left, f.top, f.w, f.h);
+            // The search goes on at the next paint, which comes after the events waiting now.
+            auto* self = const_cast<ZelSingleWaveAssistantWidget*>(this);
+            QTimer::singleShot(0, self, [self] { self->update(); });
+            return;
+        }
         for (int t = 0; t < 3; ++t)
-            b.traces[t] = traces[size_t(t)].data();
+            b.traces[t] = (*traces)[size_t(t)].data();
     } else {
         runAnalysis(mode, b);
     }

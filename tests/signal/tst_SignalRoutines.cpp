@@ -397,6 +397,64 @@ private slots:
         }
     }
 
+    // In slices, two searches taking turns: each ends where the whole search ends, with the
+    // same traces.
+    void searchInSlicesMatchesTheWholeSearch()
+    {
+        const int m = 1500;
+        std::vector<double> ramp(static_cast<size_t>(m), 0.0);
+        std::vector<double> burst(static_cast<size_t>(m), 0.0);
+        for (int i = 0; i < m; ++i) {
+            ramp[size_t(i)] = i - 700.0;
+            if (i >= 300 && i < 360)
+                burst[size_t(i)] = std::trunc(3000.0 * std::sin(i * 0.09)) + 20.0;
+        }
+        const auto whole = [&](const std::vector<double>& x, int startLag) {
+            const int lag = extractReflection(x.data(), m, startLag);
+            std::vector<double> traces;
+            for (const auto& t : g_dReflectTrace)
+                traces.insert(traces.end(), t, t + m);
+            return std::make_pair(lag, traces);
+        };
+        const auto wholeRamp = whole(ramp, 0);
+        const auto wholeBurst = whole(burst, 3);
+        QCOMPARE(wholeRamp.first, m); // no lag gives a peak on a ramp
+
+        ReflectionSearch a(ramp.data(), m, 0);
+        ReflectionSearch b(burst.data(), m, 3);
+        // Takes the result once a slice finishes the search (the traces are in the buffers then).
+        const auto slice = [&](ReflectionSearch& search, std::pair<int, std::vector<double>>& out) {
+            if (!out.second.empty())
+                return true;
+            if (!search.run(0.0))
+                return false;
+            out.first = search.foundLag();
+            for (const auto& t : g_dReflectTrace)
+                out.second.insert(out.second.end(), t, t + m);
+            return true;
+        };
+        std::pair<int, std::vector<double>> slicedA, slicedB;
+        int slices = 0;
+        while (slices < 100000) {
+            ++slices;
+            const bool doneA = slice(a, slicedA);
+            const bool doneB = slice(b, slicedB);
+            if (doneA && doneB)
+                break;
+        }
+        QVERIFY(slices > 10);
+        QVERIFY(a.done() && b.done());
+        QCOMPARE(slicedA.first, wholeRamp.first);
+        QCOMPARE(slicedB.first, wholeBurst.first);
+        QVERIFY(std::memcmp(
+                    slicedA.second.data(), wholeRamp.second.data(), sizeof(double) * wholeRamp.second.size())
+            == 0);
+        QVERIFY(std::memcmp(slicedB.second.data(), wholeBurst.second.data(),
+                    sizeof(double) * wholeBurst.second.size())
+            == 0);
+        QVERIFY(a.run(0.0)); // done stays done
+    }
+
     void extractionOddCounts_data()
     {
         QTest::addColumn<int>("count");

@@ -304,6 +304,29 @@ private slots:
         QCOMPARE(p->reflectionCache()->computeCount(), 5);
     }
 
+    // A search that does not finish in its slice draws a placeholder and goes on at the next
+    // paint, until the traces are those of a search done in one go.
+    void reflectionSearchRunsInSlices()
+    {
+        analysisSettings(103);
+        const SharedWaveBlock ramp = wave([](int i) { return i - 500; });
+        ZelSingleWaveWidget whole;
+        ReflectionTraceCache::setSliceBudgetMs(1e9);
+        const QImage expected = paint(showView(whole, 2, record(), ramp));
+
+        ReflectionTraceCache::setSliceBudgetMs(0.0);
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = showView(v, 2, record(), ramp);
+        QVERIFY(p);
+        paint(p);
+        QVERIFY(p->reflectionCache()->pending());
+        // The view asks for its next paints itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!p->reflectionCache()->pending(), 20000);
+        ReflectionTraceCache::setSliceBudgetMs(8.0);
+        QCOMPARE(p->reflectionCache()->computeCount(), 1);
+        QCOMPARE(paint(p), expected);
+    }
+
     void greyModeShowsTheRawWave()
     {
         SettingsStore* st = analysisSettings(100);
