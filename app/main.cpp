@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ApplicationLook.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/QtTranslations.h"
 
 #include <QApplication>
 #include <QTextCodec>
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Halvix"));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setupApplicationLook();
+    installQtTranslations(app);
 
     auto* window = new MainWindow;
     window->show();
