@@ -119,7 +119,8 @@ int runReport(const QStringList& arguments)
         if (!f.open(QIODevice::ReadOnly))
             return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
-        if (paramBytes.size() != int(sizeof(ProjectInfoBlock)))
+        ProjectInfoBlock check;
+        if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))
             return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)").arg(f.fileName()));
     }
 

@@ -302,11 +302,10 @@ void PrinterSetupDialog::on_pushButton_6_clicked()
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(sizeof(ProjectInfoBlock) + 1);
-    if (bytes.size() != int(sizeof(ProjectInfoBlock))) {
+    if (!ProjectInfoBlock::fromFileBytes(bytes, storeBlock())) {
         showMessage(Critical, tr("错误"), tr("参数导入失败，请重试！"));
         return;
     }
-    std::memcpy(SettingsStore::instance()->projectBlock, bytes.constData(), sizeof(ProjectInfoBlock));
     loadProjectFields();
 }
 
