@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -143,6 +146,8 @@ QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
 {
     const auto entry = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
     QFont font(ReportParams::printFamily(entry.first));
+    // Grey edges only: coloured sub-pixel fringes would fill a page image's palette.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     if (entry.second > 0)
         font.setPointSize(entry.second * (m_bImageMode ? 2 : 1) + extraPoints);
     return font;
@@ -312,34 +317,51 @@ QByteArray ZelReportRenderer::encodePng(const QImage& image)
         indexed = QImage(image.size(), QImage::Format_Indexed8);
         indexed.setDotsPerMeterX(image.dotsPerMeterX());
         indexed.setDotsPerMeterY(image.dotsPerMeterY());
+        // Most of a page is white: whole white rows are one memset, and within a row a small
+        // direct-mapped cache spares the hash lookups.
+        const std::vector<QRgb> whiteRow(size_t(image.width()), qRgb(255, 255, 255));
+        int white = -1;
+        QRgb cacheKey[64];
+        int cacheValue[64];
+        std::fill(std::begin(cacheValue), std::end(cacheValue), -1);
         bool fits = true;
+        auto lookup = [&](QRgb c) {
+            const int slot = int((c ^ (c >> 7) ^ (c >> 15)) & 63);
+            if (cacheValue[slot] >= 0 && cacheKey[slot] == c)
+                return cacheValue[slot];
+            auto it = index.constFind(c);
+            if (it == index.constEnd()) {
+                if (table.size() == 256)
+                    return -1;
+                it = index.insert(c, table.size());
+                table.append(c);
+            }
+            cacheKey[slot] = c;
+            cacheValue[slot] = it.value();
+            return it.value();
+        };
         for (int y = 0; y < image.height() && fits; ++y) {
             const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             uchar* dst = indexed.scanLine(y);
-            QRgb last = 0;
-            int lastIndex = -1;
+            if (std::memcmp(src, whiteRow.data(), whiteRow.size() * sizeof(QRgb)) == 0) {
+                if (white < 0)
+                    white = lookup(qRgb(255, 255, 255));
+                std::memset(dst, white, size_t(image.width()));
+                continue;
+            }
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = src[x] | 0xff000000u;
-                if (c != last || lastIndex < 0) {
-                    auto it = index.constFind(c);
-                    if (it == index.constEnd()) {
-                        if (table.size() == 256) {
-                            fits = false;
-                            break;
-                        }
-                        it = index.insert(c, table.size());
-                        table.append(c);
-                    }
-                    last = c;
-                    lastIndex = it.value();
+                const int i = lookup(src[x] | 0xff000000u);
+                if (i < 0) {
+                    fits = false;
+                    break;
                 }
-                dst[x] = uchar(lastIndex);
+                dst[x] = uchar(i);
             }
         }
         if (fits)
             indexed.setColorTable(table);
-        else
-            indexed = QImage();
+        else // more colours than a palette holds (a face drawn with colour fringes): Qt's nearest
+            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
