@@ -51,6 +51,12 @@ QString fitWrapped(const QFontMetricsF& fm, const QRectF& r, const QString& text
     return text.left(lo) + QStringLiteral("…");
 }
 
+// Red marks and joints: 6 pixels, and at least half a millimetre on a fine printer.
+double markPenWidth(QPainter* p)
+{
+    return std::max(6.0, p->device()->logicalDpiX() / 50.0);
+}
+
 } // namespace
 
 QVector<QPointF> ZelReportRenderer::tracePoints(
@@ -187,7 +193,7 @@ void ZelReportRenderer::drawWave(QPainter* painter, const QRectF& rect, int k)
     painter->drawPolyline(pts.constData(), pts.size());
 
     if (m_params.showMarkLine) {
-        painter->setPen(QPen(Qt::red, 6));
+        painter->setPen(QPen(Qt::red, markPenWidth(painter)));
         const double d = rect.width() / n, left = rect.left();
         const double xHead = cut(rec.nHeadPos * d + left), xTail = cut(rec.nTailPos * d + left);
         const double xFree = cut(rec.nFreePos * d + left);
@@ -271,10 +277,14 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
     const QString topText = QStringLiteral(" %1").arg(edge);
     const QString zeroText = QStringLiteral(" 0");
     const QString bottomText = QStringLiteral(" %1").arg(-edge);
-    painter->drawText(QRectF(left, top + 2, fm.horizontalAdvance(topText) + 10, h), Qt::AlignHCenter, topText);
-    painter->drawText(
-        QRectF(left + 2, top + H / 2 - h, fm.horizontalAdvance(zeroText) + 10, h), Qt::AlignLeft, zeroText);
-    painter->drawText(
+    // On a white ground: the head pulse runs right under them.
+    auto amplitude = [&](const QRectF& r, int flags, const QString& text) {
+        painter->fillRect(fm.boundingRect(r, flags, text), Qt::white);
+        painter->drawText(r, flags, text);
+    };
+    amplitude(QRectF(left, top + 2, fm.horizontalAdvance(topText) + 10, h), Qt::AlignHCenter, topText);
+    amplitude(QRectF(left + 2, top + H / 2 - h, fm.horizontalAdvance(zeroText) + 10, h), Qt::AlignLeft, zeroText);
+    amplitude(
         QRectF(left, top + H - 2 * h, fm.horizontalAdvance(bottomText) + 10, h), Qt::AlignHCenter, bottomText);
 }
 
@@ -309,7 +319,7 @@ void ZelReportRenderer::drawBoltSketch(QPainter* painter, const QRectF& rectF, i
             painter->drawEllipse(QPointF(centre.x(), 2.5 * H / 5 + top), (xe - xs) / 2, H / 4.0);
             break;
         case 2:
-            painter->setPen(QPen(Qt::red, 6));
+            painter->setPen(QPen(Qt::red, markPenWidth(painter)));
             painter->drawLine(QLineF(left + xs, top + 4.0 * H / 5, left + xe, top + H / 5.0));
             painter->setPen(black);
             break;
