@@ -309,7 +309,8 @@ void ZelReportRenderer::renderPageImage(QImage& image)
 QByteArray ZelReportRenderer::encodePng(const QImage& image)
 {
     // A page holds black, white, a few greys, red and the antialiased edges of text: a palette
-    // of the colours met keeps it exact and makes PNG encoding several times faster than RGB.
+    // of the colours met (greys to within one level) makes PNG encoding several times faster
+    // than RGB.
     QImage indexed;
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
         QHash<QRgb, int> index;
@@ -350,7 +351,13 @@ QByteArray ZelReportRenderer::encodePng(const QImage& image)
                 continue;
             }
             for (int x = 0; x < image.width(); ++x) {
-                const int i = lookup(src[x] | 0xff000000u);
+                QRgb c = src[x] | 0xff000000u;
+                // Antialiased text alone can use all 256 greys: odd greys take their even
+                // neighbour (a step of 1/255, invisible), leaving room for the other colours.
+                const int v = qRed(c);
+                if (v == qGreen(c) && v == qBlue(c) && v != 255)
+                    c = qRgb(v & ~1, v & ~1, v & ~1);
+                const int i = lookup(c);
                 if (i < 0) {
                     fits = false;
                     break;

@@ -368,7 +368,17 @@ private slots:
         r.renderPageImage(img);
         const QImage back = QImage::fromData(ZelReportRenderer::encodePng(img), "PNG");
         QCOMPARE(back.size(), img.size());
-        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), img);
+        const QImage rgb = back.convertToFormat(QImage::Format_RGB32);
+        // greys within one level, every other colour exact
+        int differ = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb a = rgb.pixel(x, y), b = img.pixel(x, y);
+                const bool grey = qRed(b) == qGreen(b) && qGreen(b) == qBlue(b);
+                differ += grey ? qAbs(qRed(a) - qRed(b)) > 1 || qRed(a) != qGreen(a) || qGreen(a) != qBlue(a)
+                               : (a & 0xffffff) != (b & 0xffffff);
+            }
+        QCOMPARE(differ, 0);
     }
 };
 
