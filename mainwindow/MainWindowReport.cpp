@@ -77,9 +77,11 @@ PrinterOperation* MainWindow::printerOperation()
             UserMessage::show(this, k, title.isEmpty() ? (k == UserMessage::Critical ? tr("错误") : tr("提示")) : title,
                 text);
         });
+    // The saved path stays readable below, also when a viewer takes the file a moment later (or,
+    // as xdg-open can, fails to after saying yes).
     connect(m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
-        if (!opened)
-            statusBar()->showMessage(tr("已保存：%1（没有可打开它的程序）").arg(QDir::toNativeSeparators(path)));
+        const QString shown = QDir::toNativeSeparators(path);
+        statusBar()->showMessage(opened ? tr("已保存：%1").arg(shown) : tr("已保存：%1（没有可打开它的程序）").arg(shown));
     });
     return m_pPrinterOperation;
 }
