@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
     if (!site.write(dir.path()))
         return 1;
-    const QString project = dir.filePath(site.name + QStringLiteral("/") + site.name + QStringLiteral(".abp"));
+    const QString project
+        = dir.filePath(site.name + QStringLiteral("/") + site.name + QStringLiteral(".abp"));
     QStringList names;
     ReportData probe;
     if (!ReportModelLoader::loadFile(project, {}, false, probe, nullptr, &names)

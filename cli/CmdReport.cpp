@@ -73,8 +73,8 @@ const Output kOutputs[] = {
 
 int runReport(const QStringList& arguments)
 {
-    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"), QStringLiteral("--cols"),
-        QStringLiteral("--params")};
+    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
+        QStringLiteral("--cols"), QStringLiteral("--params")};
     for (const Output& o : kOutputs)
         valueOptions << QLatin1String(o.option);
     const cli::Args args(arguments, valueOptions, {});
@@ -121,7 +121,8 @@ int runReport(const QStringList& arguments)
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
         ProjectInfoBlock check;
         if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))
-            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)").arg(f.fileName()));
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)")
+                                 .arg(f.fileName()));
     }
 
     QStringList all;
@@ -138,7 +139,8 @@ int runReport(const QStringList& arguments)
     if (!ReportModelLoader::loadFile(job.project, names, output->withWaves, job.data, &error))
         return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
     if (job.data.isEmpty())
-        return cli::fail(QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
+        return cli::fail(
+            QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
     if (!paramBytes.isEmpty())
         std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
 

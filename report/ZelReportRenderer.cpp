@@ -41,7 +41,8 @@ void cellText(QPainter* p, const QRectF& r, const QString& text, Qt::Alignment a
     // A long name first gets a smaller face (down to 60 %), and only then loses its end.
     QFont font = p->font();
     const double size = font.pointSizeF();
-    for (double f = 0.9; size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
+    for (double f = 0.9;
+         size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
          f -= 0.1)
         font.setPointSizeF(size * f);
     p->setFont(font);
@@ -144,7 +145,8 @@ double ZelReportRenderer::depthMetres(const ModelRecord& rec, int s)
 
 QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
 {
-    const auto entry = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
+    const auto entry
+        = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
     QFont font(ReportParams::printFamily(entry.first));
     // Grey edges only: coloured sub-pixel fringes would fill a page image's palette.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
@@ -170,7 +172,8 @@ void ZelReportRenderer::computePageLayout(QPainter* painter)
     l.dMarginRight = w13 * l.fScaleX + 100;
     l.dMarginBottom = 100;
     const QRect win = painter->window();
-    l.sizeContent = QSizeF(win.width() - l.dMarginLeft - l.dMarginRight, win.height() - l.dMarginTop - l.dMarginBottom);
+    l.sizeContent
+        = QSizeF(win.width() - l.dMarginLeft - l.dMarginRight, win.height() - l.dMarginTop - l.dMarginBottom);
     l.fHeadH = float(l.fSpacing + h13 * l.fScaleY);
     l.fProjectH = float(3 * (l.fSpacing + h10 * l.fScaleY));
     l.fFooterH = float(2 * (l.fSpacing + h10 * l.fScaleY));
@@ -262,15 +265,17 @@ void ZelReportRenderer::drawFooterBand(QPainter* painter)
     const struct {
         const char* label;
         S::Slot slot;
-    } cells[] = {{"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
+    } cells[] = {
+        {"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
     painter->save();
     painter->setPen(Qt::black);
     painter->setFont(reportFont(ReportParams::ProjectFont));
     for (int i = 0; i < 4; ++i) {
         const double x = l.dMarginLeft + 2 * i * w;
-        cellText(painter, QRectF(x, y, w, l.fFooterRowH), QString::fromUtf8(cells[i].label), Qt::AlignHCenter, false);
-        cellText(painter, QRectF(x + w, y, w, l.fFooterRowH), QStringLiteral("  ") + blockText(b, cells[i].slot),
-            Qt::AlignLeft, false);
+        cellText(painter, QRectF(x, y, w, l.fFooterRowH), QString::fromUtf8(cells[i].label), Qt::AlignHCenter,
+            false);
+        cellText(painter, QRectF(x + w, y, w, l.fFooterRowH),
+            QStringLiteral("  ") + blockText(b, cells[i].slot), Qt::AlignLeft, false);
     }
     painter->restore();
 }
@@ -394,7 +399,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     }
     const QByteArray png = encodePng(image);
     QSaveFile file(path);
-    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
+        || !file.commit()) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(path);
         return false;

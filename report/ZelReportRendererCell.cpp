@@ -151,7 +151,8 @@ void ZelReportRenderer::drawCellTitle(QPainter* painter, const QRectF& rect, int
     };
     for (const auto& c : cells) {
         painter->drawRect(c.r);
-        painter->drawText(c.r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(c.text, Qt::ElideRight, c.r.width()));
+        painter->drawText(
+            c.r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(c.text, Qt::ElideRight, c.r.width()));
     }
 }
 
@@ -234,7 +235,8 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
     const double fs = double(std::uint32_t(rec.nSampleRate));
     if (m_params.axisMode != 0) {
         const double mps = LengthScale::metresPerSample(rec.nConcreteSegV, rec.nSampleRate);
-        const auto ticks = LengthScale::ticks(rec.nHeadPos, n, left, W, mps, LengthScale::stepFor(n, mps, 30));
+        const auto ticks
+            = LengthScale::ticks(rec.nHeadPos, n, left, W, mps, LengthScale::stepFor(n, mps, 30));
         const double ly = cut(a + 2 - double(int(h) / 2));
         for (const LengthScale::Tick& t : ticks) {
             painter->drawLine(QLineF(t.x, a + 2 - h, t.x, a + 2));
@@ -263,7 +265,8 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
             }
         }
         const QString zero = QString::asprintf("%.3f", 0.0);
-        painter->drawText(QRectF(left + 2, cut(a - double(int(h) / 2)), cut(1.1 * fm.horizontalAdvance(zero)), 2 * h),
+        painter->drawText(
+            QRectF(left + 2, cut(a - double(int(h) / 2)), cut(1.1 * fm.horizontalAdvance(zero)), 2 * h),
             Qt::AlignCenter, zero);
     }
 
@@ -283,9 +286,10 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
         painter->drawText(r, flags, text);
     };
     amplitude(QRectF(left, top + 2, fm.horizontalAdvance(topText) + 10, h), Qt::AlignHCenter, topText);
-    amplitude(QRectF(left + 2, top + H / 2 - h, fm.horizontalAdvance(zeroText) + 10, h), Qt::AlignLeft, zeroText);
     amplitude(
-        QRectF(left, top + H - 2 * h, fm.horizontalAdvance(bottomText) + 10, h), Qt::AlignHCenter, bottomText);
+        QRectF(left + 2, top + H / 2 - h, fm.horizontalAdvance(zeroText) + 10, h), Qt::AlignLeft, zeroText);
+    amplitude(QRectF(left, top + H - 2 * h, fm.horizontalAdvance(bottomText) + 10, h), Qt::AlignHCenter,
+        bottomText);
 }
 
 void ZelReportRenderer::drawBoltSketch(QPainter* painter, const QRectF& rectF, int k)
@@ -352,7 +356,8 @@ void ZelReportRenderer::drawDefectList(QPainter* painter, const QRectF& rect, in
                                  .arg(depth(f.nStart), depth(f.nEnd), FlawEntity::typeName(f.nType),
                                      FlawEntity::levelName(f.nLevel));
         const QRectF line(rect.left(), rect.top() + i * r, rect.width(), r);
-        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, line.width()));
+        painter->drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, line.width()));
     }
 }
 

@@ -36,7 +36,8 @@ int projectParam(const std::uint8_t* data, std::size_t size)
         if (!text.startsWith(block.text(s)))
             std::abort();
         if (slot + 1 < ProjectInfoBlock::TextSlotCount
-            && std::memcmp(block.szSlots[slot + 1], before.szSlots[slot + 1], ProjectInfoBlock::kSlotSize) != 0)
+            && std::memcmp(block.szSlots[slot + 1], before.szSlots[slot + 1], ProjectInfoBlock::kSlotSize)
+                != 0)
             std::abort();
     }
     if (std::memcmp(block.switches, before.switches, sizeof block.switches) != 0

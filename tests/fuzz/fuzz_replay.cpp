@@ -42,9 +42,8 @@ int main(int argc, char** argv)
     const struct {
         const char* dir;
         Entry entry;
-    } kTargets[]
-        = {{"datafile", &fuzz::dataFile}, {"project", &fuzz::projectFile}, {"analysis", &fuzz::analysis},
-            {"projectparam", &fuzz::projectParam}};
+    } kTargets[] = {{"datafile", &fuzz::dataFile}, {"project", &fuzz::projectFile},
+        {"analysis", &fuzz::analysis}, {"projectparam", &fuzz::projectParam}};
     int failed = 0;
     for (const auto& t : kTargets) {
         const int n = replay(QDir(root).filePath(QLatin1String(t.dir)), t.entry);

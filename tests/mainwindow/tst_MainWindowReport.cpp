@@ -98,7 +98,8 @@ private slots:
         auto w = openSite();
         w->actionFilePrintSetup->trigger();
         QCOMPARE(w->reportDialogs, QStringList({"PrinterSetupDialog"}));
-        auto* edit = w->printerOperation()->setupDialog()->findChild<QLineEdit*>(QStringLiteral("lineEdit_22"));
+        auto* edit
+            = w->printerOperation()->setupDialog()->findChild<QLineEdit*>(QStringLiteral("lineEdit_22"));
         QCOMPARE(edit->text(), w->projectBlock().text(ProjectInfoBlock::ReportNo));
         QVERIFY(!edit->text().isEmpty());
     }
@@ -111,10 +112,11 @@ private slots:
         QStringList asked, opened;
         const QString typed = m_dir->filePath(QStringLiteral("报告 #1")); // no suffix, a "#"
         PrinterOperation* op = w->printerOperation();
-        op->setSaveFileChooser([&](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
-            asked << title << proposed << filter;
-            return typed;
-        });
+        op->setSaveFileChooser(
+            [&](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
+                asked << title << proposed << filter;
+                return typed;
+            });
         op->setFileOpener([&](const QString& path) {
             opened << path;
             return false;
@@ -134,10 +136,12 @@ private slots:
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         if (info.waitForFinished(30000))
-            QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
+            QVERIFY(
+                QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
 
         // cancelled: nothing happens
-        op->setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+        op->setSaveFileChooser(
+            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
         QFile::remove(pdf);
         w->actionFileExportToPdf->trigger();
         QVERIFY(!QFile::exists(pdf));

@@ -106,7 +106,8 @@ private slots:
         QPainter p(&dev);
         r.computePageLayout(&p);
         r.drawHeadBlock(&p);
-        QVERIFY(dev.engine().allText().contains(QStringLiteral("报告编号：") + QString(12, QLatin1Char(' '))));
+        QVERIFY(
+            dev.engine().allText().contains(QStringLiteral("报告编号：") + QString(12, QLatin1Char(' '))));
         ReportParams params = r.params();
         params.block.setText(ProjectInfoBlock::ReportNo, QStringLiteral("HX-7"));
         r.setParams(params);
@@ -128,7 +129,8 @@ private slots:
         // nothing invented: no length, compactness or class that the record does not hold
         r.drawPage(&p);
         for (const QString& t : dev.engine().allText())
-            QVERIFY2(!t.contains(QStringLiteral("7.320")) && !t.contains(QStringLiteral("90.0")), qPrintable(t));
+            QVERIFY2(
+                !t.contains(QStringLiteral("7.320")) && !t.contains(QStringLiteral("90.0")), qPrintable(t));
     }
 
     void longDescriptionIsCutWithAnEllipsis()
@@ -345,7 +347,8 @@ private slots:
         r.startPass();
         QVERIFY(r.renderPageImage());
         QVERIFY(r.renderPageImage());
-        QCOMPARE(r.images(), QStringList({dir.filePath("tmpImages/site_1.png"), dir.filePath("tmpImages/site_2.png")}));
+        QCOMPARE(r.images(),
+            QStringList({dir.filePath("tmpImages/site_1.png"), dir.filePath("tmpImages/site_2.png")}));
         QCOMPARE(r.pageNo(), 3);
         const QImage img(r.images().first());
         QCOMPARE(img.size(), QSize(1680, 2376));

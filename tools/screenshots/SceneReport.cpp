@@ -109,10 +109,12 @@ bool sceneReportPage(ScreenshotContext& ctx)
     const QString out = QDir(ctx.outDir()).filePath(QStringLiteral("report-page-1"));
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
-            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, out});
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+            pdf, out});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ctx.setError(QStringLiteral("pdftoppm failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError())));
+        ctx.setError(
+            QStringLiteral("pdftoppm failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError())));
         return false;
     }
     return true;
