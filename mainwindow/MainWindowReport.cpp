@@ -70,12 +70,11 @@ PrinterOperation* MainWindow::printerOperation()
     m_pPrinterOperation->setWindowFlags(Qt::Widget);
     m_pPrinterOperation->hide();
     m_pPrinterOperation->setMessageSink(
-        [this](PrinterOperation::MessageKind kind, const QString& title, const QString& text) {
-            const UserMessage::Kind k = kind == PrinterOperation::Critical ? UserMessage::Critical
-                : kind == PrinterOperation::Warning                        ? UserMessage::Warning
-                                                                           : UserMessage::Information;
-            UserMessage::show(this, k,
-                title.isEmpty() ? (k == UserMessage::Critical ? tr("错误") : tr("提示")) : title, text);
+        [this](ReportMessage::Kind kind, const QString& title, const QString& text) {
+            const UserMessage::Kind k = kind == ReportMessage::Critical ? UserMessage::Critical
+                : kind == ReportMessage::Warning                        ? UserMessage::Warning
+                                                                        : UserMessage::Information;
+            UserMessage::show(this, k, title, text);
         });
     // The saved path stays readable below, also when a viewer takes the file a moment later (or,
     // as xdg-open can, fails to after saying yes).

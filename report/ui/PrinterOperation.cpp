@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -34,7 +33,7 @@ PrinterOperation::PrinterOperation(QWidget* parent)
     connect(
         m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
-        [this](const QString& text) { showMessage(Critical, text); });
+        [this](const QString& text) { showMessage(ReportMessage::Critical, text); });
 }
 
 PrinterOperation::~PrinterOperation()
@@ -45,33 +44,16 @@ PrinterOperation::~PrinterOperation()
     delete m_pPrinter;
 }
 
-void PrinterOperation::setMessageSink(MessageSink sink)
+void PrinterOperation::setMessageSink(ReportMessage::Sink sink)
 {
     m_message = sink;
-    if (!sink) {
-        m_pSetupDialog->setMessageSink({});
-        return;
-    }
-    m_pSetupDialog->setMessageSink(
-        [sink](PrinterSetupDialog::MessageKind kind, const QString& title, const QString& text) {
-            Q_UNUSED(title)
-            sink(MessageKind(kind), QString(), text);
-        });
+    m_pSetupDialog->setMessageSink(sink);
 }
 
 void PrinterOperation::showMessage(MessageKind kind, const QString& text)
 {
-    const QString title = kind == Critical ? tr("错误") : tr("提示");
-    if (m_message) {
-        m_message(kind, title, text);
-        return;
-    }
-    if (kind == Critical)
-        QMessageBox::critical(this, title, text);
-    else if (kind == Warning)
-        QMessageBox::warning(this, title, text);
-    else
-        QMessageBox::information(this, title, text);
+    ReportMessage::show(
+        this, m_message, kind, kind == ReportMessage::Critical ? tr("错误") : tr("提示"), text);
 }
 
 int PrinterOperation::runDialog(QDialog* dialog)
@@ -120,7 +102,7 @@ void PrinterOperation::outputToPrint()
     const bool available
         = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
     if (!available) {
-        showMessage(Warning,
+        showMessage(ReportMessage::Warning,
             tr("没有可用的打印机（系统中未安装打印队列），报告未打印。\n可用“导出PDF”把报告保存为PDF文件，再"
                "在其他计算机上打印。"));
         return;
@@ -166,7 +148,8 @@ void PrinterOperation::onOutputPdfCilcked()
     });
     if (!ok) {
         onProgressPrompt(0);
-        showMessage(Critical, tr("PDF导出失败：%1\n没有写入任何文件，原有的同名文件保持不变。").arg(error));
+        showMessage(ReportMessage::Critical,
+            tr("PDF导出失败：%1\n没有写入任何文件，原有的同名文件保持不变。").arg(error));
         return;
     }
     onProgressPrompt(100);
@@ -176,13 +159,13 @@ void PrinterOperation::onOutputPdfCilcked()
 void PrinterOperation::onOutputWordCilcked()
 {
     emit outputWordCilcked();
-    showMessage(Information, tr("此版本尚未提供导出Word，可使用“导出PDF”。"));
+    showMessage(ReportMessage::Information, tr("此版本尚未提供导出Word，可使用“导出PDF”。"));
 }
 
 void PrinterOperation::exportExcel()
 {
     qDebug() << "fileName:" << m_strProjectPath;
-    showMessage(Information, tr("此版本尚未提供导出Excel。"));
+    showMessage(ReportMessage::Information, tr("此版本尚未提供导出Excel。"));
 }
 
 void PrinterOperation::onOutputImageCilcked()

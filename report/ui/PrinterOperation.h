@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/ReportData.h"
+#include "report/ui/ReportMessage.h"
 
 #include <QWidget>
 
@@ -38,9 +39,8 @@ public:
     QString outputFile() const { return m_strOutputFile; }
 
     // Seams for the tests, and for the window's own message boxes.
-    enum MessageKind { Information, Warning, Critical };
-    using MessageSink = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
-    void setMessageSink(MessageSink sink);
+    using MessageKind = ReportMessage::Kind;
+    void setMessageSink(ReportMessage::Sink sink);
     using SaveFileChooser = std::function<QString(
         QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
@@ -83,7 +83,7 @@ private:
     QString m_strProjectPath;
     QString m_strOutputFile;
 
-    MessageSink m_message;
+    ReportMessage::Sink m_message;
     SaveFileChooser m_chooseSaveFile;
     DialogRunner m_runDialog;
     FileOpener m_openFile;

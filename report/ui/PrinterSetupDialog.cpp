@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -210,16 +209,7 @@ QString PrinterSetupDialog::paramFilePath() const
 
 void PrinterSetupDialog::showMessage(MessageKind kind, const QString& title, const QString& text)
 {
-    if (m_message) {
-        m_message(kind, title, text);
-        return;
-    }
-    if (kind == Critical)
-        QMessageBox::critical(this, title, text);
-    else if (kind == Warning)
-        QMessageBox::warning(this, title, text);
-    else
-        QMessageBox::information(this, title, text);
+    ReportMessage::show(this, m_message, kind, title, text);
 }
 
 void PrinterSetupDialog::loadProjectFields()
@@ -250,7 +240,7 @@ void PrinterSetupDialog::on_btnConfirm_clicked()
     const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
         && file.write(reinterpret_cast<const char*>(&b), sizeof b) == qint64(sizeof b) && file.commit();
     if (!ok) {
-        showMessage(Critical, tr("错误"),
+        showMessage(ReportMessage::Critical, tr("错误"),
             tr("参数文件保存失败：%1\n本次设置已在打印和预览中生效，但下次无法导入。")
                 .arg(QDir::toNativeSeparators(path)));
         return;
@@ -309,7 +299,7 @@ void PrinterSetupDialog::on_pushButton_6_clicked()
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(sizeof(ProjectInfoBlock) + 1);
     if (!ProjectInfoBlock::fromFileBytes(bytes, storeBlock())) {
-        showMessage(Critical, tr("错误"), tr("参数导入失败，请重试！"));
+        showMessage(ReportMessage::Critical, tr("错误"), tr("参数导入失败，请重试！"));
         return;
     }
     loadProjectFields();
