@@ -120,19 +120,32 @@ QString PrinterOperation::withSuffix(const QString& fileName, const QString& suf
     return fileName + QLatin1Char('.') + suffix;
 }
 
-QString PrinterOperation::askSaveFile(const QString& suffix, const QString& filter)
+QString PrinterOperation::filterSuffix(const QString& filter)
 {
+    const int star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return QString();
+    int end = star + 2;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(star + 2, end - star - 2);
+}
+
+QString PrinterOperation::askSaveFile(const QString& filters)
+{
+    QString selected = filters.section(QStringLiteral(";;"), 0, 0);
     const QString proposed = m_strProjectDir + QDir::separator()
-        + QFileInfo(m_strProjectPath).completeBaseName() + QLatin1Char('.') + suffix;
+        + QFileInfo(m_strProjectPath).completeBaseName() + QLatin1Char('.') + filterSuffix(selected);
     const QString title = tr("另存为");
-    const QString answer = m_chooseSaveFile ? m_chooseSaveFile(this, title, proposed, filter)
-                                            : QFileDialog::getSaveFileName(this, title, proposed, filter);
-    return withSuffix(answer, suffix);
+    const QString answer = m_chooseSaveFile
+        ? m_chooseSaveFile(this, title, proposed, filters, &selected)
+        : QFileDialog::getSaveFileName(this, title, proposed, filters, &selected);
+    return withSuffix(answer, filterSuffix(selected));
 }
 
 void PrinterOperation::onOutputPdfCilcked()
 {
-    const QString answer = askSaveFile(QStringLiteral("pdf"), tr("PDF文件(*.pdf)"));
+    const QString answer = askSaveFile(tr("PDF文件(*.pdf)"));
     if (answer.isEmpty())
         return;
     m_pProgressDialog->resetProgress();

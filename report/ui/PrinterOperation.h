@@ -41,8 +41,9 @@ public:
     // Seams for the tests, and for the window's own message boxes.
     using MessageKind = ReportMessage::Kind;
     void setMessageSink(ReportMessage::Sink sink);
-    using SaveFileChooser = std::function<QString(
-        QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
+    // Asks for a file to save; selectedFilter holds the proposed filter and takes the chosen one.
+    using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
+        const QString& proposed, const QString& filter, QString* selectedFilter)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // Runs a modal dialog (the preview, the print dialog); returns its result.
     using DialogRunner = std::function<int(QDialog* dialog)>;
@@ -55,6 +56,12 @@ public:
 
     // The save dialog's answer with the chosen filter's suffix added when it has none.
     static QString withSuffix(const QString& fileName, const QString& suffix);
+    // "pdf" of "PDF文件(*.pdf)"; empty when the filter names none.
+    static QString filterSuffix(const QString& filter);
+    // The save dialog of an output: the project's folder and base name with the first filter's
+    // suffix proposed, title "另存为"; a name typed without a suffix gets the chosen filter's.
+    // Empty when cancelled.
+    QString askSaveFile(const QString& filters);
 
 signals:
     void paintRequested(QPrinter* printer);
@@ -90,6 +97,5 @@ private:
     std::function<bool()> m_printerAvailable;
 
     void showMessage(MessageKind kind, const QString& text);
-    QString askSaveFile(const QString& suffix, const QString& filter);
     int runDialog(QDialog* dialog);
 };

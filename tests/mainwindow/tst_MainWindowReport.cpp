@@ -113,7 +113,7 @@ private slots:
         const QString typed = m_dir->filePath(QStringLiteral("报告 #1")); // no suffix, a "#"
         PrinterOperation* op = w->printerOperation();
         op->setSaveFileChooser(
-            [&](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
+            [&](QWidget*, const QString& title, const QString& proposed, const QString& filter, QString*) {
                 asked << title << proposed << filter;
                 return typed;
             });
@@ -141,7 +141,7 @@ private slots:
 
         // cancelled: nothing happens
         op->setSaveFileChooser(
-            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+            [](QWidget*, const QString&, const QString&, const QString&, QString*) { return QString(); });
         QFile::remove(pdf);
         w->actionFileExportToPdf->trigger();
         QVERIFY(!QFile::exists(pdf));
@@ -149,7 +149,8 @@ private slots:
 
         // a folder that does not exist: said, nothing written
         const QString bad = m_dir->filePath(QStringLiteral("missing/r.pdf"));
-        op->setSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return bad; });
+        op->setSaveFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&, QString*) { return bad; });
         w->actionFileExportToPdf->trigger();
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|PDF导出失败")));
@@ -162,6 +163,22 @@ private slots:
         QCOMPARE(PrinterOperation::withSuffix("a/report", "pdf"), QStringLiteral("a/report.pdf"));
         QCOMPARE(PrinterOperation::withSuffix("a/report.PDF", "pdf"), QStringLiteral("a/report.PDF"));
         QCOMPARE(PrinterOperation::withSuffix(QString(), "pdf"), QString());
+        QCOMPARE(PrinterOperation::filterSuffix(QStringLiteral("Word文件(*.docx)")), QStringLiteral("docx"));
+        QCOMPARE(PrinterOperation::filterSuffix(QStringLiteral("EXCEL (*.xlsx)")), QStringLiteral("xlsx"));
+        // the chosen filter's suffix, not the first one's
+        PrinterOperation op;
+        op.setProjectPath(QStringLiteral("/site/a.abp"));
+        op.setProjectDir(QStringLiteral("/site"));
+        QString offered;
+        op.setSaveFileChooser(
+            [&](QWidget*, const QString&, const QString& proposed, const QString&, QString* selected) {
+                offered = proposed;
+                *selected = QStringLiteral("Word文件(*.docx)");
+                return QStringLiteral("/site/report");
+            });
+        QCOMPARE(op.askSaveFile(QStringLiteral("Word文件(*.doc);;Word文件(*.docx)")),
+            QStringLiteral("/site/report.docx"));
+        QCOMPARE(offered, QStringLiteral("/site") + QDir::separator() + QStringLiteral("a.doc"));
     }
 };
 
