@@ -324,6 +324,24 @@ private slots:
         QCOMPARE(ZelReportRenderer::flawCount(rec), 0);
     }
 
+    void tenDefectsInASmallCellLeaveNoWave()
+    {
+        // ten defect lines take ten rows of u: on a small page nothing is left for the wave, which
+        // is then left out rather than drawn over the cell title
+        ModelRecord rec = makeRecord("M01");
+        rec.nFlawNum = 10;
+        for (int i = 0; i < 10; ++i)
+            rec.flaws[i] = {100 + 50 * i, 120 + 50 * i, i % 3, i % 4};
+        ZelReportRenderer r = rendererWith({rec}, 2, 2);
+        RecordingPaintDevice dev(800, 1100);
+        QPainter p(&dev);
+        r.startPass();
+        r.drawPage(&p);
+        QCOMPARE(r.cursor(), 1);
+        QVERIFY(dev.engine().polylines.isEmpty());
+        QCOMPARE(dev.engine().allText().filter(QStringLiteral("缺陷范围")).size(), 10);
+    }
+
     void traceKeepsEveryPeak()
     {
         std::int32_t s[8192];
