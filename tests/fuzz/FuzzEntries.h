@@ -20,5 +20,8 @@ int analysis(const std::uint8_t* data, std::size_t size);
 // A "projectparam.abc" import (FuzzProjectParam.cpp): the bytes as the print-setup dialog and
 // `report --params` take them, every text slot decoded and stored back as confirm stores it.
 int projectParam(const std::uint8_t* data, std::size_t size);
+// A low-strain file: VynFile::read, what `info --samples` prints, and the spectrum and plot
+// arithmetic of the views on its first records.
+int vynFile(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz
