@@ -12,7 +12,7 @@ QString ProjectInfoBlock::text(Slot slot) const
 
 void ProjectInfoBlock::setText(Slot slot, const QString& value)
 {
-    toGb18030(value, szSlots[slot], kSlotSize - 1);
+    toGb18030Whole(value, szSlots[slot], kSlotSize - 1);
 }
 
 void ProjectInfoBlock::reset()

@@ -38,7 +38,7 @@ struct ProjectInfoBlock
     std::uint8_t reserved[424];             // 600
 
     QString text(Slot slot) const;
-    // Stored as the print-setup dialog stores it: at most 39 bytes and a NUL.
+    // Stored as the print-setup dialog stores it: at most 39 bytes and a NUL, cut between characters.
     void setText(Slot slot, const QString& text);
 
     // The byte at an absolute offset of the block.
