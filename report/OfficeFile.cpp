@@ -30,6 +30,17 @@ bool refuseFolder(const QString& target, QString* error)
     return false;
 }
 
+// A temporary file is private (0600); the document gets the permissions of the one it replaces,
+// or those of an ordinary new file.
+void giveDocumentPermissions(const QString& temporary, const QString& target)
+{
+    const QFileInfo old(target);
+    QFile::setPermissions(temporary,
+        old.exists() ? old.permissions()
+                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ReadOther);
+}
+
 } // namespace
 
 QString unchangedNote(const QString& target)
@@ -52,6 +63,7 @@ bool writeReplacing(ProjectIo& io, const QString& target, const QByteArray& byte
         return false; // the temporary file goes with `file`
     }
     file.close();
+    giveDocumentPermissions(file.fileName(), target);
     if (!io.replace(file.fileName(), target)) {
         *error = QObject::tr("无法以“%1”的名字保存文件。").arg(QDir::toNativeSeparators(target));
         return false;
@@ -81,7 +93,7 @@ bool commit(ProjectIo& io, const QString& temporary, const QString& target, QStr
     file.close();
     if (!ok)
         *error = QObject::tr("写入文件失败（磁盘已满或不可写）。");
-    else if (!(ok = io.replace(temporary, target)))
+    else if (giveDocumentPermissions(temporary, target), !(ok = io.replace(temporary, target)))
         *error = QObject::tr("无法以“%1”的名字保存文件。").arg(QDir::toNativeSeparators(target));
     if (!ok)
         QFile::remove(temporary);

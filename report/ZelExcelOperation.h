@@ -17,7 +17,7 @@ public:
 
     // Set from another thread only while no job runs (the host refuses an export while one does).
     void setExcelHeader(const QStringList& header) { m_listHeader = header; }
-    void setModelList(const QList<ModelRecord>& models) { m_listModels = models; }
+    void setModelList(const QVector<ModelRecord>& models) { m_listModels = models; }
     void setOutputFile(const QString& name) { setFileName(name); }
 
 signals:
@@ -31,6 +31,6 @@ public slots:
 
 private:
     QStringList m_listHeader;
-    QList<ModelRecord> m_listModels;
+    QVector<ModelRecord> m_listModels;
     QVector<Row> m_listRows;
 };
