@@ -42,10 +42,12 @@ inline bool convert(const QStringList& files, const QString& to, const QString& 
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// UTF-8 CSV with Chinese intact, every text quoted: plain "csv" writes "??".
+// UTF-8 CSV (76) with Chinese intact (plain "csv" writes "??"), cells as shown (token 9: the
+// number formats applied), the first sheet into <name>.csv (a trailing sheet token of -1 writes
+// "<name>-<sheet> -1.csv" instead).
 inline QString csvFilter()
 {
-    return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false");
 }
 
 // Pages of a PDF by pdfinfo; -1 when it cannot be read.
