@@ -169,6 +169,7 @@ private slots:
     void onCreateModel(QString fileName);
     void onSaveModel(QString modelName);
     void onDeleteModel(QString modelName);
+    void onImportExcel(QString fileName);
     void onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode);
     void onEditFreeSegV(QString value);
     void onEditConcreteSegV(QString value);

@@ -160,13 +160,15 @@ ExcelImport::ApplyResult ExcelImport::apply(const QString& projectPath, const Pl
 {
     ApplyResult result;
     result.status = ManagementResult::success();
-    ProjectFile project;
-    project.setPath(projectPath);
     ModelManager manager(projectPath, io ? *io : ProjectIo::system());
     const QStringList names = plan.models();
     for (const QString& name : names) {
+        // Read afresh for every model: the table and the blocks are as the previous save left them.
+        ProjectFile project;
         ProjectFile::ModelBlock model;
-        const FileResult read = project.readModel(name, model);
+        FileResult read = project.read(projectPath);
+        if (read)
+            read = project.readModel(name, model);
         const auto failed = [&](const QString& why) {
             QString text = tr("导入模型【%1】失败：%2").arg(name, why);
             text += result.saved.isEmpty() ? tr("\n没有模型被更改。")
