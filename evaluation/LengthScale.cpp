@@ -40,7 +40,8 @@ QVector<Tick> ticks(int headPos, int n, double left, double width, double mps, i
 
 int stepFor(int n, double mps, double twoMetresAbove)
 {
-    return n * mps > twoMetresAbove ? 2 : 1;
+    // The shown length as the axis end would name it: rounded, halves up.
+    return std::floor(n * mps + 0.5) > twoMetresAbove ? 2 : 1;
 }
 
 QString label(const Tick& tick)

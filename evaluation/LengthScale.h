@@ -34,7 +34,7 @@ inline double samplePixel(double s, int n, double left, double width)
 // sampling rate) or a head mark outside the plot gives none.
 QVector<Tick> ticks(int headPos, int n, double left, double width, double metresPerSample, int step);
 
-// 1, or 2 when the shown length (n samples at the scale) is above twoMetresAbove metres.
+// 1, or 2 when the shown length (n samples at the scale), rounded, is above twoMetresAbove metres.
 int stepFor(int n, double metresPerSample, double twoMetresAbove);
 
 // "k", or "k(m)" for the last tick.

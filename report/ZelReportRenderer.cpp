@@ -33,9 +33,16 @@ void cellText(QPainter* p, const QRectF& r, const QString& text, Qt::Alignment a
 {
     if (frame)
         p->drawRect(r);
-    const QFontMetricsF fm(p->font(), p->device());
     p->save();
     p->setClipRect(r, Qt::IntersectClip);
+    // A long name first gets a smaller face (down to 60 %), and only then loses its end.
+    QFont font = p->font();
+    const double size = font.pointSizeF();
+    for (double f = 0.9; size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
+         f -= 0.1)
+        font.setPointSizeF(size * f);
+    p->setFont(font);
+    const QFontMetricsF fm(font, p->device());
     p->drawText(r, int(align | Qt::AlignVCenter), fm.elidedText(text, Qt::ElideRight, r.width()));
     p->restore();
 }

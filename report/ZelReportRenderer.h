@@ -69,8 +69,9 @@ public:
     static int pageCount(int models, int rows, int cols);
     int pageCount() const;
 
-    // A pass starts at the first model; every cell drawn advances the cursor.
-    void startPass() { m_nCursor = 0; }
+    // A pass starts at the first model (or at firstModel, for a page range); every cell drawn
+    // advances the cursor.
+    void startPass(int firstModel = 0) { m_nCursor = firstModel; }
     int cursor() const { return m_nCursor; }
 
     // The next page: computePageLayout, drawHeadBlock, drawTestPointGrid, drawFooterBand.
