@@ -33,6 +33,13 @@ PrinterOperation::PrinterOperation(QWidget* parent)
     connect(m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
         [this](const QString& text) { showMessage(Critical, text); });
+    connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this,
+        [this](const QString& reason) { showMessage(Critical, tr("导出失败：%1").arg(reason)); });
+}
+
+void PrinterOperation::setExcelHeader(const QStringList& header)
+{
+    m_pPreviewDialog->setExcelHeader(header);
 }
 
 PrinterOperation::~PrinterOperation()
@@ -170,13 +177,36 @@ void PrinterOperation::onOutputPdfCilcked()
 void PrinterOperation::onOutputWordCilcked()
 {
     emit outputWordCilcked();
-    showMessage(Information, tr("此版本尚未提供导出Word，可使用“导出PDF”。"));
+    // Refused before the save dialog: the running job keeps its data and its name.
+    if (m_pPreviewDialog->exportHost()->isBusy()) {
+        showMessage(Information, ZelExportHost::busyMessage());
+        return;
+    }
+    const QString answer = askSaveFile(QStringLiteral("doc"), tr("Word文件(*.doc);;Word文件(*.docx)"));
+    if (answer.isEmpty())
+        return;
+    m_pProgressDialog->resetProgress();
+    m_pProgressDialog->show();
+    m_strOutputFile = answer;
+    m_pPreviewDialog->setOutputFile(answer, true);
+    m_pPreviewDialog->startWordExport(answer);
 }
 
 void PrinterOperation::exportExcel()
 {
     qDebug() << "fileName:" << m_strProjectPath;
-    showMessage(Information, tr("此版本尚未提供导出Excel。"));
+    if (m_pPreviewDialog->exportHost()->isBusy()) {
+        showMessage(Information, ZelExportHost::busyMessage());
+        return;
+    }
+    const QString answer = askSaveFile(QStringLiteral("xlsx"), tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
+    if (answer.isEmpty())
+        return;
+    m_pProgressDialog->resetProgress();
+    m_pProgressDialog->show();
+    m_strOutputFile = answer;
+    m_pPreviewDialog->setOutputFile(answer, false);
+    m_pPreviewDialog->startExcelExport(answer);
 }
 
 void PrinterOperation::onOutputImageCilcked()
