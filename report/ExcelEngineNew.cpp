@@ -247,8 +247,15 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
 
     for (int c = 0; c < m_header.size(); ++c)
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), m_header[c].toUtf8().constData(), bold));
-    if (!m_header.isEmpty())
+    // Printed as the client will: A4 landscape, the columns on one page across, the header row
+    // on every page.
+    worksheet_set_paper(sheet, 9);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (!m_header.isEmpty()) {
         worksheet_freeze_panes(sheet, 1, 0);
+        check(worksheet_repeat_rows(sheet, 0, 0));
+    }
     for (int r = 0; r < m_rows.size() && err == LXW_NO_ERROR; ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         int lines = 1;

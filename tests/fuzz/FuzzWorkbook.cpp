@@ -6,11 +6,21 @@
 #include "report/XlsxReader.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
 namespace fuzz {
 
 int workbook(const std::uint8_t* data, std::size_t size)
 {
+    // KArchive and QBuffer warn about every broken offset; at fuzzing speed that is all it does.
+    static const bool quiet = [] {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+            if (type == QtFatalMsg)
+                qt_message_output(type, QMessageLogContext(), msg);
+        });
+        return true;
+    }();
+    Q_UNUSED(quiet);
     XlsxReader book;
     if (!book.readBytes(QByteArray(reinterpret_cast<const char*>(data), int(size))))
         return 0;
