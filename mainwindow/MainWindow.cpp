@@ -197,7 +197,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::enableFileCommands(bool on)
 {
     for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
-             actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
+             actionFileExportToExcel, actionFileExportToPdf, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
              actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
              actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
              actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,

@@ -25,6 +25,7 @@ class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
+class PrinterOperation;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
 // central pages, and the data of the open project.
@@ -79,6 +80,8 @@ public:
     // What the report commands hand to the report controller (see MainWindowReport.cpp).
     const QList<ModelRecord>& reportRecords() const { return m_reportRecords; }
     const QList<SharedWaveBlock>& reportWaves() const { return m_reportWaves; }
+    // The report controller, made on first use (MainWindowReport.cpp).
+    PrinterOperation* printerOperation();
 
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
@@ -120,6 +123,7 @@ private slots:
     void on_actionFilePrintSetup_triggered();
     void on_actionFilePrintPreview_triggered();
     void on_actionFilePrint_triggered();
+    void on_actionFileExportToPdf_triggered();
     void on_actionFileExit_triggered();
 
     void on_actionViewFillUpper_triggered();
@@ -211,7 +215,6 @@ private:
 
     // Report data (MainWindowReport.cpp).
     bool prepareReportData(const QStringList& names, bool withWaves);
-    bool loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block);
     void reportControllerNotBuiltYet(const char* command);
 
     // Every call into the data view goes through these (MainWindowDataView.cpp).
@@ -251,6 +254,7 @@ public:
     QAction* actionFilePrintSetup = nullptr;
     QAction* actionFilePrintPreview = nullptr;
     QAction* actionFilePrint = nullptr;
+    QAction* actionFileExportToPdf = nullptr;
     QAction* actionFileExit = nullptr;
     QAction* actionViewProperty = nullptr;
     QAction* actionViewSampleInfo = nullptr;
@@ -346,4 +350,5 @@ private:
 
     QList<ModelRecord> m_reportRecords;
     QList<SharedWaveBlock> m_reportWaves;
+    PrinterOperation* m_pPrinterOperation = nullptr;
 };
