@@ -215,7 +215,6 @@ private:
 
     // Report data (MainWindowReport.cpp).
     bool prepareReportData(const QStringList& names, bool withWaves);
-    void reportControllerNotBuiltYet(const char* command);
 
     // Every call into the data view goes through these (MainWindowDataView.cpp).
     void pushRecord(); // setParams(m_record), refresh()

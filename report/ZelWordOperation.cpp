@@ -52,7 +52,13 @@ bool ZelWordOperation::renderPages(QString* error)
     proto.setOutputFile(m_strOutputFile);
     m_strImageFolder = proto.imageFolder();
     m_bMadeFolder = !QFileInfo::exists(m_strImageFolder);
-    if (!QDir().mkpath(m_strImageFolder)) {
+    const QString folder = QFileInfo(m_strOutputFile).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        *error = tr("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    // Only the image folder itself: the document's folder is the user's to make.
+    if (!QFileInfo(m_strImageFolder).isDir() && !QDir().mkdir(m_strImageFolder)) {
         *error = tr("无法创建图片文件夹“%1”。").arg(QDir::toNativeSeparators(m_strImageFolder));
         return false;
     }
