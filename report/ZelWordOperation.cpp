@@ -2,6 +2,7 @@
 #include "report/ZelWordOperation.h"
 
 #include "report/OfficeFile.h"
+#include "report/PagePng.h"
 #include "report/ZelReportRenderer.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -89,11 +89,12 @@ bool ZelWordOperation::renderPages(QString* error)
             image.setDotsPerMeterY(kDotsPerMetre);
             out.drawNs = clock.nsecsElapsed();
             clock.restart();
-            const QByteArray png = ZelReportRenderer::encodePng(image);
+            const QByteArray png = pagepng::encode(image);
             const QString path = QStringLiteral("%1/%2_%3.png").arg(m_strImageFolder, base).arg(p + 1);
-            QSaveFile file(path);
-            if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
-                || !file.commit())
+            // A scratch file read back in a moment: no sync, no temporary name.
+            QFile file(path);
+            if (png.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()
+                || !file.flush())
                 out.error = tr("无法写入页面图片“%1”。").arg(QDir::toNativeSeparators(path));
             else
                 out.path = path;
