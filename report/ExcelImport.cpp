@@ -3,6 +3,7 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
+#include "datafiles/ProjectLock.h"
 #include "project/ModelManager.h"
 #include "project/ProjectIo.h"
 #include "report/ExcelResultTable.h"
@@ -161,6 +162,14 @@ ExcelImport::ApplyResult ExcelImport::apply(const QString& projectPath, const Pl
     ApplyResult result;
     result.status = ManagementResult::success();
     ModelManager manager(projectPath, io ? *io : ProjectIo::system());
+    // One lock for the whole import: no other writer comes between two of its saves (each save
+    // shares it).
+    const ProjectLock lock(projectPath);
+    if (!lock.isLocked()) {
+        result.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Warning,
+            lock.isBusy() ? ProjectLock::busyMessage() : tr("无法锁定工程文件：%1\n没有模型被更改。").arg(lock.problem()));
+        return result;
+    }
     const QStringList names = plan.models();
     for (const QString& name : names) {
         // Read afresh for every model: the table and the blocks are as the previous save left them.

@@ -51,7 +51,8 @@ public:
         // The entries as the saves left them (copy into the window's table): index and bytes.
         QVector<QPair<int, TestPointEntry>> entries;
     };
-    // Writes the plan's changes, one model save each, on freshly read records. Stops at the first
+    // Writes the plan's changes, one model save each, on freshly read records, all under the
+    // project's lock. Stops at the first
     // failure: saved lists what went in before it, and the message says which model failed and
     // that the rest were left as they were.
     static ApplyResult apply(const QString& projectPath, const Plan& plan, ProjectIo* io = nullptr);
