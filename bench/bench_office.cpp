@@ -32,7 +32,8 @@ const ReportData& sample()
     static const ReportData data = [] {
         const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
         site.write(workDir().path());
-        const QString project = workDir().filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
+        const QString project
+            = workDir().filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
         ReportData d;
         QStringList names;
         ReportModelLoader::loadFile(project, {}, false, d, nullptr, &names);

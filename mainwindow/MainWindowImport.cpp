@@ -32,9 +32,9 @@ QString changeList(const ExcelImport::Plan& plan)
 
 QString unmatchedNote(const ExcelImport::Plan& plan)
 {
-    return plan.unmatched.isEmpty()
-        ? QString()
-        : MainWindow::tr("\n\n以下测试编号没有对应的模型，未导入：%1").arg(plan.unmatched.join(QStringLiteral("、")));
+    return plan.unmatched.isEmpty() ? QString()
+                                    : MainWindow::tr("\n\n以下测试编号没有对应的模型，未导入：%1")
+                                          .arg(plan.unmatched.join(QStringLiteral("、")));
 }
 
 } // namespace
@@ -46,7 +46,8 @@ void MainWindow::onImportExcel(QString fileName)
         return;
     XlsxReader book;
     if (!book.read(fileName)) {
-        UserMessage::critical(this, tr("无法读取“%1”：%2\n工程未做任何更改。").arg(QDir::toNativeSeparators(fileName), book.error()));
+        UserMessage::critical(this,
+            tr("无法读取“%1”：%2\n工程未做任何更改。").arg(QDir::toNativeSeparators(fileName), book.error()));
         return;
     }
     ProjectFile project;
@@ -61,7 +62,8 @@ void MainWindow::onImportExcel(QString fileName)
         return;
     }
     if (plan.changes.isEmpty()) {
-        UserMessage::information(this, tr("工作簿与已保存的模型一致，没有需要导入的更改。") + unmatchedNote(plan));
+        UserMessage::information(
+            this, tr("工作簿与已保存的模型一致，没有需要导入的更改。") + unmatchedNote(plan));
         return;
     }
     const QString question = tr("将导入以下%1项更改：\n").arg(plan.changes.size()) + changeList(plan)
@@ -90,6 +92,6 @@ void MainWindow::onImportExcel(QString fileName)
         UserMessage::critical(this, r.status.message());
         return;
     }
-    UserMessage::information(this, tr("已导入%1个模型的%2项更改。").arg(r.saved.size()).arg(plan.changes.size())
-            + unmatchedNote(plan));
+    UserMessage::information(this,
+        tr("已导入%1个模型的%2项更改。").arg(r.saved.size()).arg(plan.changes.size()) + unmatchedNote(plan));
 }

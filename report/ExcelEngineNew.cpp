@@ -27,8 +27,9 @@ bool isWide(uint ucs)
 {
     // East Asian wide and fullwidth ranges: what a spreadsheet draws two digits wide.
     return (ucs >= 0x1100 && ucs <= 0x115f) || (ucs >= 0x2e80 && ucs <= 0xa4cf && ucs != 0x303f)
-        || (ucs >= 0xac00 && ucs <= 0xd7a3) || (ucs >= 0xf900 && ucs <= 0xfaff) || (ucs >= 0xfe30 && ucs <= 0xfe4f)
-        || (ucs >= 0xff00 && ucs <= 0xff60) || (ucs >= 0xffe0 && ucs <= 0xffe6) || (ucs >= 0x20000 && ucs <= 0x3fffd)
+        || (ucs >= 0xac00 && ucs <= 0xd7a3) || (ucs >= 0xf900 && ucs <= 0xfaff)
+        || (ucs >= 0xfe30 && ucs <= 0xfe4f) || (ucs >= 0xff00 && ucs <= 0xff60)
+        || (ucs >= 0xffe0 && ucs <= 0xffe6) || (ucs >= 0x20000 && ucs <= 0x3fffd)
         || (ucs >= 0x2160 && ucs <= 0x217f); // the Roman numerals of "Ⅰ类"
 }
 
@@ -271,7 +272,8 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
                 const QString text = v.toString();
                 const int n = text.count(QLatin1Char('\n')) + 1;
                 lines = std::max(lines, n);
-                check(worksheet_write_string(sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
+                check(worksheet_write_string(
+                    sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
             }
         }
         if (lines > 1)

@@ -64,7 +64,8 @@ QJsonArray ExcelImport::Plan::changesJson() const
 {
     QJsonArray out;
     for (const Change& c : changes)
-        out.append(QJsonObject{{"name", c.name}, {"field", c.field}, {"from", jsonOf(c.from)}, {"to", jsonOf(c.to)}});
+        out.append(QJsonObject{
+            {"name", c.name}, {"field", c.field}, {"from", jsonOf(c.from)}, {"to", jsonOf(c.to)}});
     return out;
 }
 
@@ -86,7 +87,8 @@ ExcelImport::Plan ExcelImport::plan(const XlsxReader& book, const ProjectFile& p
     const QStringList titles = columnTitles();
     for (int c = 0; c < titles.size(); ++c) {
         if (book.text(0, c).trimmed() != titles[c]) {
-            plan.error = tr("工作簿不是导出的成果表格式：第1行应依次为“%1”。").arg(titles.join(QStringLiteral("”“")));
+            plan.error = tr("工作簿不是导出的成果表格式：第1行应依次为“%1”。")
+                             .arg(titles.join(QStringLiteral("”“")));
             return plan;
         }
     }
@@ -136,7 +138,8 @@ ExcelImport::Plan ExcelImport::plan(const XlsxReader& book, const ProjectFile& p
 
         double d = 0.0;
         if (!cellNumber(book, row, ColDiameter, &d) || d < 0.0 || d > 4294967295.0 || d != std::floor(d)) {
-            plan.error = tr("单元格%1的设计直径(mm)不是0或更大的整数，未导入任何更改。").arg(cellName(row, ColDiameter));
+            plan.error = tr("单元格%1的设计直径(mm)不是0或更大的整数，未导入任何更改。")
+                             .arg(cellName(row, ColDiameter));
             return plan;
         }
         const qint64 oldDiameter = std::uint32_t(rec.nDesignDiameter);
@@ -144,7 +147,8 @@ ExcelImport::Plan ExcelImport::plan(const XlsxReader& book, const ProjectFile& p
             add(ColDiameter, oldDiameter, qint64(d));
 
         if (!cellNumber(book, row, ColDesignLen, &d) || d < 0.0 || d * 1000.0 > 4294967295.0) {
-            plan.error = tr("单元格%1的设计长度(m)不是0或更大的数，未导入任何更改。").arg(cellName(row, ColDesignLen));
+            plan.error = tr("单元格%1的设计长度(m)不是0或更大的数，未导入任何更改。")
+                             .arg(cellName(row, ColDesignLen));
             return plan;
         }
         const double oldLen = shownNumber(double(std::uint32_t(rec.nDesignLen)) / 1000.0, 3).toDouble();
@@ -167,7 +171,8 @@ ExcelImport::ApplyResult ExcelImport::apply(const QString& projectPath, const Pl
     const ProjectLock lock(projectPath);
     if (!lock.isLocked()) {
         result.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Warning,
-            lock.isBusy() ? ProjectLock::busyMessage() : tr("无法锁定工程文件：%1\n没有模型被更改。").arg(lock.problem()));
+            lock.isBusy() ? ProjectLock::busyMessage()
+                          : tr("无法锁定工程文件：%1\n没有模型被更改。").arg(lock.problem()));
         return result;
     }
     const QStringList names = plan.models();
@@ -180,8 +185,9 @@ ExcelImport::ApplyResult ExcelImport::apply(const QString& projectPath, const Pl
             read = project.readModel(name, model);
         const auto failed = [&](const QString& why) {
             QString text = tr("导入模型【%1】失败：%2").arg(name, why);
-            text += result.saved.isEmpty() ? tr("\n没有模型被更改。")
-                                           : tr("\n已导入的模型：%1；其余模型未改变。").arg(result.saved.join(QStringLiteral("、")));
+            text += result.saved.isEmpty()
+                ? tr("\n没有模型被更改。")
+                : tr("\n已导入的模型：%1；其余模型未改变。").arg(result.saved.join(QStringLiteral("、")));
             result.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical, text);
         };
         if (!read) {

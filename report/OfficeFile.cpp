@@ -38,7 +38,7 @@ void giveDocumentPermissions(const QString& temporary, const QString& target)
     QFile::setPermissions(temporary,
         old.exists() ? old.permissions()
                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                    | QFileDevice::ReadOther);
+                | QFileDevice::ReadOther);
 }
 
 } // namespace

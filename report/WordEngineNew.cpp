@@ -41,7 +41,8 @@ QByteArray contentTypes()
 {
     return QByteArray(kXmlHead)
         + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
           "<Default Extension=\"png\" ContentType=\"image/png\"/>"
           "<Override PartName=\"/word/document.xml\" "
@@ -91,7 +92,8 @@ QByteArray pictureParagraph(const WordEngineNew::Picture& p, int k)
     const QByteArray cx = QByteArray::number(emu(p.dWidthMm));
     const QByteArray cy = QByteArray::number(emu(p.dHeightMm));
     const QByteArray id = QByteArray::number(k);
-    const QByteArray name = xmlEscaped(p.strName.isEmpty() ? QStringLiteral("image%1.png").arg(k) : p.strName);
+    const QByteArray name
+        = xmlEscaped(p.strName.isEmpty() ? QStringLiteral("image%1.png").arg(k) : p.strName);
     // Spacing 0 and single lines, so that a picture as tall as the page stays on its page; a
     // page break before every picture but the first keeps one picture per page whatever an
     // application rounds.
@@ -184,7 +186,8 @@ bool WordEngineNew::saveWord()
         m_strError = tr("无法生成Word文档。");
         return false;
     }
-    return officefile::writeReplacing(m_pIo ? *m_pIo : ProjectIo::system(), m_strFileName, bytes, &m_strError);
+    return officefile::writeReplacing(
+        m_pIo ? *m_pIo : ProjectIo::system(), m_strFileName, bytes, &m_strError);
 }
 
 void WordEngineNew::setPageOrientation(int orientation)

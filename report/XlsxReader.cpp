@@ -127,8 +127,9 @@ QVariant XlsxReader::cell(int row, int column) const
 QString XlsxReader::text(int row, int column) const
 {
     const QVariant v = cell(row, column);
-    return v.userType() == QMetaType::Double ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                                             : v.toString();
+    return v.userType() == QMetaType::Double
+        ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+        : v.toString();
 }
 
 bool XlsxReader::read(const QString& path)

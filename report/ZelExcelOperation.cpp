@@ -17,7 +17,8 @@ void ZelExcelOperation::createZelNewExcelDoWorker()
     const auto fail = [&](const QString& reason) {
         closeExcel(false);
         qDebug() << "createZelNewExcelDoWorker failed:" << reason;
-        emit jobFailed(reason + (target.isEmpty() ? QString() : QLatin1Char('\n') + officefile::unchangedNote(target)));
+        emit jobFailed(
+            reason + (target.isEmpty() ? QString() : QLatin1Char('\n') + officefile::unchangedNote(target)));
         emit progressPrompt(0);
     };
     if (!openExcel())

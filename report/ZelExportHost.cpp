@@ -23,10 +23,12 @@ ZelExportHost::ZelExportHost(QObject* parent)
     // Queued: the workers emit on their own threads.
     connect(m_pWordOperation, &ZelWordOperation::progressPrompt, this, &ZelExportHost::onProgressPrompt,
         Qt::QueuedConnection);
-    connect(m_pWordOperation, &ZelWordOperation::jobFailed, this, &ZelExportHost::jobFailed, Qt::QueuedConnection);
+    connect(m_pWordOperation, &ZelWordOperation::jobFailed, this, &ZelExportHost::jobFailed,
+        Qt::QueuedConnection);
     connect(m_pExcelOperation, &ZelExcelOperation::progressPrompt, this, &ZelExportHost::onProgressPrompt,
         Qt::QueuedConnection);
-    connect(m_pExcelOperation, &ZelExcelOperation::jobFailed, this, &ZelExportHost::jobFailed, Qt::QueuedConnection);
+    connect(m_pExcelOperation, &ZelExcelOperation::jobFailed, this, &ZelExportHost::jobFailed,
+        Qt::QueuedConnection);
 }
 
 ZelExportHost::~ZelExportHost()
@@ -61,11 +63,13 @@ bool ZelExportHost::startWord(const QString& fileName, const ReportParams& param
     m_pWordOperation->setModelList(models);
     m_pWordOperation->setWaveList(waves);
     m_pWordOperation->setOutputFile(fileName, true);
-    QMetaObject::invokeMethod(m_pWordOperation, &ZelWordOperation::createPuxWordDoWorker, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pWordOperation, &ZelWordOperation::createPuxWordDoWorker, Qt::QueuedConnection);
     return true;
 }
 
-bool ZelExportHost::startExcel(const QString& fileName, const QStringList& header, const QVector<ModelRecord>& models)
+bool ZelExportHost::startExcel(
+    const QString& fileName, const QStringList& header, const QVector<ModelRecord>& models)
 {
     if (m_bBusy)
         return false;

@@ -93,8 +93,8 @@ bool ZelWordOperation::renderPages(QString* error)
             const QString path = QStringLiteral("%1/%2_%3.png").arg(m_strImageFolder, base).arg(p + 1);
             // A scratch file read back in a moment: no sync, no temporary name.
             QFile file(path);
-            if (png.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()
-                || !file.flush())
+            if (png.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(png) != png.size() || !file.flush())
                 out.error = tr("无法写入页面图片“%1”。").arg(QDir::toNativeSeparators(path));
             else
                 out.path = path;
@@ -141,7 +141,8 @@ void ZelWordOperation::createPuxWordDoWorker()
         closeWord(false);
         removeImages();
         qDebug() << "createPuxWordDoWorker failed:" << reason;
-        emit jobFailed(reason + (target.isEmpty() ? QString() : QLatin1Char('\n') + officefile::unchangedNote(target)));
+        emit jobFailed(
+            reason + (target.isEmpty() ? QString() : QLatin1Char('\n') + officefile::unchangedNote(target)));
         emit progressPrompt(0);
     };
     if (m_bStop)

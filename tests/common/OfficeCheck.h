@@ -36,8 +36,8 @@ inline bool convert(const QStringList& files, const QString& to, const QString& 
     QTemporaryDir profile;
     QProcess p;
     QStringList args{QStringLiteral("--headless"),
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(), QStringLiteral("--convert-to"), to,
-        QStringLiteral("--outdir"), outDir};
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+        QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), outDir};
     p.start(QStringLiteral("soffice"), args + files);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -57,8 +57,8 @@ inline int pdfPages(const QString& pdf)
     p.start(QStringLiteral("pdfinfo"), {pdf});
     if (!p.waitForFinished(30000))
         return -1;
-    const QRegularExpressionMatch m
-        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 

@@ -72,7 +72,8 @@ private slots:
         }
         QCOMPARE(diameterOf(QStringLiteral("M01")), 32u);
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.texts.first().contains(QStringLiteral("已导入1个模型的1项更改")), qPrintable(messages.texts.first()));
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("已导入1个模型的1项更改")),
+            qPrintable(messages.texts.first()));
         QVERIFY(messages.texts.first().contains(QStringLiteral("M02")));
     }
 
@@ -90,7 +91,8 @@ private slots:
         CaughtMessages messages;
         QuestionAnswers answers({true});
         emit w->showZelInfoWidget()->projectInfoWidget()->sigImportExcel(other.fileName());
-        emit w->showZelInfoWidget()->projectInfoWidget()->sigImportExcel(m_dir->filePath(QStringLiteral("none.xlsx")));
+        emit w->showZelInfoWidget()->projectInfoWidget()->sigImportExcel(
+            m_dir->filePath(QStringLiteral("none.xlsx")));
         QVERIFY(answers.asked.isEmpty());
         QCOMPARE(messages.kinds, QVector<UserMessage::Kind>({UserMessage::Warning, UserMessage::Critical}));
         QVERIFY(messages.texts[0].contains(QStringLiteral("格式")));

@@ -63,7 +63,8 @@ struct Edit {
 };
 
 // The exported workbook with some cells changed and rows added, as the client saves it.
-QString edited(const Site& site, const QString& name, const QVector<Edit>& edits, const QVector<ExcelEngineNew::Row>& extra = {})
+QString edited(const Site& site, const QString& name, const QVector<Edit>& edits,
+    const QVector<ExcelEngineNew::Row>& extra = {})
 {
     XlsxReader book;
     if (!book.read(site.exported))
@@ -112,11 +113,13 @@ QByteArray zipOf(const QMap<QString, QByteArray>& parts)
     return buffer.data();
 }
 
-const char* const kWorkbook = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                              "<sheets><sheet name=\"表\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>";
-const char* const kRels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                          "<Relationship Id=\"rId7\" Type=\"x\" Target=\"/xl/worksheets/s.xml\"/></Relationships>";
+const char* const kWorkbook
+    = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<sheets><sheet name=\"表\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>";
+const char* const kRels
+    = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId7\" Type=\"x\" Target=\"/xl/worksheets/s.xml\"/></Relationships>";
 
 } // namespace
 
@@ -136,10 +139,12 @@ private slots:
 
 void TestExcelImport::readerTakesInlineAndSharedStrings()
 {
-    const QByteArray sheet = "<worksheet><sheetData>"
-                             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>行</t></is></c></row>"
-                             "<row r=\"3\"><c r=\"B3\"><v>4.5</v></c><c t=\"b\"><v>1</v></c><c r=\"E3\" t=\"e\"><v>#N/A</v></c>"
-                             "<c r=\"F3\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>";
+    const QByteArray sheet
+        = "<worksheet><sheetData>"
+          "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+          "t=\"inlineStr\"><is><t>行</t></is></c></row>"
+          "<row r=\"3\"><c r=\"B3\"><v>4.5</v></c><c t=\"b\"><v>1</v></c><c r=\"E3\" t=\"e\"><v>#N/A</v></c>"
+          "<c r=\"F3\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>";
     const QByteArray strings = "<sst><si><t>一</t></si><si><r><t>富</t></r><r><t>文本</t></r>"
                                "<rPh><t>ふ</t></rPh></si></sst>";
     XlsxReader book;
@@ -161,21 +166,25 @@ void TestExcelImport::readerTakesInlineAndSharedStrings()
 void TestExcelImport::readerRefusesBrokenWorkbooks_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray ok = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+    const QByteArray ok
+        = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
     QTest::newRow("not a zip") << QByteArray("PK\x03\x04 nothing");
     QTest::newRow("no workbook part") << zipOf({{"xl/worksheets/s.xml", ok}});
-    QTest::newRow("sheet missing") << zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels}});
+    QTest::newRow("sheet missing") << zipOf(
+        {{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels}});
     QTest::newRow("shared string out of range")
         << zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
-               {"xl/worksheets/s.xml", "<worksheet><sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData></worksheet>"}});
-    QTest::newRow("row past the limit")
-        << zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
-               {"xl/worksheets/s.xml", "<worksheet><sheetData><row r=\"2000000000\"/></sheetData></worksheet>"}});
+               {"xl/worksheets/s.xml",
+                   "<worksheet><sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData></worksheet>"}});
+    QTest::newRow("row past the limit") << zipOf({{"xl/workbook.xml", kWorkbook},
+        {"xl/_rels/workbook.xml.rels", kRels},
+        {"xl/worksheets/s.xml", "<worksheet><sheetData><row r=\"2000000000\"/></sheetData></worksheet>"}});
     QTest::newRow("cell past the columns")
         << zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
-               {"xl/worksheets/s.xml", "<worksheet><sheetData><row><c r=\"ZZZZ1\"><v>1</v></c></row></sheetData></worksheet>"}});
-    QTest::newRow("broken xml") << zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
-                                       {"xl/worksheets/s.xml", "<worksheet><sheetData><row><c>"}});
+               {"xl/worksheets/s.xml",
+                   "<worksheet><sheetData><row><c r=\"ZZZZ1\"><v>1</v></c></row></sheetData></worksheet>"}});
+    QTest::newRow("broken xml") << zipOf({{"xl/workbook.xml", kWorkbook},
+        {"xl/_rels/workbook.xml.rels", kRels}, {"xl/worksheets/s.xml", "<worksheet><sheetData><row><c>"}});
 }
 
 void TestExcelImport::readerRefusesBrokenWorkbooks()
@@ -190,12 +199,14 @@ void TestExcelImport::readerRefusesBrokenWorkbooks()
 void TestExcelImport::twoEditedCellsChangeExactlyTwoFields()
 {
     Site site;
-    const ProjectFile::ModelBlock m03 = site.model(QStringLiteral("M03")), m04 = site.model(QStringLiteral("M04"));
+    const ProjectFile::ModelBlock m03 = site.model(QStringLiteral("M03")),
+                                  m04 = site.model(QStringLiteral("M04"));
     ExcelEngineNew::Row stranger(ColumnCount);
     stranger[ColTestNo] = QStringLiteral("X99");
     // Rows: 1 M01, 2 M03, 3 M04, 4 M06.
     const QString book = edited(site, QStringLiteral("edited.xlsx"),
-        {{2, ColTestPos, QStringLiteral("K12+160 右侧边坡 第二排")}, {3, ColDesignLen, 4.25}, {3, ColGrade, QStringLiteral("Ⅳ类")}},
+        {{2, ColTestPos, QStringLiteral("K12+160 右侧边坡 第二排")}, {3, ColDesignLen, 4.25},
+            {3, ColGrade, QStringLiteral("Ⅳ类")}},
         {stranger});
     const QByteArray before = testfiles::readFile(site.project);
     const ExcelImport::Plan plan = planOf(site, book);
@@ -211,7 +222,8 @@ void TestExcelImport::twoEditedCellsChangeExactlyTwoFields()
     const ExcelImport::ApplyResult r = ExcelImport::apply(site.project, plan);
     QVERIFY2(r.status.ok(), qPrintable(r.status.message()));
     QCOMPARE(r.saved, QStringList({"M03", "M04"}));
-    const ProjectFile::ModelBlock n03 = site.model(QStringLiteral("M03")), n04 = site.model(QStringLiteral("M04"));
+    const ProjectFile::ModelBlock n03 = site.model(QStringLiteral("M03")),
+                                  n04 = site.model(QStringLiteral("M04"));
     QCOMPARE(fromGb18030(n03.record.szTestPos, 40), QStringLiteral("K12+160 右侧边坡 第二排"));
     QCOMPARE(quint32(n04.record.nDesignLen), 4250u);
     // Everything else as it was: the other fields of both records, their waves, the other models.
@@ -246,9 +258,11 @@ void TestExcelImport::badInputRefusesTheWholeImport_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("message");
     QTest::newRow("another layout") << 0 << 0 << QVariant(QStringLiteral("编号")) << "格式";
-    QTest::newRow("diameter not a number") << 1 << int(ColDiameter) << QVariant(QStringLiteral("abc")) << "D2";
+    QTest::newRow("diameter not a number")
+        << 1 << int(ColDiameter) << QVariant(QStringLiteral("abc")) << "D2";
     QTest::newRow("negative length") << 2 << int(ColDesignLen) << QVariant(-1.0) << "E3";
-    QTest::newRow("position too long") << 1 << int(ColTestPos) << QVariant(QString(30, QChar(0x4e00))) << "C2";
+    QTest::newRow("position too long")
+        << 1 << int(ColTestPos) << QVariant(QString(30, QChar(0x4e00))) << "C2";
     QTest::newRow("same model twice") << 2 << int(ColTestNo) << QVariant(QStringLiteral("m01")) << "两次";
 }
 
@@ -288,7 +302,9 @@ void TestExcelImport::cliPrintsTheChanges()
     const QByteArray before = testfiles::sha1Of(site.project);
     const CliRun dry = runCli({"model", "import", site.project, book, "--dry-run"});
     QCOMPARE(dry.exitCode, 0);
-    const QJsonObject expected{{"changes", QJsonArray{QJsonObject{{"name", "M01"}, {"field", "设计直径(mm)"}, {"from", 28}, {"to", 32}}}},
+    const QJsonObject expected{
+        {"changes",
+            QJsonArray{QJsonObject{{"name", "M01"}, {"field", "设计直径(mm)"}, {"from", 28}, {"to", 32}}}},
         {"unmatched", QJsonArray()}, {"applied", false}};
     QCOMPARE(dry.json(), expected);
     QCOMPARE(testfiles::sha1Of(site.project), before);
@@ -305,7 +321,8 @@ void TestExcelImport::workbookSavedByLibreOfficeReadsTheSame()
     if (!officecheck::haveLibreOffice())
         QSKIP("LibreOffice is not installed (scripts/setup installs it)");
     Site site;
-    const QString book = edited(site, QStringLiteral("edited.xlsx"), {{4, ColTestPos, QStringLiteral("新位置")}});
+    const QString book
+        = edited(site, QStringLiteral("edited.xlsx"), {{4, ColTestPos, QStringLiteral("新位置")}});
     const QString out = site.dir.filePath(QStringLiteral("lo"));
     QVERIFY(QDir().mkpath(out));
     // The client's office suite opens and saves it again: its own strings table, styles, widths.

@@ -182,13 +182,13 @@ void TestOfficeExport::defectLines_data()
     QTest::addColumn<QVector<QVector<int>>>("flaws");
     QTest::addColumn<QString>("lines");
     QTest::newRow("none") << QVector<QVector<int>>{} << QStringLiteral("未见明显缺陷");
-    QTest::newRow("point") << QVector<QVector<int>>{{450, 450, 1, 2}} << QStringLiteral("  1：1.400 m处, 空浆, 严重");
-    QTest::newRow("two, one line feed")
-        << QVector<QVector<int>>{{450, 450, 1, 2}, {800, 700, 0, 1}}
-        << QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.800~2.400 m, 不密实, 较严重");
+    QTest::newRow("point") << QVector<QVector<int>>{{450, 450, 1, 2}}
+                           << QStringLiteral("  1：1.400 m处, 空浆, 严重");
+    QTest::newRow("two, one line feed") << QVector<QVector<int>>{{450, 450, 1, 2},
+        {800, 700, 0, 1}} << QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.800~2.400 m, 不密实, 较严重");
     // Before the free end the depth is smaller than the exposed 0.400 m.
-    QTest::newRow("before the free end") << QVector<QVector<int>>{{150, 180, 2, 0}}
-                                         << QStringLiteral("  1：0.200~0.320 m, 接缝, 轻微");
+    QTest::newRow("before the free end")
+        << QVector<QVector<int>>{{150, 180, 2, 0}} << QStringLiteral("  1：0.200~0.320 m, 接缝, 轻微");
 }
 
 void TestOfficeExport::defectLines()
@@ -212,7 +212,8 @@ void TestOfficeExport::workbookReadsBack()
         QCOMPARE(book.text(0, c), columnTitles()[c]);
     QCOMPARE(book.cell(1, ColDesignLen), QVariant(4.5)); // a number, not a text
     QCOMPARE(book.cell(3, ColIndex), QVariant(2.0));
-    QCOMPARE(book.text(2, ColDefects), QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
+    QCOMPARE(book.text(2, ColDefects),
+        QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
     QVERIFY(book.cell(3, ColGrade).isNull());
 
     // Widths fitted to the longest line, a CJK character counting two.
@@ -229,7 +230,8 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QTemporaryDir dir;
     QCOMPARE(exportExcel(dir.filePath(QStringLiteral("three.xlsx")), tableModels()).progress.last(), 1);
     QCOMPARE(exportExcel(dir.filePath(QStringLiteral("one.xlsx")), {tableModels()[0]}).progress.last(), 1);
-    QVERIFY(officecheck::convert({dir.filePath(QStringLiteral("three.xlsx")), dir.filePath(QStringLiteral("one.xlsx"))},
+    QVERIFY(officecheck::convert(
+        {dir.filePath(QStringLiteral("three.xlsx")), dir.filePath(QStringLiteral("one.xlsx"))},
         officecheck::csvFilter(), dir.path()));
 
     const QVector<QStringList> three = officecheck::readCsv(dir.filePath(QStringLiteral("three.csv")));
@@ -240,7 +242,8 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QCOMPARE(three[3][ColIndex], QStringLiteral("2"));
     QCOMPARE(three[1][ColDesignLen], QStringLiteral("4.500"));
     QCOMPARE(three[1][ColDefects], QStringLiteral("未见明显缺陷"));
-    QCOMPARE(three[2][ColDefects], QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
+    QCOMPARE(three[2][ColDefects],
+        QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
     QCOMPARE(three[1][ColAmpRatio], QStringLiteral("0.21"));
     QCOMPARE(three[1][ColCompactness], QStringLiteral("92"));
     QCOMPARE(three[3][ColDesignLen], QStringLiteral("4.480"));
@@ -271,7 +274,8 @@ void TestOfficeExport::documentHasOnePicturePerPage()
         // In page order: picture k is page k's image, and it is in the package.
         QVERIFY(doc.contains(QStringLiteral("name=\"five_%1.png\"").arg(k).toUtf8()));
         QVERIFY(doc.indexOf(QStringLiteral("r:embed=\"rId%1\"").arg(k).toUtf8())
-            < doc.indexOf(QStringLiteral("name=\"five_%1.png\"").arg(k + 1).toUtf8()) || k == 5);
+                < doc.indexOf(QStringLiteral("name=\"five_%1.png\"").arg(k + 1).toUtf8())
+            || k == 5);
         QVERIFY(parts.value(QStringLiteral("word/media/image%1.png").arg(k)).startsWith("\x89PNG"));
     }
     // The page images went, and so did the folder the job made for them.
@@ -287,8 +291,8 @@ void TestOfficeExport::libreOfficeCountsThePages()
     QCOMPARE(exportWord(dir.filePath(QStringLiteral("five.docx")), data, 5, 1, 1).progress.last(), 1);
     QCOMPARE(exportWord(dir.filePath(QStringLiteral("four.docx")), data, 4, 1, 2).progress.last(), 1);
     QVERIFY(officecheck::convert(
-        {dir.filePath(QStringLiteral("five.docx")), dir.filePath(QStringLiteral("four.docx"))}, QStringLiteral("pdf"),
-        dir.path()));
+        {dir.filePath(QStringLiteral("five.docx")), dir.filePath(QStringLiteral("four.docx"))},
+        QStringLiteral("pdf"), dir.path()));
     QCOMPARE(officecheck::pdfPages(dir.filePath(QStringLiteral("five.pdf"))), 5);
     QCOMPARE(officecheck::pdfPages(dir.filePath(QStringLiteral("four.pdf"))), 2);
 }
@@ -343,13 +347,15 @@ void TestOfficeExport::oneExportAtATimeAndAnOrderlyEnd()
         QSignalSpy progress(&host, &ZelExportHost::progressPrompt);
         QVERIFY(host.startExcel(dir.filePath(QStringLiteral("a.xlsx")), columnTitles(), data.records));
         QVERIFY(host.isBusy());
-        QVERIFY(!host.startWord(dir.filePath(QStringLiteral("b.docx")), ReportParams::defaults(), records, waves));
+        QVERIFY(!host.startWord(
+            dir.filePath(QStringLiteral("b.docx")), ReportParams::defaults(), records, waves));
         QTRY_VERIFY(!host.isBusy());
         QCOMPARE(progress.last().first().toInt(), 1);
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("a.xlsx"))));
 
         // Closing while the Word job draws: the job stops, the threads end, nothing is left.
-        QVERIFY(host.startWord(dir.filePath(QStringLiteral("b.docx")), ReportParams::defaults(), records, waves));
+        QVERIFY(
+            host.startWord(dir.filePath(QStringLiteral("b.docx")), ReportParams::defaults(), records, waves));
         QTRY_VERIFY(progress.count() > 6 && progress.last().first().toInt() == 10);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.docx"))));

@@ -28,7 +28,8 @@ struct Controller {
     {
         const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
         site.write(dir.path());
-        const QString project = dir.filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
+        const QString project
+            = dir.filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
         ReportData data;
         QStringList names;
         ReportModelLoader::loadFile(project, {}, false, data, nullptr, &names);
@@ -37,16 +38,19 @@ struct Controller {
         op.setProjectPath(project);
         op.setReportData(data);
         op.setExcelHeader(excelresult::columnTitles());
-        op.setSaveFileChooser([this](QWidget*, const QString&, const QString& proposed, const QString& filter) {
-            filters << QFileInfo(proposed).fileName() + QLatin1Char('|') + filter;
-            return answer;
-        });
-        op.setMessageSink([this](PrinterOperation::MessageKind, const QString&, const QString& text) { messages << text; });
+        op.setSaveFileChooser(
+            [this](QWidget*, const QString&, const QString& proposed, const QString& filter) {
+                filters << QFileInfo(proposed).fileName() + QLatin1Char('|') + filter;
+                return answer;
+            });
+        op.setMessageSink(
+            [this](PrinterOperation::MessageKind, const QString&, const QString& text) { messages << text; });
         op.setFileOpener([this](const QString& path) {
             opened << path;
             return true;
         });
-        QObject::connect(op.previewHost(), &PrinterPreviewDialog::progressPrompt, [this](int p) { progress << p; });
+        QObject::connect(
+            op.previewHost(), &PrinterPreviewDialog::progressPrompt, [this](int p) { progress << p; });
     }
 };
 

@@ -98,7 +98,8 @@ void TestWordEngineNew::packageHoldsOnePicturePerPageInOrder()
 
     const QByteArray rels = parts.value(QStringLiteral("word/_rels/document.xml.rels"));
     for (int k = 1; k <= 3; ++k) {
-        const QString target = allMatches(QStringLiteral("Id=\"rId%1\"[^>]*Target=\"([^\"]+)\"").arg(k), rels).value(0);
+        const QString target
+            = allMatches(QStringLiteral("Id=\"rId%1\"[^>]*Target=\"([^\"]+)\"").arg(k), rels).value(0);
         QCOMPARE(target, QStringLiteral("media/image%1.png").arg(k));
         // Each referenced image is there, byte for byte the page it came from, in page order.
         QCOMPARE(parts.value(QStringLiteral("word/") + target), pngs[k - 1]);
@@ -174,7 +175,8 @@ void TestWordEngineNew::libreOfficeOpensOnePagePerPicture()
     for (int k = 1; k <= 3; ++k)
         QVERIFY(word.addPictureData(pagePng(k), QString()));
     QVERIFY(word.saveWord());
-    QVERIFY(officecheck::convert({dir.filePath(QStringLiteral("three.docx"))}, QStringLiteral("pdf"), dir.path()));
+    QVERIFY(officecheck::convert(
+        {dir.filePath(QStringLiteral("three.docx"))}, QStringLiteral("pdf"), dir.path()));
     QCOMPARE(officecheck::pdfPages(dir.filePath(QStringLiteral("three.pdf"))), 3);
 }
 

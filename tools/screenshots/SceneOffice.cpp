@@ -24,7 +24,8 @@ bool run(ScreenshotContext& ctx, const QString& program, const QStringList& args
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ctx.setError(QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError())));
+        ctx.setError(
+            QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError())));
         return false;
     }
     return true;
@@ -38,13 +39,14 @@ bool officePage(ScreenshotContext& ctx, const QString& file, const QString& outN
     const QString profile = QUrl::fromLocalFile(dir + QStringLiteral("/profile")).toString();
     if (!run(ctx, QStringLiteral("soffice"),
             {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
-                QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, file}))
+                QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir,
+                file}))
         return false;
     const QString pdf = dir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
     return run(ctx, QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
-            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-            QDir(ctx.outDir()).filePath(outName)});
+            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+            pdf, QDir(ctx.outDir()).filePath(outName)});
 }
 
 bool loadSample(ScreenshotContext& ctx, ReportData& data)
