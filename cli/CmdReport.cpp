@@ -3,11 +3,11 @@
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
 // renderer as the window's preview and print, without a window.
 #include "cli/CliCommand.h"
-#include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
-#include "report/ZelExcelOperation.h"
 #include "report/ZelReportRenderer.h"
+#include "report/ExcelResultTable.h"
+#include "report/ZelExcelOperation.h"
 #include "report/ZelWordOperation.h"
 
 #include <QFile>
@@ -71,9 +71,7 @@ template <typename Worker> QString runJob(Worker& worker, void (Worker::*job)())
     (worker.*job)();
     if (last == 1)
         return QString();
-    return reason.isEmpty()
-        ? QStringLiteral("操作失败！")
-        : QStringLiteral("操作失败！") + reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return reason.isEmpty() ? QStringLiteral("操作失败！") : QStringLiteral("操作失败！") + reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString writeDocx(Job& job)
@@ -117,8 +115,8 @@ const Output kOutputs[] = {
 
 int runReport(const QStringList& arguments)
 {
-    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
-        QStringLiteral("--cols"), QStringLiteral("--params")};
+    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"), QStringLiteral("--cols"),
+        QStringLiteral("--params")};
     for (const Output& o : kOutputs)
         valueOptions << QLatin1String(o.option);
     const cli::Args args(arguments, valueOptions, {});
@@ -164,8 +162,7 @@ int runReport(const QStringList& arguments)
             return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
         if (paramBytes.size() != int(sizeof(ProjectInfoBlock)))
-            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)")
-                                 .arg(f.fileName()));
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)").arg(f.fileName()));
     }
 
     QStringList all;
@@ -182,8 +179,7 @@ int runReport(const QStringList& arguments)
     if (!ReportModelLoader::loadFile(job.project, names, output->withWaves, job.data, &error))
         return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
     if (job.data.isEmpty())
-        return cli::fail(
-            QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
+        return cli::fail(QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
     if (!paramBytes.isEmpty())
         std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
 

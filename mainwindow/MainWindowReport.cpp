@@ -59,17 +59,15 @@ PrinterOperation* MainWindow::printerOperation()
     m_pPrinterOperation->setMessageSink(
         [this](PrinterOperation::MessageKind kind, const QString& title, const QString& text) {
             const UserMessage::Kind k = kind == PrinterOperation::Critical ? UserMessage::Critical
-                : kind == PrinterOperation::Warning                        ? UserMessage::Warning
-                                                                           : UserMessage::Information;
-            UserMessage::show(this, k,
-                title.isEmpty() ? (k == UserMessage::Critical ? tr("错误") : tr("提示")) : title, text);
+                : kind == PrinterOperation::Warning                    ? UserMessage::Warning
+                                                                       : UserMessage::Information;
+            UserMessage::show(this, k, title.isEmpty() ? (k == UserMessage::Critical ? tr("错误") : tr("提示")) : title,
+                text);
         });
-    connect(
-        m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
-            if (!opened)
-                statusBar()->showMessage(
-                    tr("已保存：%1（没有可打开它的程序）").arg(QDir::toNativeSeparators(path)));
-        });
+    connect(m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
+        if (!opened)
+            statusBar()->showMessage(tr("已保存：%1（没有可打开它的程序）").arg(QDir::toNativeSeparators(path)));
+    });
     return m_pPrinterOperation;
 }
 
@@ -87,8 +85,7 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     ReportData data;
     QString error;
     if (!ReportModelLoader::loadFile(m_strProjectFile, names, withWaves, data, &error)) {
-        UserMessage::critical(
-            this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_strProjectFile), error));
+        UserMessage::critical(this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_strProjectFile), error));
         return false;
     }
     for (const ModelRecord& r : data.records)

@@ -29,10 +29,8 @@ PrinterOperation::PrinterOperation(QWidget* parent)
     m_pPreviewDialog = new PrinterPreviewDialog;
     m_pPreviewDialog->setPrinter(m_pPrinter);
     m_pProgressDialog = new ProgressDialog;
-    connect(
-        this, &PrinterOperation::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
-    connect(
-        m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
+    connect(this, &PrinterOperation::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
+    connect(m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
         [this](const QString& text) { showMessage(Critical, text); });
     connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this,
@@ -59,11 +57,10 @@ void PrinterOperation::setMessageSink(MessageSink sink)
         m_pSetupDialog->setMessageSink({});
         return;
     }
-    m_pSetupDialog->setMessageSink(
-        [sink](PrinterSetupDialog::MessageKind kind, const QString& title, const QString& text) {
-            Q_UNUSED(title)
-            sink(MessageKind(kind), QString(), text);
-        });
+    m_pSetupDialog->setMessageSink([sink](PrinterSetupDialog::MessageKind kind, const QString& title, const QString& text) {
+        Q_UNUSED(title)
+        sink(MessageKind(kind), QString(), text);
+    });
 }
 
 void PrinterOperation::showMessage(MessageKind kind, const QString& text)
@@ -116,20 +113,17 @@ void PrinterOperation::printPreview()
         const QRect area = screen->availableGeometry();
         preview.setGeometry(0, t, area.width(), area.height() - t);
     }
-    connect(&preview, &QPrintPreviewDialog::paintRequested, m_pPreviewDialog,
-        &PrinterPreviewDialog::drawPrintPreview);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
     runDialog(&preview);
 }
 
 void PrinterOperation::outputToPrint()
 {
     qDebug() << "outputToPrint: 启动打印";
-    const bool available
-        = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
+    const bool available = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
     if (!available) {
         showMessage(Warning,
-            tr("没有可用的打印机（系统中未安装打印队列），报告未打印。\n可用“导出PDF”把报告保存为PDF文件，再"
-               "在其他计算机上打印。"));
+            tr("没有可用的打印机（系统中未安装打印队列），报告未打印。\n可用“导出PDF”把报告保存为PDF文件，再在其他计算机上打印。"));
         return;
     }
     QPrintDialog dialog(m_pPrinter, this);
@@ -147,8 +141,8 @@ QString PrinterOperation::withSuffix(const QString& fileName, const QString& suf
 
 QString PrinterOperation::askSaveFile(const QString& suffix, const QString& filter)
 {
-    const QString proposed = m_strProjectDir + QDir::separator()
-        + QFileInfo(m_strProjectPath).completeBaseName() + QLatin1Char('.') + suffix;
+    const QString proposed = m_strProjectDir + QDir::separator() + QFileInfo(m_strProjectPath).completeBaseName()
+        + QLatin1Char('.') + suffix;
     const QString title = tr("另存为");
     const QString answer = m_chooseSaveFile ? m_chooseSaveFile(this, title, proposed, filter)
                                             : QFileDialog::getSaveFileName(this, title, proposed, filter);

@@ -42,8 +42,8 @@ public:
     enum MessageKind { Information, Warning, Critical };
     using MessageSink = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
     void setMessageSink(MessageSink sink);
-    using SaveFileChooser = std::function<QString(
-        QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
+    using SaveFileChooser
+        = std::function<QString(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // Runs a modal dialog (the preview, the print dialog); returns its result.
     using DialogRunner = std::function<int(QDialog* dialog)>;
