@@ -241,7 +241,8 @@ int runImport(const Args& a)
 
 int runModel(const QStringList& args)
 {
-    const Args a(args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"}, {"--evaluate", "--dry-run"});
+    const Args a(
+        args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"}, {"--evaluate", "--dry-run"});
     if (!a.ok())
         return badUsage(QStringLiteral("model"), a.error());
     const QStringList& pos = a.positional();

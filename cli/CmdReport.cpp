@@ -71,7 +71,8 @@ template <typename Worker> QString runJob(Worker& worker, void (Worker::*job)())
     (worker.*job)();
     if (last == 1)
         return QString();
-    return reason.isEmpty() ? QStringLiteral("操作失败！") : QStringLiteral("操作失败！") + reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // One line on stderr: the reason's line feeds become spaces.
+    return QStringLiteral("操作失败！") + reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString writeDocx(Job& job)
