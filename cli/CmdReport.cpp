@@ -116,8 +116,8 @@ const Output kOutputs[] = {
 
 int runReport(const QStringList& arguments)
 {
-    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"), QStringLiteral("--cols"),
-        QStringLiteral("--params")};
+    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
+        QStringLiteral("--cols"), QStringLiteral("--params")};
     for (const Output& o : kOutputs)
         valueOptions << QLatin1String(o.option);
     const cli::Args args(arguments, valueOptions, {});
@@ -162,8 +162,10 @@ int runReport(const QStringList& arguments)
         if (!f.open(QIODevice::ReadOnly))
             return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
-        if (paramBytes.size() != int(sizeof(ProjectInfoBlock)))
-            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)").arg(f.fileName()));
+        ProjectInfoBlock check;
+        if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)")
+                                 .arg(f.fileName()));
     }
 
     QStringList all;
@@ -180,7 +182,8 @@ int runReport(const QStringList& arguments)
     if (!ReportModelLoader::loadFile(job.project, names, output->withWaves, job.data, &error))
         return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
     if (job.data.isEmpty())
-        return cli::fail(QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
+        return cli::fail(
+            QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
     if (!paramBytes.isEmpty())
         std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
 

@@ -15,6 +15,14 @@ void ProjectInfoBlock::setText(Slot slot, const QString& value)
     toGb18030Whole(value, szSlots[slot], kSlotSize - 1);
 }
 
+bool ProjectInfoBlock::fromFileBytes(const QByteArray& bytes, ProjectInfoBlock& out)
+{
+    if (bytes.size() != int(sizeof(ProjectInfoBlock)))
+        return false;
+    std::memcpy(&out, bytes.constData(), sizeof out);
+    return true;
+}
+
 void ProjectInfoBlock::reset()
 {
     auto* bytes = reinterpret_cast<std::uint8_t*>(this);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -44,6 +45,10 @@ struct ProjectInfoBlock
     // The byte at an absolute offset of the block.
     std::uint8_t& byteAt(int offset) { return reinterpret_cast<std::uint8_t*>(this)[offset]; }
     std::uint8_t byteAt(int offset) const { return reinterpret_cast<const std::uint8_t*>(this)[offset]; }
+
+    // A "projectparam.abc" file's bytes: exactly one block, nothing before or after it. False
+    // (out untouched) for any other size.
+    static bool fromFileBytes(const QByteArray& bytes, ProjectInfoBlock& out);
 
     // The values the main window's copy receives when its data is reset; bytes the reset does
     // not name keep what they held.

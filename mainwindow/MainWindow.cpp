@@ -4,9 +4,10 @@
 #include "app/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
+#include "lowstrain/ui/ShowVynDataWidget.h"
+#include "lowstrain/ui/ShowVynInfoWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
-#include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
@@ -152,16 +153,17 @@ ZelFlawPropertyWidget* MainWindow::createFlawPropertyWidget()
     return w;
 }
 
-QWidget* MainWindow::createVynInfoWidget()
+ShowVynInfoWidget* MainWindow::createVynInfoWidget()
 {
-    auto* w = new PlaceholderPanel(tr("低应变文件"), tr("尚未打开低应变数据文件"));
+    auto* w = new ShowVynInfoWidget;
     w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
+    connect(w, &ShowVynInfoWidget::sigItemPressed, this, &MainWindow::onSelectedVynFile);
     return w;
 }
 
-QWidget* MainWindow::createVynDataWidget()
+ShowVynDataWidget* MainWindow::createVynDataWidget()
 {
-    auto* w = new PlaceholderPanel(QString(), QString());
+    auto* w = new ShowVynDataWidget;
     w->setObjectName(QStringLiteral("ShowVynDataWidget"));
     return w;
 }
@@ -197,7 +199,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::enableFileCommands(bool on)
 {
     for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
-             actionFileExportToExcel, actionFileExportToPdf, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
+             actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
              actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
              actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
              actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,

@@ -6,6 +6,7 @@
 #include "datafiles/TestDataFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
+#include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowVynDataWidget;
+class ShowVynInfoWidget;
 class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
@@ -37,7 +40,8 @@ class PrinterOperation;
 // models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
 // MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
 // call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
-// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog).
+// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog),
+// MainWindowLowStrain.cpp (the low-strain files, page 1).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -99,6 +103,10 @@ public:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+    // The low-strain panel, views and state (page 1).
+    ShowVynInfoWidget* showVynInfoWidget() const { return m_pShowVynInfoWidget; }
+    ShowVynDataWidget* showVynDataWidget() const { return m_pShowVynDataWidget; }
+    const VynSession& vynSession() const { return m_vynSession; }
 
 protected:
     // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
@@ -203,7 +211,11 @@ private:
     // File > Open and the project (MainWindowFile.cpp).
     bool readProjectFile();
     bool openDataFile(const QString& path);
+    // The low-strain files (MainWindowLowStrain.cpp).
     bool openVynFile(const QString& path);
+    bool openVypFile(const QString& path);
+    void showVynCurrentFile(); // the session's current file into the tabs and the views
+    void showLowStrainPage();
     void setProjectKind(int kind);
     // After a data file or model is loaded: analysis and model commands unchecked, wave and axis
     // mode checked, grey mode off.
@@ -236,8 +248,8 @@ private:
     ShowZelInfoWidget* createZelInfoWidget();
     ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
-    QWidget* createVynInfoWidget();
-    QWidget* createVynDataWidget();
+    ShowVynInfoWidget* createVynInfoWidget();
+    ShowVynDataWidget* createVynDataWidget();
     QWidget* createPage(QWidget* left, QWidget* right, QSplitter** splitter);
 
     SettingsStore* m_pSettings;
@@ -327,8 +339,9 @@ private:
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
     // Parentless too, and one for the window's life: what an opening does not fill it keeps.
     ZelResultAndReportDlg* m_pResultDlg = nullptr;
-    QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
-    QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
+    ShowVynInfoWidget* m_pShowVynInfoWidget = nullptr; // the low-strain file panel
+    ShowVynDataWidget* m_pShowVynDataWidget = nullptr; // the low-strain views
+    VynSession m_vynSession; // the open low-strain folder and file
 
     // The open project and test point.
     QString m_strProjectFile;

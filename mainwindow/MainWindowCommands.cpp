@@ -166,6 +166,11 @@ void MainWindow::createCommands()
         a->setIconVisibleInMenu(true);
 
     actionModelTube->setVisible(false); // only anchor cable projects have a tube mark
+
+    // 导出PDF is a report output like 导出Word: enabled and disabled with it.
+    connect(actionFileExportToWord, &QAction::changed, actionFileExportToPdf,
+        [this] { actionFileExportToPdf->setEnabled(actionFileExportToWord->isEnabled()); });
+    actionFileExportToPdf->setEnabled(actionFileExportToWord->isEnabled());
 }
 
 QList<QAction*> MainWindow::allCommands() const
@@ -193,8 +198,8 @@ void MainWindow::createMenus()
     menuFile->setObjectName(QStringLiteral("menuFile"));
     fill(menuFile,
         {actionFileOpen, actionFileSave, nullptr, actionFileExportToWord, actionFileExportToImage,
-            actionFileExportToExcel, actionFileExportToPdf, nullptr, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-            nullptr, actionFileExit});
+            actionFileExportToExcel, actionFileExportToPdf, nullptr, actionFilePrintSetup,
+            actionFilePrintPreview, actionFilePrint, nullptr, actionFileExit});
 
     menuView = new QMenu(tr("查看(&V)"), this);
     menuView->setObjectName(QStringLiteral("menuView"));

@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -45,6 +43,7 @@ void MainWindow::on_actionFileOpen_triggered()
 bool MainWindow::openFile(const QString& path)
 {
     const QString previousProject = m_strProjectFile;
+    const int previousPage = m_pStackedWidget->currentIndex();
     m_strProjectFile = path;
     m_pStackedWidget->setCurrentIndex(0);
 
@@ -53,14 +52,14 @@ bool MainWindow::openFile(const QString& path)
         setProjectKind(ProjectFile::kindFromSuffix(suffix));
         return readProjectFile();
     }
-    if (suffix == QLatin1String("vyp")) {
-        setProjectKind(3);
-        const bool ok = readProjectFile();
-        m_pStackedWidget->setCurrentIndex(1);
-        return ok;
+    if (suffix == QLatin1String("vyp") || suffix == QLatin1String("vyn")) {
+        if (suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path))
+            return true;
+        // Nothing was opened: what was on screen stays.
+        m_strProjectFile = previousProject;
+        m_pStackedWidget->setCurrentIndex(previousPage);
+        return false;
     }
-    if (suffix == QLatin1String("vyn"))
-        return openVynFile(path);
     if (!openDataFile(path)) {
         // Nothing was opened: the project on screen stays the one its test points are read from.
         m_strProjectFile = previousProject;
@@ -93,36 +92,6 @@ bool MainWindow::openDataFile(const QString& path)
     }
     m_strProjectFile = project;
     return readProjectFile();
-}
-
-bool MainWindow::openVynFile(const QString& path)
-{
-    // The low-strain viewer is not built yet: its project file is written beside the data and its
-    // page shown, without data.
-    QFile data(path);
-    if (!data.open(QIODevice::ReadOnly)) {
-        qDebug() << "openVynFile: cannot read" << path;
-        return false;
-    }
-    QByteArray head = data.read(1024);
-    data.close();
-    head = head.left(74);
-    head.append(QByteArray(1024 - head.size(), '\0'));
-    const QFileInfo info(path);
-    const QString vyp
-        = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".vyp");
-    QFile project(vyp);
-    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate) || project.write(head) != head.size()) {
-        qDebug() << "openVynFile: cannot write" << vyp;
-        return false;
-    }
-    project.close();
-    m_strProjectFile = vyp;
-    onSelectedVynFile(info.completeBaseName() + QStringLiteral(".vyn"));
-    m_pStackedWidget->setCurrentIndex(1);
-    m_pSettings->strLastFilePath = info.absolutePath();
-    m_pSettings->save();
-    return true;
 }
 
 bool MainWindow::readProjectFile()

@@ -57,17 +57,20 @@ PrinterOperation* MainWindow::printerOperation()
     m_pPrinterOperation->setWindowFlags(Qt::Widget);
     m_pPrinterOperation->hide();
     m_pPrinterOperation->setMessageSink(
-        [this](PrinterOperation::MessageKind kind, const QString& title, const QString& text) {
-            const UserMessage::Kind k = kind == PrinterOperation::Critical ? UserMessage::Critical
-                : kind == PrinterOperation::Warning                    ? UserMessage::Warning
-                                                                       : UserMessage::Information;
-            UserMessage::show(this, k, title.isEmpty() ? (k == UserMessage::Critical ? tr("错误") : tr("提示")) : title,
-                text);
+        [this](ReportMessage::Kind kind, const QString& title, const QString& text) {
+            const UserMessage::Kind k = kind == ReportMessage::Critical ? UserMessage::Critical
+                : kind == ReportMessage::Warning                        ? UserMessage::Warning
+                                                                        : UserMessage::Information;
+            UserMessage::show(this, k, title, text);
         });
-    connect(m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
-        if (!opened)
-            statusBar()->showMessage(tr("已保存：%1（没有可打开它的程序）").arg(QDir::toNativeSeparators(path)));
-    });
+    // The saved path stays readable below, also when a viewer takes the file a moment later (or,
+    // as xdg-open can, fails to after saying yes).
+    connect(
+        m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
+            const QString shown = QDir::toNativeSeparators(path);
+            statusBar()->showMessage(
+                opened ? tr("已保存：%1").arg(shown) : tr("已保存：%1（没有可打开它的程序）").arg(shown));
+        });
     return m_pPrinterOperation;
 }
 
@@ -85,7 +88,8 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     ReportData data;
     QString error;
     if (!ReportModelLoader::loadFile(m_strProjectFile, names, withWaves, data, &error)) {
-        UserMessage::critical(this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_strProjectFile), error));
+        UserMessage::critical(
+            this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_strProjectFile), error));
         return false;
     }
     for (const ModelRecord& r : data.records)

@@ -26,10 +26,9 @@ void MainWindow::createRibbon()
     bar->setApplicationButtonText(tr("  文件  "));
     QMenu* appMenu = bar->applicationMenu();
     appMenu->setTitle(tr("文件"));
-    for (QAction* a :
-        {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-            actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf, actionFileExportToImage,
-            actionFileExit})
+    for (QAction* a : {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview,
+             actionFilePrint, actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf,
+             actionFileExportToImage, actionFileExit})
         appMenu->addAction(a);
 
     const auto large = [](RibbonPanel* panel, std::initializer_list<QAction*> actions) {

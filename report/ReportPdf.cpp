@@ -10,7 +10,8 @@
 
 namespace ReportPdf {
 
-bool write(ZelReportRenderer& renderer, const QString& path, QString* error, const std::function<void(int)>& progress)
+bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
+    const std::function<void(int)>& progress)
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -26,8 +27,8 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error, con
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(kResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-            QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setCreator(QStringLiteral("Halvix"));
         pdf.setTitle(QStringLiteral("检测报告"));
         QPainter painter;

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -38,7 +41,8 @@ void cellText(QPainter* p, const QRectF& r, const QString& text, Qt::Alignment a
     // A long name first gets a smaller face (down to 60 %), and only then loses its end.
     QFont font = p->font();
     const double size = font.pointSizeF();
-    for (double f = 0.9; size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
+    for (double f = 0.9;
+         size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
          f -= 0.1)
         font.setPointSizeF(size * f);
     p->setFont(font);
@@ -141,8 +145,11 @@ double ZelReportRenderer::depthMetres(const ModelRecord& rec, int s)
 
 QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
 {
-    const auto entry = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
+    const auto entry
+        = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
     QFont font(ReportParams::printFamily(entry.first));
+    // Grey edges only: coloured sub-pixel fringes would fill a page image's palette.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     if (entry.second > 0)
         font.setPointSize(entry.second * (m_bImageMode ? 2 : 1) + extraPoints);
     return font;
@@ -165,7 +172,8 @@ void ZelReportRenderer::computePageLayout(QPainter* painter)
     l.dMarginRight = w13 * l.fScaleX + 100;
     l.dMarginBottom = 100;
     const QRect win = painter->window();
-    l.sizeContent = QSizeF(win.width() - l.dMarginLeft - l.dMarginRight, win.height() - l.dMarginTop - l.dMarginBottom);
+    l.sizeContent
+        = QSizeF(win.width() - l.dMarginLeft - l.dMarginRight, win.height() - l.dMarginTop - l.dMarginBottom);
     l.fHeadH = float(l.fSpacing + h13 * l.fScaleY);
     l.fProjectH = float(3 * (l.fSpacing + h10 * l.fScaleY));
     l.fFooterH = float(2 * (l.fSpacing + h10 * l.fScaleY));
@@ -257,15 +265,17 @@ void ZelReportRenderer::drawFooterBand(QPainter* painter)
     const struct {
         const char* label;
         S::Slot slot;
-    } cells[] = {{"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
+    } cells[] = {
+        {"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
     painter->save();
     painter->setPen(Qt::black);
     painter->setFont(reportFont(ReportParams::ProjectFont));
     for (int i = 0; i < 4; ++i) {
         const double x = l.dMarginLeft + 2 * i * w;
-        cellText(painter, QRectF(x, y, w, l.fFooterRowH), QString::fromUtf8(cells[i].label), Qt::AlignHCenter, false);
-        cellText(painter, QRectF(x + w, y, w, l.fFooterRowH), QStringLiteral("  ") + blockText(b, cells[i].slot),
-            Qt::AlignLeft, false);
+        cellText(painter, QRectF(x, y, w, l.fFooterRowH), QString::fromUtf8(cells[i].label), Qt::AlignHCenter,
+            false);
+        cellText(painter, QRectF(x + w, y, w, l.fFooterRowH),
+            QStringLiteral("  ") + blockText(b, cells[i].slot), Qt::AlignLeft, false);
     }
     painter->restore();
 }
@@ -304,7 +314,8 @@ void ZelReportRenderer::renderPageImage(QImage& image)
 QByteArray ZelReportRenderer::encodePng(const QImage& image)
 {
     // A page holds black, white, a few greys, red and the antialiased edges of text: a palette
-    // of the colours met keeps it exact and makes PNG encoding several times faster than RGB.
+    // of the colours met (greys to within one level) makes PNG encoding several times faster
+    // than RGB.
     QImage indexed;
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
         QHash<QRgb, int> index;
@@ -312,34 +323,57 @@ QByteArray ZelReportRenderer::encodePng(const QImage& image)
         indexed = QImage(image.size(), QImage::Format_Indexed8);
         indexed.setDotsPerMeterX(image.dotsPerMeterX());
         indexed.setDotsPerMeterY(image.dotsPerMeterY());
+        // Most of a page is white: whole white rows are one memset, and within a row a small
+        // direct-mapped cache spares the hash lookups.
+        const std::vector<QRgb> whiteRow(size_t(image.width()), qRgb(255, 255, 255));
+        int white = -1;
+        QRgb cacheKey[64];
+        int cacheValue[64];
+        std::fill(std::begin(cacheValue), std::end(cacheValue), -1);
         bool fits = true;
+        auto lookup = [&](QRgb c) {
+            const int slot = int((c ^ (c >> 7) ^ (c >> 15)) & 63);
+            if (cacheValue[slot] >= 0 && cacheKey[slot] == c)
+                return cacheValue[slot];
+            auto it = index.constFind(c);
+            if (it == index.constEnd()) {
+                if (table.size() == 256)
+                    return -1;
+                it = index.insert(c, table.size());
+                table.append(c);
+            }
+            cacheKey[slot] = c;
+            cacheValue[slot] = it.value();
+            return it.value();
+        };
         for (int y = 0; y < image.height() && fits; ++y) {
             const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             uchar* dst = indexed.scanLine(y);
-            QRgb last = 0;
-            int lastIndex = -1;
+            if (std::memcmp(src, whiteRow.data(), whiteRow.size() * sizeof(QRgb)) == 0) {
+                if (white < 0)
+                    white = lookup(qRgb(255, 255, 255));
+                std::memset(dst, white, size_t(image.width()));
+                continue;
+            }
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = src[x] | 0xff000000u;
-                if (c != last || lastIndex < 0) {
-                    auto it = index.constFind(c);
-                    if (it == index.constEnd()) {
-                        if (table.size() == 256) {
-                            fits = false;
-                            break;
-                        }
-                        it = index.insert(c, table.size());
-                        table.append(c);
-                    }
-                    last = c;
-                    lastIndex = it.value();
+                QRgb c = src[x] | 0xff000000u;
+                // Antialiased text alone can use all 256 greys: odd greys take their even
+                // neighbour (a step of 1/255, invisible), leaving room for the other colours.
+                const int v = qRed(c);
+                if (v == qGreen(c) && v == qBlue(c) && v != 255)
+                    c = qRgb(v & ~1, v & ~1, v & ~1);
+                const int i = lookup(c);
+                if (i < 0) {
+                    fits = false;
+                    break;
                 }
-                dst[x] = uchar(lastIndex);
+                dst[x] = uchar(i);
             }
         }
         if (fits)
             indexed.setColorTable(table);
-        else
-            indexed = QImage();
+        else // more colours than a palette holds (a face drawn with colour fringes): Qt's nearest
+            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -365,7 +399,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     }
     const QByteArray png = encodePng(image);
     QSaveFile file(path);
-    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
+        || !file.commit()) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(path);
         return false;

@@ -121,7 +121,8 @@ public:
     static int flawCount(const ModelRecord& rec);
     // The trace of n samples in (left, top, w, h), reduced to the first, lowest, highest and last
     // point of every device-pixel column so that no peak is lost and a PDF stays small.
-    static QVector<QPointF> tracePoints(const std::int32_t* s, int n, const QRectF& rect, double g, int range);
+    static QVector<QPointF> tracePoints(
+        const std::int32_t* s, int n, const QRectF& rect, double g, int range);
 
 private:
     ReportParams m_params;

@@ -51,6 +51,12 @@ QString fitWrapped(const QFontMetricsF& fm, const QRectF& r, const QString& text
     return text.left(lo) + QStringLiteral("…");
 }
 
+// Red marks and joints: 6 pixels, and at least half a millimetre on a fine printer.
+double markPenWidth(QPainter* p)
+{
+    return std::max(6.0, p->device()->logicalDpiX() / 50.0);
+}
+
 } // namespace
 
 QVector<QPointF> ZelReportRenderer::tracePoints(
@@ -145,7 +151,8 @@ void ZelReportRenderer::drawCellTitle(QPainter* painter, const QRectF& rect, int
     };
     for (const auto& c : cells) {
         painter->drawRect(c.r);
-        painter->drawText(c.r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(c.text, Qt::ElideRight, c.r.width()));
+        painter->drawText(
+            c.r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(c.text, Qt::ElideRight, c.r.width()));
     }
 }
 
@@ -187,7 +194,7 @@ void ZelReportRenderer::drawWave(QPainter* painter, const QRectF& rect, int k)
     painter->drawPolyline(pts.constData(), pts.size());
 
     if (m_params.showMarkLine) {
-        painter->setPen(QPen(Qt::red, 6));
+        painter->setPen(QPen(Qt::red, markPenWidth(painter)));
         const double d = rect.width() / n, left = rect.left();
         const double xHead = cut(rec.nHeadPos * d + left), xTail = cut(rec.nTailPos * d + left);
         const double xFree = cut(rec.nFreePos * d + left);
@@ -228,7 +235,8 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
     const double fs = double(std::uint32_t(rec.nSampleRate));
     if (m_params.axisMode != 0) {
         const double mps = LengthScale::metresPerSample(rec.nConcreteSegV, rec.nSampleRate);
-        const auto ticks = LengthScale::ticks(rec.nHeadPos, n, left, W, mps, LengthScale::stepFor(n, mps, 30));
+        const auto ticks
+            = LengthScale::ticks(rec.nHeadPos, n, left, W, mps, LengthScale::stepFor(n, mps, 30));
         const double ly = cut(a + 2 - double(int(h) / 2));
         for (const LengthScale::Tick& t : ticks) {
             painter->drawLine(QLineF(t.x, a + 2 - h, t.x, a + 2));
@@ -257,7 +265,8 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
             }
         }
         const QString zero = QString::asprintf("%.3f", 0.0);
-        painter->drawText(QRectF(left + 2, cut(a - double(int(h) / 2)), cut(1.1 * fm.horizontalAdvance(zero)), 2 * h),
+        painter->drawText(
+            QRectF(left + 2, cut(a - double(int(h) / 2)), cut(1.1 * fm.horizontalAdvance(zero)), 2 * h),
             Qt::AlignCenter, zero);
     }
 
@@ -271,11 +280,16 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
     const QString topText = QStringLiteral(" %1").arg(edge);
     const QString zeroText = QStringLiteral(" 0");
     const QString bottomText = QStringLiteral(" %1").arg(-edge);
-    painter->drawText(QRectF(left, top + 2, fm.horizontalAdvance(topText) + 10, h), Qt::AlignHCenter, topText);
-    painter->drawText(
+    // On a white ground: the head pulse runs right under them.
+    auto amplitude = [&](const QRectF& r, int flags, const QString& text) {
+        painter->fillRect(fm.boundingRect(r, flags, text), Qt::white);
+        painter->drawText(r, flags, text);
+    };
+    amplitude(QRectF(left, top + 2, fm.horizontalAdvance(topText) + 10, h), Qt::AlignHCenter, topText);
+    amplitude(
         QRectF(left + 2, top + H / 2 - h, fm.horizontalAdvance(zeroText) + 10, h), Qt::AlignLeft, zeroText);
-    painter->drawText(
-        QRectF(left, top + H - 2 * h, fm.horizontalAdvance(bottomText) + 10, h), Qt::AlignHCenter, bottomText);
+    amplitude(QRectF(left, top + H - 2 * h, fm.horizontalAdvance(bottomText) + 10, h), Qt::AlignHCenter,
+        bottomText);
 }
 
 void ZelReportRenderer::drawBoltSketch(QPainter* painter, const QRectF& rectF, int k)
@@ -309,7 +323,7 @@ void ZelReportRenderer::drawBoltSketch(QPainter* painter, const QRectF& rectF, i
             painter->drawEllipse(QPointF(centre.x(), 2.5 * H / 5 + top), (xe - xs) / 2, H / 4.0);
             break;
         case 2:
-            painter->setPen(QPen(Qt::red, 6));
+            painter->setPen(QPen(Qt::red, markPenWidth(painter)));
             painter->drawLine(QLineF(left + xs, top + 4.0 * H / 5, left + xe, top + H / 5.0));
             painter->setPen(black);
             break;
@@ -342,7 +356,8 @@ void ZelReportRenderer::drawDefectList(QPainter* painter, const QRectF& rect, in
                                  .arg(depth(f.nStart), depth(f.nEnd), FlawEntity::typeName(f.nType),
                                      FlawEntity::levelName(f.nLevel));
         const QRectF line(rect.left(), rect.top() + i * r, rect.width(), r);
-        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, line.width()));
+        painter->drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, line.width()));
     }
 }
 

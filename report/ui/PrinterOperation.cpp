@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -29,12 +28,14 @@ PrinterOperation::PrinterOperation(QWidget* parent)
     m_pPreviewDialog = new PrinterPreviewDialog;
     m_pPreviewDialog->setPrinter(m_pPrinter);
     m_pProgressDialog = new ProgressDialog;
-    connect(this, &PrinterOperation::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
-    connect(m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
+    connect(
+        this, &PrinterOperation::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
+    connect(
+        m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
-        [this](const QString& text) { showMessage(Critical, text); });
+        [this](const QString& text) { showMessage(ReportMessage::Critical, text); });
     connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this,
-        [this](const QString& reason) { showMessage(Critical, tr("导出失败：%1").arg(reason)); });
+        [this](const QString& reason) { showMessage(ReportMessage::Critical, tr("导出失败：%1").arg(reason)); });
 }
 
 void PrinterOperation::setExcelHeader(const QStringList& header)
@@ -50,32 +51,16 @@ PrinterOperation::~PrinterOperation()
     delete m_pPrinter;
 }
 
-void PrinterOperation::setMessageSink(MessageSink sink)
+void PrinterOperation::setMessageSink(ReportMessage::Sink sink)
 {
     m_message = sink;
-    if (!sink) {
-        m_pSetupDialog->setMessageSink({});
-        return;
-    }
-    m_pSetupDialog->setMessageSink([sink](PrinterSetupDialog::MessageKind kind, const QString& title, const QString& text) {
-        Q_UNUSED(title)
-        sink(MessageKind(kind), QString(), text);
-    });
+    m_pSetupDialog->setMessageSink(sink);
 }
 
 void PrinterOperation::showMessage(MessageKind kind, const QString& text)
 {
-    const QString title = kind == Critical ? tr("错误") : tr("提示");
-    if (m_message) {
-        m_message(kind, title, text);
-        return;
-    }
-    if (kind == Critical)
-        QMessageBox::critical(this, title, text);
-    else if (kind == Warning)
-        QMessageBox::warning(this, title, text);
-    else
-        QMessageBox::information(this, title, text);
+    ReportMessage::show(
+        this, m_message, kind, kind == ReportMessage::Critical ? tr("错误") : tr("提示"), text);
 }
 
 int PrinterOperation::runDialog(QDialog* dialog)
@@ -113,17 +98,20 @@ void PrinterOperation::printPreview()
         const QRect area = screen->availableGeometry();
         preview.setGeometry(0, t, area.width(), area.height() - t);
     }
-    connect(&preview, &QPrintPreviewDialog::paintRequested, m_pPreviewDialog, &PrinterPreviewDialog::drawPrintPreview);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, m_pPreviewDialog,
+        &PrinterPreviewDialog::drawPrintPreview);
     runDialog(&preview);
 }
 
 void PrinterOperation::outputToPrint()
 {
     qDebug() << "outputToPrint: 启动打印";
-    const bool available = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
+    const bool available
+        = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
     if (!available) {
-        showMessage(Warning,
-            tr("没有可用的打印机（系统中未安装打印队列），报告未打印。\n可用“导出PDF”把报告保存为PDF文件，再在其他计算机上打印。"));
+        showMessage(ReportMessage::Warning,
+            tr("没有可用的打印机（系统中未安装打印队列），报告未打印。\n可用“导出PDF”把报告保存为PDF文件，再"
+               "在其他计算机上打印。"));
         return;
     }
     QPrintDialog dialog(m_pPrinter, this);
@@ -139,19 +127,32 @@ QString PrinterOperation::withSuffix(const QString& fileName, const QString& suf
     return fileName + QLatin1Char('.') + suffix;
 }
 
-QString PrinterOperation::askSaveFile(const QString& suffix, const QString& filter)
+QString PrinterOperation::filterSuffix(const QString& filter)
 {
-    const QString proposed = m_strProjectDir + QDir::separator() + QFileInfo(m_strProjectPath).completeBaseName()
-        + QLatin1Char('.') + suffix;
+    const int star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return QString();
+    int end = star + 2;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(star + 2, end - star - 2);
+}
+
+QString PrinterOperation::askSaveFile(const QString& filters)
+{
+    QString selected = filters.section(QStringLiteral(";;"), 0, 0);
+    const QString proposed = m_strProjectDir + QDir::separator()
+        + QFileInfo(m_strProjectPath).completeBaseName() + QLatin1Char('.') + filterSuffix(selected);
     const QString title = tr("另存为");
-    const QString answer = m_chooseSaveFile ? m_chooseSaveFile(this, title, proposed, filter)
-                                            : QFileDialog::getSaveFileName(this, title, proposed, filter);
-    return withSuffix(answer, suffix);
+    const QString answer = m_chooseSaveFile
+        ? m_chooseSaveFile(this, title, proposed, filters, &selected)
+        : QFileDialog::getSaveFileName(this, title, proposed, filters, &selected);
+    return withSuffix(answer, filterSuffix(selected));
 }
 
 void PrinterOperation::onOutputPdfCilcked()
 {
-    const QString answer = askSaveFile(QStringLiteral("pdf"), tr("PDF文件(*.pdf)"));
+    const QString answer = askSaveFile(tr("PDF文件(*.pdf)"));
     if (answer.isEmpty())
         return;
     m_pProgressDialog->resetProgress();
@@ -167,7 +168,8 @@ void PrinterOperation::onOutputPdfCilcked()
     });
     if (!ok) {
         onProgressPrompt(0);
-        showMessage(Critical, tr("PDF导出失败：%1\n没有写入任何文件，原有的同名文件保持不变。").arg(error));
+        showMessage(ReportMessage::Critical,
+            tr("PDF导出失败：%1\n没有写入任何文件，原有的同名文件保持不变。").arg(error));
         return;
     }
     onProgressPrompt(100);
@@ -179,10 +181,10 @@ void PrinterOperation::onOutputWordCilcked()
     emit outputWordCilcked();
     // Refused before the save dialog: the running job keeps its data and its name.
     if (m_pPreviewDialog->exportHost()->isBusy()) {
-        showMessage(Information, ZelExportHost::busyMessage());
+        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
         return;
     }
-    const QString answer = askSaveFile(QStringLiteral("doc"), tr("Word文件(*.doc);;Word文件(*.docx)"));
+    const QString answer = askSaveFile(tr("Word文件(*.doc);;Word文件(*.docx)"));
     if (answer.isEmpty())
         return;
     m_pProgressDialog->resetProgress();
@@ -196,10 +198,10 @@ void PrinterOperation::exportExcel()
 {
     qDebug() << "fileName:" << m_strProjectPath;
     if (m_pPreviewDialog->exportHost()->isBusy()) {
-        showMessage(Information, ZelExportHost::busyMessage());
+        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
         return;
     }
-    const QString answer = askSaveFile(QStringLiteral("xlsx"), tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
+    const QString answer = askSaveFile(tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
     if (answer.isEmpty())
         return;
     m_pProgressDialog->resetProgress();

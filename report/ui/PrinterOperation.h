@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/ReportData.h"
+#include "report/ui/ReportMessage.h"
 
 #include <QWidget>
 
@@ -39,11 +40,11 @@ public:
     QString outputFile() const { return m_strOutputFile; }
 
     // Seams for the tests, and for the window's own message boxes.
-    enum MessageKind { Information, Warning, Critical };
-    using MessageSink = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
-    void setMessageSink(MessageSink sink);
-    using SaveFileChooser
-        = std::function<QString(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
+    using MessageKind = ReportMessage::Kind;
+    void setMessageSink(ReportMessage::Sink sink);
+    // Asks for a file to save; selectedFilter holds the proposed filter and takes the chosen one.
+    using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
+        const QString& proposed, const QString& filter, QString* selectedFilter)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // Runs a modal dialog (the preview, the print dialog); returns its result.
     using DialogRunner = std::function<int(QDialog* dialog)>;
@@ -56,6 +57,12 @@ public:
 
     // The save dialog's answer with the chosen filter's suffix added when it has none.
     static QString withSuffix(const QString& fileName, const QString& suffix);
+    // "pdf" of "PDF文件(*.pdf)"; empty when the filter names none.
+    static QString filterSuffix(const QString& filter);
+    // The save dialog of an output: the project's folder and base name with the first filter's
+    // suffix proposed, title "另存为"; a name typed without a suffix gets the chosen filter's.
+    // Empty when cancelled.
+    QString askSaveFile(const QString& filters);
 
 signals:
     void paintRequested(QPrinter* printer);
@@ -84,13 +91,12 @@ private:
     QString m_strProjectPath;
     QString m_strOutputFile;
 
-    MessageSink m_message;
+    ReportMessage::Sink m_message;
     SaveFileChooser m_chooseSaveFile;
     DialogRunner m_runDialog;
     FileOpener m_openFile;
     std::function<bool()> m_printerAvailable;
 
     void showMessage(MessageKind kind, const QString& text);
-    QString askSaveFile(const QString& suffix, const QString& filter);
     int runDialog(QDialog* dialog);
 };

@@ -84,7 +84,10 @@ void PrinterPreviewDialog::drawPrintPreview(QPrinter* printer)
     }
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer->newPage()) {
-            m_strLastError = tr("打印到第%1页时出错：已打印第%2至%3页，其余各页未打印。").arg(page).arg(first).arg(page - 1);
+            m_strLastError = tr("打印到第%1页时出错：已打印第%2至%3页，其余各页未打印。")
+                                 .arg(page)
+                                 .arg(first)
+                                 .arg(page - 1);
             break;
         }
         r.drawPage(&painter);

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -93,7 +92,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     fg->addWidget(l1, 0, 1);
     fg->addWidget(l2, 0, 2);
     const char* rowTexts[] = {"页眉字体", "页脚字体", "坐标字体", "工程参数字体", "结果描述字体"};
-    const char* buttonNames[] = {"pushButton", "pushButton_2", "pushButton_3", "pushButton_4", "pushButton_5"};
+    const char* buttonNames[]
+        = {"pushButton", "pushButton_2", "pushButton_3", "pushButton_4", "pushButton_5"};
     const SettingsStore* st = SettingsStore::instance();
     for (int i = 0; i < 5; ++i) {
         FontRow& row = m_fontRows[i];
@@ -103,7 +103,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
         row.size = lineEdit(fonts, QStringLiteral("lineEdit_%1").arg(4 + 2 * i).toLatin1().constData());
         row.name->setReadOnly(true);
         row.size->setReadOnly(true);
-        const auto entry = st->printFonts.value(qint16(i), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
+        const auto entry
+            = st->printFonts.value(qint16(i), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
         row.name->setText(QString::fromUtf8("微软雅黑"));
         row.size->setText(QStringLiteral("10"));
         QFont f(entry.first);
@@ -123,7 +124,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     const struct {
         const char* name;
         const char* text;
-    } labels[] = {{"label_3", "每页行数"}, {"label_5", "行间距"}, {"label_4", "每页列数"}, {"label_6", "列间距"}};
+    } labels[]
+        = {{"label_3", "每页行数"}, {"label_5", "行间距"}, {"label_4", "每页列数"}, {"label_6", "列间距"}};
     QLabel* gl[4];
     for (int i = 0; i < 4; ++i) {
         gl[i] = new QLabel(tr(labels[i].text), grid);
@@ -163,7 +165,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     pg->addWidget(checkBox(project, "checkBox_4", "全选"), 0, 2);
     pg->addWidget(checkBox(project, "checkBox_5", "检测依据"), 1, 0);
     m_pStandard = comboBox(project, "comboBox_5",
-        {QStringLiteral("DL/T 5424-2009"), QStringLiteral("JGJ/T 182-2009"), QStringLiteral("JTG/T 3671-2021")});
+        {QStringLiteral("DL/T 5424-2009"), QStringLiteral("JGJ/T 182-2009"),
+            QStringLiteral("JTG/T 3671-2021")});
     m_pStandard->setEditable(true);
     pg->addWidget(m_pStandard, 1, 1, 1, 2);
     using S = ProjectInfoBlock;
@@ -206,16 +209,7 @@ QString PrinterSetupDialog::paramFilePath() const
 
 void PrinterSetupDialog::showMessage(MessageKind kind, const QString& title, const QString& text)
 {
-    if (m_message) {
-        m_message(kind, title, text);
-        return;
-    }
-    if (kind == Critical)
-        QMessageBox::critical(this, title, text);
-    else if (kind == Warning)
-        QMessageBox::warning(this, title, text);
-    else
-        QMessageBox::information(this, title, text);
+    ReportMessage::show(this, m_message, kind, title, text);
 }
 
 void PrinterSetupDialog::loadProjectFields()
@@ -232,7 +226,8 @@ void PrinterSetupDialog::on_btnConfirm_clicked()
     st->nPrintRows = qint16(m_pRows->currentText().toShort());
     st->nPrintCols = qint16(m_pCols->currentText().toShort());
     for (int i = 0; i < 5; ++i)
-        st->printFonts[qint16(i)] = qMakePair(m_fontRows[i].name->text(), qint16(m_fontRows[i].size->text().toShort()));
+        st->printFonts[qint16(i)]
+            = qMakePair(m_fontRows[i].name->text(), qint16(m_fontRows[i].size->text().toShort()));
     // Cut between characters: a slot never ends in half an ideograph.
     ProjectInfoBlock& b = storeBlock();
     b.setText(ProjectInfoBlock::Standard, m_pStandard->currentText());
@@ -245,8 +240,9 @@ void PrinterSetupDialog::on_btnConfirm_clicked()
     const bool ok = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
         && file.write(reinterpret_cast<const char*>(&b), sizeof b) == qint64(sizeof b) && file.commit();
     if (!ok) {
-        showMessage(Critical, tr("错误"),
-            tr("参数文件保存失败：%1\n本次设置已在打印和预览中生效，但下次无法导入。").arg(QDir::toNativeSeparators(path)));
+        showMessage(ReportMessage::Critical, tr("错误"),
+            tr("参数文件保存失败：%1\n本次设置已在打印和预览中生效，但下次无法导入。")
+                .arg(QDir::toNativeSeparators(path)));
         return;
     }
     accept();
@@ -302,11 +298,10 @@ void PrinterSetupDialog::on_pushButton_6_clicked()
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(sizeof(ProjectInfoBlock) + 1);
-    if (bytes.size() != int(sizeof(ProjectInfoBlock))) {
-        showMessage(Critical, tr("错误"), tr("参数导入失败，请重试！"));
+    if (!ProjectInfoBlock::fromFileBytes(bytes, storeBlock())) {
+        showMessage(ReportMessage::Critical, tr("错误"), tr("参数导入失败，请重试！"));
         return;
     }
-    std::memcpy(SettingsStore::instance()->projectBlock, bytes.constData(), sizeof(ProjectInfoBlock));
     loadProjectFields();
 }
 
@@ -320,10 +315,6 @@ void PrinterSetupDialog::on_checkBox_2_stateChanged(int arg1)
     m_pFooterText->setEnabled(arg1 == Qt::Checked);
 }
 
-void PrinterSetupDialog::on_checkBox_3_stateChanged(int)
-{
-}
+void PrinterSetupDialog::on_checkBox_3_stateChanged(int) { }
 
-void PrinterSetupDialog::on_checkBox_4_stateChanged(int)
-{
-}
+void PrinterSetupDialog::on_checkBox_4_stateChanged(int) { }

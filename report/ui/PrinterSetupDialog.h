@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "report/ui/ReportMessage.h"
+
 #include <QDialog>
 #include <QFont>
 
@@ -24,9 +26,8 @@ public:
     void loadProjectFields();
 
     // Message boxes and the font dialog go through these, so that tests can answer them.
-    enum MessageKind { Information, Warning, Critical };
-    using MessageSink = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
-    void setMessageSink(MessageSink sink) { m_message = std::move(sink); }
+    using MessageKind = ReportMessage::Kind;
+    void setMessageSink(ReportMessage::Sink sink) { m_message = std::move(sink); }
     // Returns true and sets font when the user picks one, starting from `initial`.
     using FontChooser = std::function<bool(QWidget* parent, const QFont& initial, QFont& font)>;
     void setFontChooser(FontChooser chooser) { m_chooseFont = std::move(chooser); }
@@ -63,7 +64,7 @@ private:
     QLineEdit* m_pFooterText = nullptr;
     // The eleven line-edit project fields by their slot in the block.
     QList<QPair<int, QLineEdit*>> m_projectEdits;
-    MessageSink m_message;
+    ReportMessage::Sink m_message;
     FontChooser m_chooseFont;
     QString m_paramPath;
 

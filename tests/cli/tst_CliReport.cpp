@@ -83,7 +83,8 @@ private slots:
         QTest::addColumn<int>("models");
         QTest::addColumn<int>("pages");
         QTest::newRow("2x2") << QStringList{"--rows", "2", "--cols", "2"} << 4 << 1;
-        QTest::newRow("three models in 1x2") << QStringList{"--models", "M06,M01,M04", "--cols", "2"} << 3 << 2;
+        QTest::newRow("three models in 1x2")
+            << QStringList{"--models", "M06,M01,M04", "--cols", "2"} << 3 << 2;
         QTest::newRow("one model in 2x1") << QStringList{"--models", "M03", "--rows", "2"} << 1 << 1;
     }
     void gridAndModelSelection()
@@ -92,7 +93,8 @@ private slots:
         QFETCH(int, models);
         QFETCH(int, pages);
         const QString pdf = m_tmp.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
-        const CliRun r = runCli(QStringList{QStringLiteral("report"), m_project, QStringLiteral("--pdf"), pdf} + extra);
+        const CliRun r
+            = runCli(QStringList{QStringLiteral("report"), m_project, QStringLiteral("--pdf"), pdf} + extra);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.json().value(QStringLiteral("models")).toInt(), models);
         QCOMPARE(pdfPages(pdf), pages);
@@ -124,7 +126,8 @@ private slots:
         const QString params = m_tmp.filePath(QStringLiteral("projectparam.abc"));
         QVERIFY(testfiles::writeFile(params, testfiles::bytesOf(block)));
         const QString pdf = m_tmp.filePath(QStringLiteral("params.pdf"));
-        QCOMPARE(runCli({"report", m_project, "--pdf", pdf, "--models", "M01", "--params", params}).exitCode, 0);
+        QCOMPARE(
+            runCli({"report", m_project, "--pdf", pdf, "--models", "M01", "--params", params}).exitCode, 0);
         const QString text = pageText(pdf, 1);
         QVERIFY(text.contains(QStringLiteral("报告编号：R-42")));
         QVERIFY(text.contains(QStringLiteral("第三检测所")));
@@ -155,16 +158,18 @@ private slots:
         QTest::addColumn<int>("exit");
         QTest::addColumn<QString>("message");
         QTest::newRow("no output") << QStringList{"report", "P"} << 2 << "--pdf";
-        QTest::newRow("two outputs") << QStringList{"report", "P", "--pdf", "a.pdf", "--images", "d"} << 2 << "one of";
-        QTest::newRow("rows 3") << QStringList{"report", "P", "--pdf", "a.pdf", "--rows", "3"} << 2 << "--rows";
-        QTest::newRow("docx folder missing") << QStringList{"report", "P", "--docx", "/nonexistent/dir/a.docx"} << 1
-                                             << "操作失败";
-        QTest::newRow("xlsx folder missing") << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1
-                                             << "操作失败";
+        QTest::newRow("two outputs") << QStringList{"report", "P", "--pdf", "a.pdf", "--images", "d"} << 2
+                                     << "one of";
+        QTest::newRow("rows 3") << QStringList{"report", "P", "--pdf", "a.pdf", "--rows", "3"} << 2
+                                << "--rows";
+        QTest::newRow("docx folder missing")
+            << QStringList{"report", "P", "--docx", "/nonexistent/dir/a.docx"} << 1 << "操作失败";
+        QTest::newRow("xlsx folder missing")
+            << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1 << "操作失败";
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
-        QTest::newRow("folder missing") << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
-                                        << "cannot write";
+        QTest::newRow("folder missing")
+            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1 << "cannot write";
     }
     void badUsageAndFailures()
     {

@@ -42,7 +42,7 @@ public:
         if (state.state() & QPaintEngine::DirtyTransform)
             transform = state.transform();
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
     Type type() const override { return QPaintEngine::User; }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
@@ -79,7 +79,7 @@ public:
         else
             polylines.append(poly);
     }
-    void drawPath(const QPainterPath&) override {}
+    void drawPath(const QPainterPath&) override { }
 
     QStringList allText() const
     {

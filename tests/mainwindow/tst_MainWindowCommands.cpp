@@ -42,10 +42,10 @@ QStringList enabledCommands(const MainWindow& w)
 }
 
 const QStringList kFileCommands = {"actionFileSave", "actionFileExportToWord", "actionFileExportToImage",
-    "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint",
-    "actionFileExit", "actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam",
-    "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower", "actionViewFillAll",
-    "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
+    "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview",
+    "actionFilePrint", "actionFileExit", "actionViewProperty", "actionViewSampleInfo",
+    "actionViewProjectParam", "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower",
+    "actionViewFillAll", "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
     "actionViewAnalysisMode", "actionViewMarkLine", "actionViewReadLength", "actionViewToolBar",
     "actionViewStatusBar", "actionViewFileManager", "actionViewAnalysisBar", "actionViewWaveletBar",
     "actionEditCopy", "actionEditPaste", "actionEditExpand", "actionEditCompress", "actionEditYExpand",
@@ -212,8 +212,7 @@ void TestMainWindowCommands::menus()
     QCOMPARE(entries(w->fileMenu()->actions()),
         QStringList({"actionFileOpen", "actionFileSave", "|", "actionFileExportToWord",
             "actionFileExportToImage", "actionFileExportToExcel", "actionFileExportToPdf", "|",
-            "actionFilePrintSetup",
-            "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
+            "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
     QCOMPARE(entries(w->viewMenu()->actions()),
         QStringList({"actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam", "|",
             "actionViewFillMode", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
@@ -250,15 +249,15 @@ void TestMainWindowCommands::toolBar()
         QCOMPARE(entries(bar->actions()),
             QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
                 "actionFilePrint", "actionFileExportToImage", "actionFileExportToWord",
-                "actionFileExportToExcel", "actionFileExportToPdf", "|", "actionViewWaveMode", "actionViewGrayMode",
-                "actionViewAnalysisMode", "actionViewAxisMode", "|", "actionEditCopy", "actionEditPaste",
-                "actionEditYExpand", "actionEditYCompress", "actionEditExpand", "actionEditCompress",
-                "actionEditSignalReverse", "|", "actionAnalysisFFT", "actionAnalysisFilter",
-                "actionAnalysisPhaseAna", "actionAnalysisReflectExt", "actionAnalysisWaveletAna",
-                "actionAnalysisIntegral", "actionAnalysisDifferential", "|", "actionModelHead",
-                "actionModelTail", "actionModelFree", "actionModelTube", "actionModelFlawPro",
-                "actionModelFlawPos", "actionModelFlawUndo", "actionModelFlawRedo", "actionModelCalcRate",
-                "actionModelModResult", "|", "actionHelpAbout"}));
+                "actionFileExportToExcel", "actionFileExportToPdf", "|", "actionViewWaveMode",
+                "actionViewGrayMode", "actionViewAnalysisMode", "actionViewAxisMode", "|", "actionEditCopy",
+                "actionEditPaste", "actionEditYExpand", "actionEditYCompress", "actionEditExpand",
+                "actionEditCompress", "actionEditSignalReverse", "|", "actionAnalysisFFT",
+                "actionAnalysisFilter", "actionAnalysisPhaseAna", "actionAnalysisReflectExt",
+                "actionAnalysisWaveletAna", "actionAnalysisIntegral", "actionAnalysisDifferential", "|",
+                "actionModelHead", "actionModelTail", "actionModelFree", "actionModelTube",
+                "actionModelFlawPro", "actionModelFlawPos", "actionModelFlawUndo", "actionModelFlawRedo",
+                "actionModelCalcRate", "actionModelModResult", "|", "actionHelpAbout"}));
         // Hidden under the ribbon; in the top area under the classic menus.
         QCOMPARE(bar->isHidden(), ribbon);
         QCOMPARE(w->toolBarArea(bar), Qt::TopToolBarArea);

@@ -98,7 +98,8 @@ private slots:
         auto w = openSite();
         w->actionFilePrintSetup->trigger();
         QCOMPARE(w->reportDialogs, QStringList({"PrinterSetupDialog"}));
-        auto* edit = w->printerOperation()->setupDialog()->findChild<QLineEdit*>(QStringLiteral("lineEdit_22"));
+        auto* edit
+            = w->printerOperation()->setupDialog()->findChild<QLineEdit*>(QStringLiteral("lineEdit_22"));
         QCOMPARE(edit->text(), w->projectBlock().text(ProjectInfoBlock::ReportNo));
         QVERIFY(!edit->text().isEmpty());
     }
@@ -111,10 +112,11 @@ private slots:
         QStringList asked, opened;
         const QString typed = m_dir->filePath(QStringLiteral("报告 #1")); // no suffix, a "#"
         PrinterOperation* op = w->printerOperation();
-        op->setSaveFileChooser([&](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
-            asked << title << proposed << filter;
-            return typed;
-        });
+        op->setSaveFileChooser(
+            [&](QWidget*, const QString& title, const QString& proposed, const QString& filter, QString*) {
+                asked << title << proposed << filter;
+                return typed;
+            });
         op->setFileOpener([&](const QString& path) {
             opened << path;
             return false;
@@ -134,10 +136,12 @@ private slots:
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         if (info.waitForFinished(30000))
-            QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
+            QVERIFY(
+                QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
 
         // cancelled: nothing happens
-        op->setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+        op->setSaveFileChooser(
+            [](QWidget*, const QString&, const QString&, const QString&, QString*) { return QString(); });
         QFile::remove(pdf);
         w->actionFileExportToPdf->trigger();
         QVERIFY(!QFile::exists(pdf));
@@ -145,7 +149,8 @@ private slots:
 
         // a folder that does not exist: said, nothing written
         const QString bad = m_dir->filePath(QStringLiteral("missing/r.pdf"));
-        op->setSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return bad; });
+        op->setSaveFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&, QString*) { return bad; });
         w->actionFileExportToPdf->trigger();
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|PDF导出失败")));
@@ -158,6 +163,22 @@ private slots:
         QCOMPARE(PrinterOperation::withSuffix("a/report", "pdf"), QStringLiteral("a/report.pdf"));
         QCOMPARE(PrinterOperation::withSuffix("a/report.PDF", "pdf"), QStringLiteral("a/report.PDF"));
         QCOMPARE(PrinterOperation::withSuffix(QString(), "pdf"), QString());
+        QCOMPARE(PrinterOperation::filterSuffix(QStringLiteral("Word文件(*.docx)")), QStringLiteral("docx"));
+        QCOMPARE(PrinterOperation::filterSuffix(QStringLiteral("EXCEL (*.xlsx)")), QStringLiteral("xlsx"));
+        // the chosen filter's suffix, not the first one's
+        PrinterOperation op;
+        op.setProjectPath(QStringLiteral("/site/a.abp"));
+        op.setProjectDir(QStringLiteral("/site"));
+        QString offered;
+        op.setSaveFileChooser(
+            [&](QWidget*, const QString&, const QString& proposed, const QString&, QString* selected) {
+                offered = proposed;
+                *selected = QStringLiteral("Word文件(*.docx)");
+                return QStringLiteral("/site/report");
+            });
+        QCOMPARE(op.askSaveFile(QStringLiteral("Word文件(*.doc);;Word文件(*.docx)")),
+            QStringLiteral("/site/report.docx"));
+        QCOMPARE(offered, QStringLiteral("/site") + QDir::separator() + QStringLiteral("a.doc"));
     }
 };
 

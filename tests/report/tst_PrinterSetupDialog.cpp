@@ -80,7 +80,8 @@ private slots:
         QVERIFY(standard->isEditable());
         QCOMPARE(standard->count(), 3);
         for (int i = 3; i <= 16; ++i)
-            QVERIFY(child<QCheckBox>(d, QStringLiteral("checkBox_%1").arg(i).toLatin1().constData())->isChecked());
+            QVERIFY(child<QCheckBox>(d, QStringLiteral("checkBox_%1").arg(i).toLatin1().constData())
+                        ->isChecked());
         child<QCheckBox>(d, "checkBox")->setChecked(true);
         QVERIFY(child<QLineEdit>(d, "lineEdit")->isEnabled());
     }
@@ -126,7 +127,8 @@ private slots:
         QTest::newRow("40 bytes: the last dropped") << a39 + "b" << a39;
         // 20 ideographs are 40 bytes: the cut takes 19 whole ones, never half of the 20th
         QTest::newRow("Chinese cut whole") << QString(20, QChar(0x6D4B)) << QString(19, QChar(0x6D4B));
-        QTest::newRow("mixed at the boundary") << QString(38, QLatin1Char('a')) + QStringLiteral("测") << QString(38, QLatin1Char('a'));
+        QTest::newRow("mixed at the boundary")
+            << QString(38, QLatin1Char('a')) + QStringLiteral("测") << QString(38, QLatin1Char('a'));
     }
     void projectFieldCut()
     {
@@ -196,7 +198,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(d, "lineEdit_8")->text(), QStringLiteral("16"));
         QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        QCOMPARE(SettingsStore::instance()->printFonts.value(2), qMakePair(QStringLiteral("微软雅黑"), qint16(10)));
+        QCOMPARE(SettingsStore::instance()->printFonts.value(2),
+            qMakePair(QStringLiteral("微软雅黑"), qint16(10)));
         // the dialog keeps the choice for its next run
         QCOMPARE(child<QLineEdit>(d, "lineEdit_7")->text(), QStringLiteral("DejaVu Sans"));
         // a chooser cancelled: nothing changes

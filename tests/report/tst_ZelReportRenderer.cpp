@@ -106,7 +106,8 @@ private slots:
         QPainter p(&dev);
         r.computePageLayout(&p);
         r.drawHeadBlock(&p);
-        QVERIFY(dev.engine().allText().contains(QStringLiteral("报告编号：") + QString(12, QLatin1Char(' '))));
+        QVERIFY(
+            dev.engine().allText().contains(QStringLiteral("报告编号：") + QString(12, QLatin1Char(' '))));
         ReportParams params = r.params();
         params.block.setText(ProjectInfoBlock::ReportNo, QStringLiteral("HX-7"));
         r.setParams(params);
@@ -128,7 +129,8 @@ private slots:
         // nothing invented: no length, compactness or class that the record does not hold
         r.drawPage(&p);
         for (const QString& t : dev.engine().allText())
-            QVERIFY2(!t.contains(QStringLiteral("7.320")) && !t.contains(QStringLiteral("90.0")), qPrintable(t));
+            QVERIFY2(
+                !t.contains(QStringLiteral("7.320")) && !t.contains(QStringLiteral("90.0")), qPrintable(t));
     }
 
     void longDescriptionIsCutWithAnEllipsis()
@@ -322,6 +324,24 @@ private slots:
         QCOMPARE(ZelReportRenderer::flawCount(rec), 0);
     }
 
+    void tenDefectsInASmallCellLeaveNoWave()
+    {
+        // ten defect lines take ten rows of u: on a small page nothing is left for the wave, which
+        // is then left out rather than drawn over the cell title
+        ModelRecord rec = makeRecord("M01");
+        rec.nFlawNum = 10;
+        for (int i = 0; i < 10; ++i)
+            rec.flaws[i] = {100 + 50 * i, 120 + 50 * i, i % 3, i % 4};
+        ZelReportRenderer r = rendererWith({rec}, 2, 2);
+        RecordingPaintDevice dev(800, 1100);
+        QPainter p(&dev);
+        r.startPass();
+        r.drawPage(&p);
+        QCOMPARE(r.cursor(), 1);
+        QVERIFY(dev.engine().polylines.isEmpty());
+        QCOMPARE(dev.engine().allText().filter(QStringLiteral("缺陷范围")).size(), 10);
+    }
+
     void traceKeepsEveryPeak()
     {
         std::int32_t s[8192];
@@ -345,7 +365,8 @@ private slots:
         r.startPass();
         QVERIFY(r.renderPageImage());
         QVERIFY(r.renderPageImage());
-        QCOMPARE(r.images(), QStringList({dir.filePath("tmpImages/site_1.png"), dir.filePath("tmpImages/site_2.png")}));
+        QCOMPARE(r.images(),
+            QStringList({dir.filePath("tmpImages/site_1.png"), dir.filePath("tmpImages/site_2.png")}));
         QCOMPARE(r.pageNo(), 3);
         const QImage img(r.images().first());
         QCOMPARE(img.size(), QSize(1680, 2376));
@@ -368,7 +389,17 @@ private slots:
         r.renderPageImage(img);
         const QImage back = QImage::fromData(ZelReportRenderer::encodePng(img), "PNG");
         QCOMPARE(back.size(), img.size());
-        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), img);
+        const QImage rgb = back.convertToFormat(QImage::Format_RGB32);
+        // greys within one level, every other colour exact
+        int differ = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb a = rgb.pixel(x, y), b = img.pixel(x, y);
+                const bool grey = qRed(b) == qGreen(b) && qGreen(b) == qBlue(b);
+                differ += grey ? qAbs(qRed(a) - qRed(b)) > 1 || qRed(a) != qGreen(a) || qGreen(a) != qBlue(a)
+                               : (a & 0xffffff) != (b & 0xffffff);
+            }
+        QCOMPARE(differ, 0);
     }
 };
 

@@ -189,7 +189,8 @@ private slots:
                 qPrintable(QStringLiteral("%1 m: tick %2, sample %3").arg(metres).arg(a.ticks[k].x).arg(s)));
         }
         const double bottom = 3.999 / (4700.0 / 500000 / 2) + 60;
-        const LengthAxis m04 = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(2048, 500000, 4700), 60, 40, 1400, 2048);
+        const LengthAxis m04
+            = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(2048, 500000, 4700), 60, 40, 1400, 2048);
         QVERIFY(qAbs(m04.ticks[4].x - markPixel(int(bottom), 1400.0 / 2048, 40)) <= 1);
     }
 
