@@ -348,7 +348,7 @@ private slots:
         auto w = openSite();
         // The save dialogs of the exports are cancelled: this checks what is handed over.
         w->printerOperation()->setSaveFileChooser(
-            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+            [](QWidget*, const QString&, const QString&, const QString&, QString*) { return QString(); });
         CaughtMessages messages;
         for (QAction* a : {w->actionFileExportToWord, w->actionFilePrintPreview, w->actionFilePrint})
             a->trigger();

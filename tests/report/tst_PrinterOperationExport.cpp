@@ -39,7 +39,7 @@ struct Controller {
         op.setReportData(data);
         op.setExcelHeader(excelresult::columnTitles());
         op.setSaveFileChooser(
-            [this](QWidget*, const QString&, const QString& proposed, const QString& filter) {
+            [this](QWidget*, const QString&, const QString& proposed, const QString& filter, QString*) {
                 filters << QFileInfo(proposed).fileName() + QLatin1Char('|') + filter;
                 return answer;
             });
