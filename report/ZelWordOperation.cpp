@@ -2,7 +2,6 @@
 #include "report/ZelWordOperation.h"
 
 #include "report/OfficeFile.h"
-#include "report/PagePng.h"
 #include "report/ZelReportRenderer.h"
 
 #include <QDebug>
@@ -89,7 +88,7 @@ bool ZelWordOperation::renderPages(QString* error)
             image.setDotsPerMeterY(kDotsPerMetre);
             out.drawNs = clock.nsecsElapsed();
             clock.restart();
-            const QByteArray png = pagepng::encode(image);
+            const QByteArray png = ZelReportRenderer::encodePng(image);
             const QString path = QStringLiteral("%1/%2_%3.png").arg(m_strImageFolder, base).arg(p + 1);
             // A scratch file read back in a moment: no sync, no temporary name.
             QFile file(path);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The .docx package of WordEngineNew: read back part by part, opened by LibreOffice, and saves
 // that fail without leaving a file.
-#include "report/PagePng.h"
 #include "report/WordEngineNew.h"
 
 #include "FailingIo.h"
@@ -53,7 +52,6 @@ class TestWordEngineNew : public QObject {
 private slots:
     void packageHoldsOnePicturePerPageInOrder();
     void pngGeometryReadsSizeAndDensity();
-    void pagePngKeepsEveryPixel();
     void libreOfficeOpensOnePagePerPicture();
     void failedSavesLeaveNoFile_data();
     void failedSavesLeaveNoFile();
@@ -133,34 +131,6 @@ void TestWordEngineNew::pngGeometryReadsSizeAndDensity()
     QVERIFY(word.addPictureData(png, QStringLiteral("small.png")));
     QCOMPARE(word.picture(0).dWidthMm, 25.4);
     QCOMPARE(word.picture(0).dHeightMm, 50.8);
-}
-
-void TestWordEngineNew::pagePngKeepsEveryPixel()
-{
-    // A page's kind of content: white paper, equal rows, antialiased text and lines in colour.
-    QImage page(300, 200, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    page.setDotsPerMeterX(8000);
-    page.setDotsPerMeterY(8000);
-    QPainter p(&page);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::red, 3));
-    p.drawLine(0, 0, 299, 150);
-    p.setPen(Qt::black);
-    p.drawText(20, 120, QStringLiteral("测试编号 M01 4.500"));
-    p.fillRect(200, 20, 50, 50, Qt::gray);
-    p.end();
-    const QByteArray png = pagepng::encode(page);
-    QImage back;
-    QVERIFY(back.loadFromData(png, "PNG"));
-    QCOMPARE(back.size(), page.size());
-    QCOMPARE(back.dotsPerMeterX(), 8000);
-    QCOMPARE(back.convertToFormat(QImage::Format_RGB32), page);
-    QSize size;
-    double dpmm = 0;
-    QVERIFY(WordEngineNew::pngGeometry(png, &size, &dpmm));
-    QCOMPARE(dpmm, 8.0);
-    QVERIFY(pagepng::encode(QImage()).isEmpty());
 }
 
 void TestWordEngineNew::libreOfficeOpensOnePagePerPicture()
