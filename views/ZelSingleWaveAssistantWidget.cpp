@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include "views/ReflectionTraceCache.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
