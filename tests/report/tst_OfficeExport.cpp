@@ -12,6 +12,7 @@
 #include "app/Gb18030.h"
 #include "samplegen/SampleSite.h"
 
+#include "FailingIo.h"
 #include "OfficeCheck.h"
 #include "TestFiles.h"
 
@@ -138,6 +139,8 @@ private slots:
     void libreOfficeCountsThePages();
     void failuresReportZeroAndLeaveNothing_data();
     void failuresReportZeroAndLeaveNothing();
+    void workbookSaveFailuresKeepTheOldFile_data();
+    void workbookSaveFailuresKeepTheOldFile();
     void pageImagesOfOthersStay();
     void oneExportAtATimeAndAnOrderlyEnd();
 };
@@ -319,6 +322,32 @@ void TestOfficeExport::failuresReportZeroAndLeaveNothing()
     // Nothing beside the folder: no document, no temporary file, no page images.
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({QFileInfo(target).fileName()}));
+}
+
+void TestOfficeExport::workbookSaveFailuresKeepTheOldFile_data()
+{
+    QTest::addColumn<bool>("failSync");
+    QTest::newRow("sync fails (full disk)") << true;
+    QTest::newRow("rename fails") << false;
+}
+
+void TestOfficeExport::workbookSaveFailuresKeepTheOldFile()
+{
+    QFETCH(bool, failSync);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("table.xlsx"));
+    QVERIFY(testfiles::writeFile(target, "old workbook"));
+    FailingIo io(1 << 30, failSync, !failSync);
+    ExcelEngineNew excel;
+    excel.setIo(&io);
+    excel.setFileName(target);
+    QVERIFY(excel.openExcel());
+    QVERIFY(excel.writeSheetHeader(columnTitles()));
+    QVERIFY(excel.writeRows({resultRow(tableModels()[0], 0)}));
+    QVERIFY(!excel.saveExcel());
+    QVERIFY(!excel.lastError().isEmpty());
+    QCOMPARE(testfiles::readFile(target), QByteArray("old workbook"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"table.xlsx"}));
 }
 
 void TestOfficeExport::pageImagesOfOthersStay()
