@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The .docx package of WordEngineNew: read back part by part, opened by LibreOffice, and saves
-// that fail without leaving a file.
+// The .docx package of WordEngineNew read back part by part (tst_OfficeExport has LibreOffice open
+// the export's documents), and saves that fail without leaving a file.
 #include "report/WordEngineNew.h"
 
 #include "FailingIo.h"
@@ -52,7 +52,6 @@ class TestWordEngineNew : public QObject {
 private slots:
     void packageHoldsOnePicturePerPageInOrder();
     void pngGeometryReadsSizeAndDensity();
-    void libreOfficeOpensOnePagePerPicture();
     void failedSavesLeaveNoFile_data();
     void failedSavesLeaveNoFile();
     void noFileNameNoDocument();
@@ -131,23 +130,6 @@ void TestWordEngineNew::pngGeometryReadsSizeAndDensity()
     QVERIFY(word.addPictureData(png, QStringLiteral("small.png")));
     QCOMPARE(word.picture(0).dWidthMm, 25.4);
     QCOMPARE(word.picture(0).dHeightMm, 50.8);
-}
-
-void TestWordEngineNew::libreOfficeOpensOnePagePerPicture()
-{
-    if (!officecheck::haveLibreOffice())
-        QSKIP("LibreOffice is not installed (scripts/setup installs it)");
-    QTemporaryDir dir;
-    WordEngineNew word;
-    word.setFileName(dir.filePath(QStringLiteral("three.docx")));
-    QVERIFY(word.createNewWord(false));
-    word.setPageMargins(1, 0, 0, 0, 0);
-    for (int k = 1; k <= 3; ++k)
-        QVERIFY(word.addPictureData(pagePng(k), QString()));
-    QVERIFY(word.saveWord());
-    QVERIFY(officecheck::convert(
-        {dir.filePath(QStringLiteral("three.docx"))}, QStringLiteral("pdf"), dir.path()));
-    QCOMPARE(officecheck::pdfPages(dir.filePath(QStringLiteral("three.pdf"))), 3);
 }
 
 void TestWordEngineNew::failedSavesLeaveNoFile_data()
