@@ -28,8 +28,8 @@ fail() {
 }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libqt5core5a libqt5widgets5 libfftw3 fonts-noto-cjk fonts-wqy-microhei xdg-utils \
-  qttranslations5-l10n; do
+for want in libqt5core5a libqt5widgets5 libqt5printsupport5 libfftw3 libxlsxwriter libkf5archive5 \
+  fonts-noto-cjk fonts-wqy-microhei xdg-utils qttranslations5-l10n; do
   [[ $depends == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Suggests) == *libreoffice* ]] || fail "Suggests lacks LibreOffice"
