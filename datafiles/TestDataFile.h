@@ -127,6 +127,9 @@ public:
     const QVector<SharedWaveBlock>& blocks() const { return m_blocks; }
     void releaseBlocks() { m_blocks.clear(); }
     const QVector<AutoMarks>& autoMarks() const { return m_autoMarks; }
+    // Samples the last read did not find in the file (a file shorter than its header promises);
+    // they read as 0.
+    int missingSamples() const { return m_nMissingSamples; }
 
     // The parts of the read, each usable alone.
     static bool isNewLayout(const QByteArray& header);
@@ -156,6 +159,7 @@ private:
     QString m_strDataFile;
     std::int32_t** m_ppWaves = nullptr;
     int m_nWaveCount = 0;
+    int m_nMissingSamples = 0;
     QVector<SharedWaveBlock> m_blocks;
     QVector<AutoMarks> m_autoMarks;
 };

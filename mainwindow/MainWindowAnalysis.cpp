@@ -45,7 +45,7 @@ QAction* MainWindow::analysisAction(int mode) const
 
 void MainWindow::analysisCommand(QAction* action, int mode)
 {
-    if (m_strCurModel.isEmpty())
+    if (!m_session.hasModel())
         return;
     if (action->isChecked()) {
         m_pSettings->nAnalysisMode = mode;
@@ -61,11 +61,11 @@ void MainWindow::analysisCommand(QAction* action, int mode)
 void MainWindow::startAnalysis()
 {
     m_nViewState = 3;
-    m_pSettings->nSampleCount = int(m_record.nSampleNum);
-    m_pSettings->dSampleFreq = double(m_record.nSampleRate);
-    viewSetParams(m_record);
+    m_pSettings->nSampleCount = int(m_session.record().nSampleNum);
+    m_pSettings->dSampleFreq = double(m_session.record().nSampleRate);
+    viewSetParams(m_session.record());
     viewSetCurrentPage(2);
-    viewSetWaveData(m_modelWave);
+    viewSetWaveData(m_session.modelWave());
     for (int mode = ModeFFT; mode <= ModeFilterReflect; ++mode)
         analysisAction(mode)->setChecked(false);
     if (QAction* a = analysisAction(m_pSettings->nAnalysisMode))
@@ -108,6 +108,6 @@ void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)
     m_pSettings->nFreqHigh = nFreqHigh;
     m_pSettings->nFilterMode = nMode;
     // As a click on the filter command that leaves its check mark as it is.
-    if (!m_strCurModel.isEmpty())
+    if (m_session.hasModel())
         on_actionAnalysisFilter_triggered();
 }

@@ -24,7 +24,7 @@ void MainWindow::on_actionHelpUpgrade_triggered()
 
 void MainWindow::on_actionFileSave_triggered()
 {
-    onSaveModel(m_strCurModel);
+    onSaveModel(m_session.currentModel());
 }
 
 // Not yet: the low-strain viewer.

@@ -35,17 +35,17 @@ QStringList excelColumnTitles()
 
 QString MainWindow::exportImagePath() const
 {
-    return QFileInfo(m_strProjectFile).absolutePath() + QStringLiteral("/导出图片/") + m_strCurModel
+    return QFileInfo(m_session.projectFile()).absolutePath() + QStringLiteral("/导出图片/") + m_session.currentModel()
         + QStringLiteral(".jpg");
 }
 
 void MainWindow::on_actionFileExportToImage_triggered()
 {
-    if (m_nViewState != 2 || m_strCurModel.isEmpty())
+    if (m_nViewState != 2 || !m_session.hasModel())
         return;
     const QString path = exportImagePath();
     // The model's name comes from the data file's test number: it must not lead out of the folder.
-    bool ok = TestDataFile::isSafeName(m_strCurModel) && QDir().mkpath(QFileInfo(path).absolutePath());
+    bool ok = TestDataFile::isSafeName(m_session.currentModel()) && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         // PNG content under the ".jpg" name, as the instrument's users have always had it.
         ok = m_pShowZelDataWidget->grab().save(path, "PNG");
@@ -59,35 +59,6 @@ void MainWindow::on_actionFileExportToImage_triggered()
         qDebug() << "exportToImage: no application could open" << path;
 }
 
-bool MainWindow::loadModel(const QString& name, ModelRecord* record, const SharedWaveBlock& block)
-{
-    int index = -1;
-    for (int i = 0; i < m_nTestedNum && index < 0; ++i)
-        if (ProjectFile::entryName(m_testPoints[i]) == name)
-            index = i;
-    if (index < 0 || m_testPoints[index].nModelOffset == 0) {
-        qDebug() << "loadModel: no saved model named" << name;
-        return false;
-    }
-    QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "loadModel: cannot read" << m_strProjectFile;
-        return false;
-    }
-    // Loading for a report changes nothing on screen, so the view state stays as it is.
-    ProjectFile::ModelBlock model;
-    const FileResult result = ProjectFile::readModelBlock(file, m_testPoints[index].nModelOffset, model);
-    if (!result) {
-        qDebug() << "loadModel:" << name << result.message();
-        return false;
-    }
-    *record = model.record;
-    record->fYScale = 1.0f;
-    if (block)
-        std::copy(model.values.cbegin(), model.values.cend(), block->values);
-    return true;
-}
-
 bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
 {
     m_reportRecords.clear();
@@ -97,14 +68,19 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
         return false;
     }
     for (const QString& name : names) {
-        ModelRecord record{};
-        const SharedWaveBlock block = makeWaveBlock();
-        // A model that cannot be read stays out of the report rather than going in empty.
-        if (!loadModel(name, &record, block))
+        // Read as every saved model is read. One that cannot be read stays out of the report
+        // rather than going in empty.
+        ProjectFile::ModelBlock model;
+        const FileResult result = m_session.project().readModel(name, model);
+        if (!result) {
+            qDebug() << "prepareReportData:" << name << result.message();
             continue;
+        }
+        ModelRecord record = model.record;
+        record.fYScale = 1.0f;
         m_reportRecords.append(record);
         if (withWaves)
-            m_reportWaves.append(block);
+            m_reportWaves.append(model.toWaveBlock());
     }
     return true;
 }

@@ -18,10 +18,16 @@ public:
     // True when "是" / Yes was clicked.
     using Sink = std::function<bool(Style style, const QString& title, const QString& text)>;
 
+    // Unsaved work before it would be dropped: "保存", "不保存" or "取消" (also Escape).
+    enum SaveAnswer { Save, Discard, Cancel };
+    using SaveSink = std::function<SaveAnswer(const QString& title, const QString& text)>;
+    static SaveAnswer askSave(QWidget* parent, const QString& title, const QString& text);
+
     // The delete confirmations: title "删除确认框".
     static bool confirmDelete(const QString& text);
     static bool question(QWidget* parent, const QString& title, const QString& text);
 
     // Tests only; an empty sink shows boxes again.
     static void setSink(Sink sink);
+    static void setSaveSink(SaveSink sink);
 };

@@ -22,7 +22,8 @@ public:
         TableFull, // files beyond the table's 512 entries were refused
         TooManySamples, // a model of more than 8192 samples
         WriteFailed, // a write, flush or the final rename failed; the old file is in place
-        DataFileFailed // the data file step of a rename failed (the project keeps its change)
+        DataFileFailed, // the data file step of a rename failed (the project keeps its change)
+        ChangedOnDisk // the table on disk is not the one in memory: the operation did not run
     };
     enum Show { Silent, Information, Warning, Critical };
 
