@@ -74,6 +74,8 @@ ManagementResult ProjectSession::openProject(const QString& path)
 ManagementResult ProjectSession::openDataFile(const QString& path, bool* created)
 {
     const QString unchanged = tr("未创建或改变任何工程文件。");
+    if (created)
+        *created = false;
     if (ProjectFile::kindFromSuffix(QFileInfo(path).suffix()) == ProjectFile::UnknownKind)
         return ManagementResult(ManagementResult::NotAProject, ManagementResult::Critical,
             tr("不支持的文件类型：%1").arg(QFileInfo(path).fileName()));
