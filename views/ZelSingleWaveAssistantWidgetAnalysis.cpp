@@ -89,7 +89,7 @@ ValueRange truncatedRange(const double* v, int n)
     r.lo = toInt(*mm.first);
     r.hi = toInt(*mm.second);
     if (r.hi == r.lo)
-        r.hi = r.lo + 1;
+        r.hi = flatHigh(r.lo);
     return r;
 }
 
@@ -113,7 +113,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
         const int count = f.n / 2;
         if (count > 0) {
             const ValueRange r = truncatedRange(b.out.data(), count); // never a zero range
-            const int span = r.hi - r.lo;
+            const double span = r.range();
             const int y0 = int(std::floor(f.bottom - f.h / 10.0));
             const double xStep = f.dx * f.stretch * 4;
             QPolygonF pts(count);
@@ -127,7 +127,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
     } else if (mode == kReflection || mode == kFilteredReflection) {
         const int h3 = f.h / 3;
         const int h6 = f.h / 6;
-        const int rawRange = f.raw.range();
+        const double rawRange = f.raw.range();
         for (int band = 0; band < 3; ++band) {
             const double* trace = b.traces[band];
             if (!trace)

@@ -44,17 +44,33 @@ private slots:
         const std::int32_t flat[4] = {7, 7, 7, 7};
         const ValueRange r = valueRange(flat, 4);
         QCOMPARE(r.lo, 7);
-        QCOMPARE(r.range(), 1);
+        QCOMPARE(r.range(), 1.0);
         const double out[3] = {-0.5, 0.2, 0.9};
         const ValueRange d = valueRange(out, 3); // floored: -1 .. 0
         QCOMPARE(d.lo, -1);
         QCOMPARE(d.hi, 0);
         const double flatOut[2] = {0.2, 0.7};
-        QCOMPARE(valueRange(flatOut, 2).range(), 1);
-        QCOMPARE(valueRange(static_cast<const std::int32_t*>(nullptr), 0).range(), 1);
+        QCOMPARE(valueRange(flatOut, 2).range(), 1.0);
+        QCOMPARE(valueRange(static_cast<const std::int32_t*>(nullptr), 0).range(), 1.0);
         const std::int32_t s[5] = {3, -9, 4, -9, 0};
         QCOMPARE(smallestSample(s, 5), -9);
         QCOMPARE(smallestSample(s, 1), 3);
+    }
+
+    void rangesOfTheWholeInt32()
+    {
+        // Saved models and amplification can hold the extremes: no overflow (UBSan watches).
+        constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+        const std::int32_t whole[2] = {lo, hi};
+        QCOMPARE(valueRange(whole, 2).range(), 4294967295.0);
+        const std::int32_t top[2] = {hi, hi};
+        QCOMPARE(valueRange(top, 2).hi, hi);
+        QCOMPARE(valueRange(top, 2).range(), 1.0);
+        const double topOut[1] = {double(hi)};
+        QCOMPARE(valueRange(topOut, 1).range(), 1.0);
+        QCOMPARE(traceY(double(hi), 100, 200, 1.0, valueRange(whole, 2).range(), 0, 200), 0);
+        QCOMPARE(traceY(double(lo), 100, 200, 1.0, valueRange(whole, 2).range(), 0, 200), 200);
     }
 
     void yScale()
