@@ -317,7 +317,8 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
     qint64 gotSamples = 0;
     if (got == kSamplesOffset && device.seek(kSamplesOffset))
         gotSamples = qMax<qint64>(0, device.read(raw.data(), raw.size()));
-    m_nMissingSamples = int((raw.size() - gotSamples) / 2);
+    // A sample cut in half by the end of the file is missing too.
+    m_nMissingSamples = int((raw.size() - gotSamples + 1) / 2);
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
 
     m_blocks.reserve(waveCount);
