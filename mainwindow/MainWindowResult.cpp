@@ -59,6 +59,7 @@ void MainWindow::showResultDialog(bool bCalc)
     // In the dialog's order: marks, classes, compactness and diameter, texts, design length,
     // block switches, custom length, exposed length.
     const MarkStatus marks = m_pResultDlg->confirmInto(m_session.record(), m_session.block());
+    m_session.markDirty(); // a result confirmed is model work to save
     if (marks != MarkStatus::Moved)
         qDebug() << "showResultDialog: marks kept:" << markStatusText(marks);
     viewSetParams(m_session.record());
