@@ -228,6 +228,8 @@ private:
     static QString recordTestNo(const ModelRecord& record);
     // The panel's test point list shows name as current (none for an empty name), silently.
     void selectTestPointItem(const QString& name);
+    // These items of the panel's model list selected again (after it was filled anew).
+    void selectModelItems(const QStringList& names);
     // A management result's boxes: its message, and the notes of a partial outcome.
     void report(const ManagementResult& r);
     // The parts of a successful operation that went wrong, in one warning box.

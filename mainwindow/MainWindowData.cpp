@@ -32,6 +32,18 @@ void MainWindow::selectTestPointItem(const QString& name)
     }
 }
 
+void MainWindow::selectModelItems(const QStringList& names)
+{
+    for (QListWidget* list : m_pShowZelInfoWidget->findChildren<QListWidget*>()) {
+        if (list->objectName() == QLatin1String("fileList"))
+            continue;
+        const QSignalBlocker blocker(list);
+        for (int i = 0; i < list->count(); ++i)
+            if (names.contains(list->item(i)->text()))
+                list->item(i)->setSelected(true);
+    }
+}
+
 bool MainWindow::hasUnsavedWork()
 {
     if (!m_session.hasModel() || m_nViewState < 2)

@@ -92,8 +92,11 @@ bool MainWindow::saveCurrentModel()
         return false; // nothing was written, so the model list gains nothing either
     QStringList names = m_pShowZelInfoWidget->modelNames();
     if (!names.contains(m_session.currentModel(), Qt::CaseInsensitive)) {
+        // The list is filled anew: what the user had selected stays selected.
+        const QStringList selected = m_pShowZelInfoWidget->selectedModelNames();
         names.append(m_session.currentModel());
         m_pShowZelInfoWidget->setModelNames(names);
+        selectModelItems(selected);
     }
     statusBar()->showMessage(tr("模型【%1】已保存。").arg(m_session.currentModel()), 5000);
     return true;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 
 #include <QTextCodec>
@@ -305,10 +306,17 @@ void ZelResultAndReportDlg::on_btnConfirm_clicked()
     const QString problem = rangeProblem();
     if (!problem.isEmpty()) {
         const QString text = problem + tr("\n仍然确认并写入这些结果吗？");
-        const bool go = confirmHook() ? confirmHook()(this, text)
-                                      : QMessageBox::question(this, tr("确认结果"), text,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                == QMessageBox::Yes;
+        bool go = false;
+        if (confirmHook()) {
+            go = confirmHook()(this, text);
+        } else {
+            QMessageBox box(QMessageBox::Warning, tr("确认结果"), text, QMessageBox::NoButton, this);
+            QPushButton* yes = box.addButton(tr("是"), QMessageBox::YesRole);
+            QPushButton* no = box.addButton(tr("否"), QMessageBox::NoRole);
+            box.setDefaultButton(no);
+            box.exec();
+            go = box.clickedButton() == yes;
+        }
         if (!go)
             return; // the dialog stays open; the record takes nothing until it is accepted
     }
