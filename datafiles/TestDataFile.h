@@ -146,7 +146,8 @@ public:
     // could leave that directory (see isSafeName) locates nothing: an empty path.
     static QString locate(const QString& projectFile, int projectKind, const QString& name);
     // A test point name that can name a file beside the project: not empty, no '/' or '\\', no
-    // "..", no leading dot. Other names are listed as they stand but never opened.
+    // "..", no NUL, no leading dot. The one rule for names that go into paths (TestPointName
+    // words its refusal). Other names are listed as they stand but never opened.
     static bool isSafeName(const QString& name);
 
 private:

@@ -3,40 +3,27 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/SettingsStore.h"
+#include "signal/AnalysisMode.h"
 
 #include <QAction>
 
-namespace {
-
-// The analysis modes as the settings store and the painters number them.
-enum AnalysisMode {
-    ModeFFT = 100,
-    ModePhase = 101,
-    ModeFilter = 102,
-    ModeReflect = 103,
-    ModeDifferential = 104,
-    ModeIntegral = 105,
-    ModeFilterReflect = 106
-};
-
-} // namespace
 
 QAction* MainWindow::analysisAction(int mode) const
 {
     switch (mode) {
-    case ModeFFT:
+    case kSpectrum:
         return actionAnalysisFFT;
-    case ModePhase:
+    case kPhase:
         return actionAnalysisPhaseAna;
-    case ModeFilter:
+    case kFilter:
         return actionAnalysisFilter;
-    case ModeReflect:
+    case kReflection:
         return actionAnalysisReflectExt;
-    case ModeDifferential:
+    case kDifferential:
         return actionAnalysisDifferential;
-    case ModeIntegral:
+    case kIntegral:
         return actionAnalysisIntegral;
-    case ModeFilterReflect:
+    case kFilteredReflection:
         return actionAnalysisFilterRef;
     default:
         return nullptr;
@@ -66,7 +53,7 @@ void MainWindow::startAnalysis()
     viewSetParams(m_session.record());
     viewSetCurrentPage(2);
     viewSetWaveData(m_session.modelWave());
-    for (int mode = ModeFFT; mode <= ModeFilterReflect; ++mode)
+    for (int mode = kSpectrum; mode <= kFilteredReflection; ++mode)
         analysisAction(mode)->setChecked(false);
     if (QAction* a = analysisAction(m_pSettings->nAnalysisMode))
         a->setChecked(true);
@@ -75,31 +62,31 @@ void MainWindow::startAnalysis()
 
 void MainWindow::on_actionAnalysisFFT_triggered()
 {
-    analysisCommand(actionAnalysisFFT, ModeFFT);
+    analysisCommand(actionAnalysisFFT, kSpectrum);
 }
 void MainWindow::on_actionAnalysisPhaseAna_triggered()
 {
-    analysisCommand(actionAnalysisPhaseAna, ModePhase);
+    analysisCommand(actionAnalysisPhaseAna, kPhase);
 }
 void MainWindow::on_actionAnalysisFilter_triggered()
 {
-    analysisCommand(actionAnalysisFilter, ModeFilter);
+    analysisCommand(actionAnalysisFilter, kFilter);
 }
 void MainWindow::on_actionAnalysisReflectExt_triggered()
 {
-    analysisCommand(actionAnalysisReflectExt, ModeReflect);
+    analysisCommand(actionAnalysisReflectExt, kReflection);
 }
 void MainWindow::on_actionAnalysisDifferential_triggered()
 {
-    analysisCommand(actionAnalysisDifferential, ModeDifferential);
+    analysisCommand(actionAnalysisDifferential, kDifferential);
 }
 void MainWindow::on_actionAnalysisIntegral_triggered()
 {
-    analysisCommand(actionAnalysisIntegral, ModeIntegral);
+    analysisCommand(actionAnalysisIntegral, kIntegral);
 }
 void MainWindow::on_actionAnalysisFilterRef_triggered()
 {
-    analysisCommand(actionAnalysisFilterRef, ModeFilterReflect);
+    analysisCommand(actionAnalysisFilterRef, kFilteredReflection);
 }
 
 void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include "signal/AnalysisMode.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
@@ -227,7 +228,7 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
 void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
 {
     SettingsStore* st = f.st;
-    const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == 100;
+    const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == kSpectrum;
     if (st->bShowMarkLine && !spectrumView) {
         p.save();
         const int headX = markPixel(m_nHeadPos, f.dx, f.left);

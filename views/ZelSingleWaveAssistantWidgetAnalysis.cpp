@@ -8,6 +8,7 @@
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
+#include "signal/AnalysisMode.h"
 #include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
 
@@ -20,16 +21,6 @@
 using namespace WaveViewMath;
 
 namespace {
-
-enum AnalysisMode {
-    kSpectrum = 100,
-    kPhase = 101,
-    kFilter = 102,
-    kReflection = 103,
-    kDifferential = 104,
-    kIntegral = 105,
-    kFilteredReflection = 106,
-};
 
 // Input and output of the routines. They are sized for the longest wave, whatever the view
 // shows, because the routines take their count from the settings store and not from us.
