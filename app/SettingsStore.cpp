@@ -2,6 +2,7 @@
 #include "SettingsStore.h"
 
 #include <QAtomicPointer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -106,9 +107,14 @@ void SettingsStore::setDefaults()
     nPrintCols = 1;
 }
 
-void SettingsStore::save()
+bool SettingsStore::save()
 {
-    QDir().mkpath(settingsDir());
+    m_lastError.clear();
+    if (!QDir().mkpath(settingsDir())) {
+        m_lastError = QCoreApplication::translate("SettingsStore", "无法创建设置文件夹%1，设置未保存！")
+                          .arg(settingsDir());
+        return false;
+    }
     m_settings->beginGroup(QStringLiteral("SysParam"));
     m_settings->setValue(QStringLiteral("strLastFilePath"), strLastFilePath);
     m_settings->setValue(QStringLiteral("bUseRibbon"), uint(bUseRibbon ? 1 : 0));
@@ -117,4 +123,10 @@ void SettingsStore::save()
     m_settings->beginGroup(QStringLiteral("PrintParam"));
     m_settings->endGroup();
     m_settings->sync();
+    if (m_settings->status() != QSettings::NoError) {
+        m_lastError = QCoreApplication::translate("SettingsStore", "无法写入设置文件%1，设置未保存！")
+                          .arg(m_settings->fileName());
+        return false;
+    }
+    return true;
 }

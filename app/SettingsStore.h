@@ -17,7 +17,10 @@ public:
     static SettingsStore* instance();
 
     void setDefaults();
-    void save();
+    // Writes the settings to the INI file. False when the folder or the file cannot be written
+    // (read-only, full disk): lastError() then says so, for the caller to show.
+    bool save();
+    QString lastError() const { return m_lastError; }
     QString lastFilePath() const { return strLastFilePath; }
 
     // Folder of the INI file and of "projectparam.abc".
@@ -63,4 +66,5 @@ private:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     std::unique_ptr<QSettings> m_settings;
+    QString m_lastError;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli analyze: one analysis routine on one wave, as the analysis page runs it.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
 
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
@@ -70,6 +71,7 @@ bool readDataFileWave(const QString& path, const QString& waveText, Wave& wave, 
 
 bool readModelWave(const QString& projectPath, const QString& name, Wave& wave, int& rc)
 {
+    cli::recoverProject(projectPath, false);
     ProjectFile project;
     FileResult r = project.read(projectPath);
     if (r && !project.isValid())

@@ -5,6 +5,7 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
+#include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
 #include "evaluation/FlawRecord.h"
 #include "evaluation/ResultParams.h"
@@ -40,6 +41,12 @@ int runDelete(const QStringList& pos)
             QStringLiteral("model"), QStringLiteral("delete needs PROJECTFILE and at least one NAME"));
     const QString path = pos[1];
     const QStringList names = pos.mid(2);
+    if (recoverProject(path, true) != Ok)
+        return Failed;
+    // The check below and the delete see one table: no other writer comes in between.
+    const ProjectLock lock(path);
+    if (lock.isBusy())
+        return fail(lock.problem());
     // The window deletes what is selected in its model list; a name that is not a model there is
     // bad input here, refused before anything is written.
     {
@@ -94,6 +101,12 @@ int runSave(const Args& a)
     if (pos.size() != 3 || !a.has(QStringLiteral("--wave")))
         return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --wave I"));
     const QString path = pos[1], name = pos[2];
+    if (recoverProject(path, true) != Ok)
+        return Failed;
+    // The project read below (its block, for --evaluate) is the one the save goes into.
+    const ProjectLock lock(path);
+    if (lock.isBusy())
+        return fail(lock.problem());
     bool ok = false;
     const int wave = a.value(QStringLiteral("--wave")).toInt(&ok);
     if (!ok || wave < 0)

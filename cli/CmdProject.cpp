@@ -2,6 +2,7 @@
 // halvix-cli project PROJECTFILE [--samples]: a project file read as File > Open reads it, with its
 // saved models. Reads only; the settings' last directory is not saved.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
 #include "datafiles/ModelRecordJson.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/QualityGrade.h"
@@ -83,6 +84,7 @@ int runProject(const QStringList& arguments)
     if (args.positional().size() != 1)
         return cli::badUsage(QStringLiteral("project"), QStringLiteral("project needs one PROJECTFILE"));
     const QString path = args.positional().first();
+    cli::recoverProject(path, false);
 
     QFile file(path);
     ProjectFile project;

@@ -2,8 +2,10 @@
 #include "datafiles/ProjectFile.h"
 
 #include "app/Gb18030.h"
+#include "datafiles/SafeFile.h"
 #include "datafiles/WaveBlock.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -299,15 +301,24 @@ bool ProjectFile::writeModelBlock(
     return !bytes.isEmpty() && offset >= 0 && writeAt(device, offset, bytes.constData(), bytes.size());
 }
 
+QByteArray ProjectFile::projectBytes(
+    const QByteArray& header, const ProjectInfoBlock& block, int count, const TestPointEntry* entries)
+{
+    QByteArray bytes(int(kModelsOffset), '\0');
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite); // a QBuffer keeps its bytes: only the parts change
+    bool ok = writeHeader(buffer, header) && writeBlock(buffer, block) && writeTestedNum(buffer, count);
+    for (int i = 0; ok && i < count; ++i)
+        ok = writeEntry(buffer, i, entries[i]);
+    return ok ? bytes : QByteArray();
+}
+
 FileResult ProjectFile::createProjectFile(
     const QString& path, const QByteArray& header, const ProjectInfoBlock& block)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return FileResult::failure(FileResult::WriteFailed, tr("无法创建工程文件%1！").arg(path));
-    static const TestPointEntry zeroTable[kMaxTestPoints] = {};
-    if (!writeHeader(file, header) || !writeBlock(file, block) || !writeTestedNum(file, 0)
-        || !writeTable(file, zeroTable))
+    // Whole or not at all: a full disk leaves the old file (or none), never a short one.
+    const QByteArray bytes = projectBytes(header, block, 0, nullptr);
+    if (bytes.isEmpty() || SafeFile::isLink(path) || !SafeFile::writeWhole(path, bytes, true))
         return FileResult::failure(FileResult::WriteFailed, tr("无法写入工程文件%1！").arg(path));
     return FileResult();
 }

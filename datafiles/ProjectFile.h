@@ -133,8 +133,13 @@ public:
     static bool writeModelBlock(
         QIODevice& device, qint64 offset, const ModelRecord& record, const std::int32_t* values);
 
-    // An empty project file of 21530 bytes: header, block, nTestedNum 0, 512 zero entries
-    // (truncates an existing file). WriteFailed when it cannot be written.
+    // The 21530 bytes of a project without models: header, block, count and the first count of
+    // entries (the other slots zero). Empty when count is outside 0..512.
+    static QByteArray projectBytes(
+        const QByteArray& header, const ProjectInfoBlock& block, int count, const TestPointEntry* entries);
+    // An empty project file of 21530 bytes: header, block, nTestedNum 0, 512 zero entries, written
+    // to "<path>.part", synced and renamed over path (replacing an existing file, never a link).
+    // WriteFailed when it cannot be written; path is then as it was.
     static FileResult createProjectFile(
         const QString& path, const QByteArray& header, const ProjectInfoBlock& block);
     // The same with this object's header, and its block when block is null.

@@ -2,11 +2,14 @@
 #include "datafiles/ProjectLocator.h"
 
 #include "app/Gb18030.h"
+#include "datafiles/ProjectLock.h"
+#include "datafiles/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 
 #include <cstring>
 
@@ -81,19 +84,16 @@ FileResult ProjectLocator::createFromDataDirectory(
     const QByteArray header = ProjectLocator::projectHeader(data.read(ProjectFile::kHeaderSize), kind);
     data.close();
 
-    FileResult result = ProjectFile::createProjectFile(path, header, block);
-    if (!result)
-        return result;
-    QFile project(path);
-    bool written = project.open(QIODevice::ReadWrite) && ProjectFile::writeHeader(project, header)
-        && ProjectFile::writeTestedNum(project, files.size());
-    for (int i = 0; written && i < files.size(); ++i)
-        written = ProjectFile::writeEntry(project, i, ProjectFile::makeEntry(QFileInfo(files[i]).baseName()));
-    project.close();
-    if (!written) {
-        QFile::remove(path);
+    QVector<TestPointEntry> entries;
+    for (const QString& f : files)
+        entries.append(ProjectFile::makeEntry(QFileInfo(f).baseName()));
+    const QByteArray bytes = ProjectFile::projectBytes(header, block, files.size(), entries.constData());
+    // Written whole under a temporary name and renamed into place without replacing anything: a
+    // full disk leaves no project behind, and a link planted as the project's name is refused.
+    if (SafeFile::isLink(path))
+        return FileResult::failure(FileResult::WriteFailed, tr("%1是符号链接，未创建工程文件！").arg(path));
+    if (bytes.isEmpty() || !SafeFile::writeWhole(path, bytes, false))
         return FileResult::failure(FileResult::WriteFailed, tr("无法写入工程文件%1！").arg(path));
-    }
     return FileResult();
 }
 
@@ -105,7 +105,17 @@ FileResult ProjectLocator::projectFor(
     if (ProjectFile::kindFromSuffix(QFileInfo(dataFile).suffix()) == ProjectFile::UnknownKind)
         return FileResult::failure(FileResult::UnknownSuffix,
             tr("%1不是锚杆、锚索或立柱数据文件！").arg(QFileInfo(dataFile).fileName()));
-    const QString existing = existingProject(dataFile);
+    QString existing = existingProject(dataFile);
+    if (!existing.isEmpty()) {
+        if (projectPath)
+            *projectPath = existing;
+        return FileResult();
+    }
+    // Two programs opening the same folder at once: the second finds what the first made.
+    const ProjectLock lock(newProjectPath(dataFile));
+    if (lock.isBusy())
+        return FileResult::failure(FileResult::WriteFailed, lock.problem());
+    existing = existingProject(dataFile);
     if (!existing.isEmpty()) {
         if (projectPath)
             *projectPath = existing;

@@ -31,11 +31,14 @@ public:
 
     // Step 3: writes the project beside dataFile, carrying `block`. Failures: OpenFailed (the data
     // file cannot be read), UnknownSuffix, TooManyDataFiles (more than 512 data files: nothing is
-    // written), WriteFailed (a half-written new file is removed). The window ends these silently.
+    // written), WriteFailed (nothing is left behind: the file is written whole under
+    // "<project>.part", synced and renamed into place, never over anything already there, a link
+    // included). The window ends these silently.
     static FileResult createFromDataDirectory(
         const QString& dataFile, const ProjectInfoBlock& block, QString* projectPath = nullptr);
 
-    // Steps 1 to 3: the project to open for dataFile, and whether it was created now.
+    // Steps 1 to 3: the project to open for dataFile, and whether it was created now. Step 3 runs
+    // under the new project's lock (ProjectLock), after looking again for one made meanwhile.
     static FileResult projectFor(const QString& dataFile, const ProjectInfoBlock& block, QString* projectPath,
         bool* created = nullptr);
 };

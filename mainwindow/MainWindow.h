@@ -217,6 +217,8 @@ private:
     // Before a write: false (and the lists refreshed, the user told) when the project changed on
     // disk since it was read.
     bool tableStillOnDisk();
+    // The last open's recovery of an operation cut short, when there was one.
+    void reportRecovery();
     // The data view and the commands as after opening a project: nothing shown.
     void showNothing();
     // The wave list from the session's test point.

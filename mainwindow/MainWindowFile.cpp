@@ -86,6 +86,7 @@ void MainWindow::setProjectKind(int kind)
 bool MainWindow::openProjectFile(const QString& path)
 {
     const ManagementResult r = m_session.openProject(path);
+    reportRecovery();
     if (!r) {
         // Title, lists, views and paths stay those of the project before.
         report(r);
@@ -98,6 +99,7 @@ bool MainWindow::openProjectFile(const QString& path)
 bool MainWindow::openDataFile(const QString& path)
 {
     const ManagementResult r = m_session.openDataFile(path);
+    reportRecovery();
     if (!r) {
         report(r);
         return false;
@@ -169,6 +171,18 @@ void MainWindow::showNothing()
     viewRefresh();
     setProjectOpenedCommands();
     resetViewCommands();
+}
+
+void MainWindow::reportRecovery()
+{
+    // What the open finished of an operation cut short, or why it could not.
+    const ManagementResult r = m_session.lastRecovery();
+    if (r.message().isEmpty())
+        return;
+    if (r.ok())
+        UserMessage::information(this, r.message());
+    else
+        report(r);
 }
 
 bool MainWindow::tableStillOnDisk()

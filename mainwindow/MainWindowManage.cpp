@@ -154,7 +154,7 @@ void MainWindow::onAddTestData()
         return;
     m_pShowZelInfoWidget->addTestPoints(r.added);
     QStringList problems;
-    for (const QString& name : r.copyFailed)
+    for (const QString& name : r.status.ok() ? r.copyFailed : QStringList())
         problems << tr("测点【%1】的数据文件复制失败（同名文件已存在或无法写入），该测点没有数据").arg(name);
     reportPartial(problems);
 }

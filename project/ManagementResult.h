@@ -22,7 +22,13 @@ public:
         TableFull, // files beyond the table's 512 entries were refused
         TooManySamples, // a model of more than 8192 samples
         WriteFailed, // a write, flush or the final rename failed; the old file is in place
-        DataFileFailed, // the data file step of a rename failed (the project keeps its change)
+        DataFileFailed, // the data file step of a rename failed
+        Busy, // another program holds the project's lock
+        ReadOnly, // the project, a data file or a folder the operation changes is read-only
+        UnsafeLink, // a symbolic link stands where the operation would write, move or create
+        NoRoom, // the file system says the operation's files do not fit
+        PartlyDone, // a step failed after others had changed the site: message() says which
+        Unfinished, // an earlier operation cut short cannot be finished; nothing else is done
         ChangedOnDisk // the table on disk is not the one in memory: the operation did not run
     };
     enum Show { Silent, Information, Warning, Critical };
@@ -40,6 +46,10 @@ public:
     }
 
     bool ok() const { return m_code == Ok; }
+    // Some of the operation stands changed although it failed (code PartlyDone): the caller shows
+    // message(), which says what failed and what changed, and keeps its own state in step with
+    // what the result says was done.
+    bool partial() const { return m_code == PartlyDone; }
     explicit operator bool() const { return ok(); }
     Code code() const { return m_code; }
     Show show() const { return m_show; }

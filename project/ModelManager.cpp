@@ -2,12 +2,16 @@
 #include "project/ModelManager.h"
 
 #include "app/Gb18030.h"
+#include "datafiles/ProjectLock.h"
 #include "project/ProjectCompactor.h"
+#include "project/ProjectRecovery.h"
 #include "project/ProjectTable.h"
+#include "project/WritePreconditions.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -50,6 +54,22 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
             tr("模型的采样点数（%1）超过8192，未保存！").arg(n));
         return r;
     }
+    const ProjectLock lock(m_strProjectFile);
+    if (!lock.isLocked()) {
+        r.status = WritePreconditions::lockFailed(lock);
+        return r;
+    }
+    const ManagementResult recovered = ProjectRecovery::recoverLocked(m_strProjectFile, m_io);
+    if (!recovered.ok()) {
+        r.status = recovered;
+        return r;
+    }
+    r.status = WritePreconditions::project(m_strProjectFile);
+    if (r.status.ok())
+        r.status = WritePreconditions::room(
+            QFileInfo(m_strProjectFile).absolutePath(), ProjectFile::modelBlockSize(int(n)));
+    if (!r.status)
+        return r;
     QFile file(m_strProjectFile);
     ProjectTable table;
     r.status = table.open(file, ProjectTable::updateMode());
@@ -109,10 +129,39 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
     r.offset = offset;
     r.appended = !inPlace;
     r.status = ManagementResult::success(tr("模型【%1】已保存在 %2。").arg(name).arg(offset));
+    for (const QString& note : recovered.notes())
+        r.status.addNote(note);
     return r;
 }
 
 ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, const ProjectInfoBlock* block)
+{
+    DeleteResult r;
+    const ProjectLock lock(m_strProjectFile);
+    if (!lock.isLocked()) {
+        r.status = WritePreconditions::lockFailed(lock);
+        return r;
+    }
+    const ManagementResult recovered = ProjectRecovery::recoverLocked(m_strProjectFile, m_io);
+    if (!recovered.ok()) {
+        r.status = recovered;
+        return r;
+    }
+    // The compaction renames a new file over the project: the folder must take it, and a
+    // read-only project stays as it is, like one in a read-only folder.
+    r.status = WritePreconditions::project(m_strProjectFile);
+    if (r.status.ok())
+        r.status = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
+    if (!r.status)
+        return r;
+    r = compactWithout(names, block);
+    for (const QString& note : recovered.notes())
+        r.status.addNote(note);
+    return r;
+}
+
+ModelManager::DeleteResult ModelManager::compactWithout(
+    const QStringList& names, const ProjectInfoBlock* block)
 {
     DeleteResult r;
     QFile file(m_strProjectFile);

@@ -16,7 +16,9 @@
 // Saving and deleting the models of a project file. A model is the block of one test point at the
 // offset its table entry holds (layout in ProjectFile.h). The main window's slots onSaveModel and
 // onDeleteModel keep the panel and m_testPoints in step from what these return; halvix-cli calls the
-// same functions. Neither ever leaves an entry pointing at a half-written block:
+// same functions. Both take the project's lock (ProjectLock) for the whole operation, finish an
+// operation that was cut short (ProjectRecovery), check their preconditions (WritePreconditions)
+// and only then read the table. Neither ever leaves an entry pointing at a half-written block:
 // - a save writes and syncs the block, then the entry; a failure truncates or puts back what was
 //   written, so the file is as before;
 // - a delete compacts into "<project>.new", syncs it and renames it over the project file; the old
@@ -53,6 +55,11 @@ public:
     DeleteResult deleteModels(const QStringList& names, const ProjectInfoBlock* block = nullptr);
 
 private:
+    friend class TestPointManager;
+    // The removal and compaction of deleteModels, for a caller that holds the lock and has
+    // checked the preconditions.
+    DeleteResult compactWithout(const QStringList& names, const ProjectInfoBlock* block);
+
     QString m_strProjectFile;
     ProjectIo& m_io;
 };

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectCompactor.h"
 
+#include "datafiles/SafeFile.h"
 #include "datafiles/WaveBlock.h"
 #include "project/ProjectTable.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
 #include <QVector>
 
@@ -176,6 +178,18 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         e.nModelOffset = std::int32_t(cursor);
         cursor += ProjectFile::modelBlockSize(n);
     }
+
+    // Where the file system tells, a compaction that cannot fit is not started.
+    const qint64 free = m_io.freeBytes(QFileInfo(projectPath).absolutePath());
+    if (free >= 0 && free < cursor)
+        return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
+            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！")
+                .arg(cursor)
+                .arg(free));
+    // The new file replaces the name, never what a link there points to.
+    if (SafeFile::isLink(projectPath))
+        return ManagementResult(ManagementResult::UnsafeLink, ManagementResult::Warning,
+            tr("工程文件%1是符号链接，不能写入，工程文件未改变！").arg(projectPath));
 
     const QString newPath = newFilePath(projectPath);
     const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectIo.h"
 
+#include "datafiles/SafeFile.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -72,6 +74,21 @@ bool ProjectIo::replace(const QString& from, const QString& to)
     }
     return true;
 #endif
+}
+
+bool ProjectIo::rename(const QString& from, const QString& to)
+{
+    return SafeFile::renameNoReplace(from, to);
+}
+
+bool ProjectIo::copy(const QString& from, const QString& to)
+{
+    return SafeFile::copyNew(from, to);
+}
+
+qint64 ProjectIo::freeBytes(const QString& path)
+{
+    return SafeFile::freeBytes(path);
 }
 
 ProjectIo& ProjectIo::system()

@@ -7,9 +7,9 @@ class QFileDevice;
 
 // The few calls through which the management operations change files on disk. The operations take
 // one by reference so that a test can hand in one that runs out of room after N bytes, or fails a
-// flush or the final rename, and check that the project survives. Undoing a failed write (putting
-// back bytes the file held, truncating what was appended) goes straight to the file: it needs no
-// new room on the disk.
+// flush, a rename or a copy (or ends the process there), and check that the site survives. Undoing a failed
+// write (putting back bytes the file held, truncating what was appended) goes straight to the file: it needs
+// no new room on the disk.
 class ProjectIo {
 public:
     virtual ~ProjectIo();
@@ -25,6 +25,13 @@ public:
     // Puts the file `from` in place of `to` in one step, replacing it: at every moment `to` names
     // either the old or the new file. Then makes the change durable.
     virtual bool replace(const QString& from, const QString& to);
+    // Gives from the name to, never replacing anything there (a link included), durably.
+    virtual bool rename(const QString& from, const QString& to);
+    // Copies from into a new file to (never over anything there), synced before it gets the name.
+    virtual bool copy(const QString& from, const QString& to);
+
+    // Bytes the file system of path still takes (-1 when it does not tell).
+    virtual qint64 freeBytes(const QString& path);
 
     // The real file system.
     static ProjectIo& system();

@@ -3,6 +3,7 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectLocator.h"
+#include "project/ProjectRecovery.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -59,6 +60,8 @@ ManagementResult ProjectSession::adoptProject(const ProjectFile& project)
 ManagementResult ProjectSession::openProject(const QString& path)
 {
     const QString unchanged = m_bOpen ? tr("当前打开的工程未改变。") : QString();
+    // An operation a crash cut short is finished (or taken back) before the table is read.
+    m_recovery = ProjectRecovery::recover(path, *m_pIo);
     ProjectFile project;
     const FileResult r = project.read(path);
     if (!r)
@@ -74,6 +77,7 @@ ManagementResult ProjectSession::openProject(const QString& path)
 ManagementResult ProjectSession::openDataFile(const QString& path, bool* created)
 {
     const QString unchanged = tr("未创建或改变任何工程文件。");
+    m_recovery = ManagementResult::success();
     if (created)
         *created = false;
     if (ProjectFile::kindFromSuffix(QFileInfo(path).suffix()) == ProjectFile::UnknownKind)

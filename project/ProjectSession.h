@@ -75,6 +75,9 @@ public:
     // Reads a project file. A file the reader refuses, or that is not a project, changes nothing.
     // Success drops the test point and the model of the project before.
     ManagementResult openProject(const QString& path);
+    // What the last openProject found of an operation cut short (ProjectRecovery): Ok without a
+    // message when there was none, Ok with what was finished, or Unfinished with why it cannot be.
+    ManagementResult lastRecovery() const { return m_recovery; }
     // The project of a data file (the one beside it, or one made from its folder). The data file is
     // read first: one the reader refuses writes nothing. created tells whether a project was made.
     ManagementResult openDataFile(const QString& path, bool* created = nullptr);
@@ -110,12 +113,14 @@ public:
 
     // Everything equal (tests: a failed operation leaves the session as it was).
     bool sameState(const ProjectSession& other) const;
+    // (The last recovery result is no state: it says what the last open found.)
 
 private:
     ManagementResult adoptProject(const ProjectFile& project);
     void setRecordFromModel(const ModelRecord& record, const SharedWaveBlock& wave, const QString& name);
 
     ProjectIo* m_pIo;
+    ManagementResult m_recovery;
     bool m_bOpen = false;
     ProjectFile m_project;
     ProjectFile::Kind m_kind = ProjectFile::AnchorBolt;

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/TestPointManager.h"
 
+#include "datafiles/ProjectLock.h"
+#include "datafiles/SafeFile.h"
+#include "project/ProjectRecovery.h"
 #include "project/ProjectTable.h"
 #include "project/TestPointName.h"
+#include "project/WritePreconditions.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <cstring>
 
@@ -66,6 +72,17 @@ static ManagementResult tableFull(const QStringList& refused)
             .arg(shown.join(QLatin1Char('\n'))));
 }
 
+ManagementResult TestPointManager::beginWrite(
+    const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered)
+{
+    if (!lock.isLocked())
+        return WritePreconditions::lockFailed(lock);
+    recovered = ProjectRecovery::recoverLocked(projectPath, io);
+    if (!recovered.ok())
+        return recovered;
+    return WritePreconditions::project(projectPath);
+}
+
 TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& files, bool allOrNothing)
 {
     AddResult r;
@@ -86,12 +103,19 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
         }
         names.append(name);
     }
-    // The project is checked before the copies too: a file the writers refuse gets none.
-    QFile project(m_strProjectFile);
-    ProjectTable table;
-    r.status = table.open(project, ProjectTable::updateMode());
+    const ProjectLock lock(m_strProjectFile);
+    ManagementResult recovered;
+    r.status = beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (!r.status)
         return r;
+    // The project is checked before the copies too: a file the writers refuse gets none.
+    ProjectTable table;
+    {
+        QFile project(m_strProjectFile);
+        r.status = table.open(project, QIODevice::ReadOnly);
+        if (!r.status)
+            return r;
+    }
     qDebug() << "open project name:" << m_strProjectFile;
 
     const int room = kMaxTestPoints - table.count;
@@ -112,144 +136,144 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     qDebug() << "testedNum:" << table.count << ", totalNum:" << total;
 
     const QString dataDir = projectDataDir();
-    QStringList copied;
+    r.status = WritePreconditions::folder(dataDir);
+    if (!r.status)
+        return r;
+    // Where each file goes, before anything is copied.
+    QStringList targets, created, missing;
+    qint64 bytes = 0;
     for (int i = 0; i < chosen.size(); ++i) {
         QString name = names[i];
         QString target = TestPointName::dataFile(dataDir, name);
-        if (QFileInfo::exists(target)) {
+        if (SafeFile::exists(target) || targets.contains(target)) {
             name += QLatin1String("_1");
             target = TestPointName::dataFile(dataDir, name);
         }
-        // QFile::copy never overwrites. A failed copy is not reported to the user: the entry is
-        // added all the same, as it always has been.
-        if (QFile::copy(chosen[i], target))
-            copied.append(target);
-        else
+        if (SafeFile::exists(target) || targets.contains(target)) {
+            // A copy never overwrites: this file cannot come in.
+            if (allOrNothing) {
+                r.status = ManagementResult(ManagementResult::NameTaken, ManagementResult::Warning,
+                    tr("数据文件%1已存在，未做任何更改！").arg(target));
+                return r;
+            }
             r.copyFailed.append(name);
+        } else if (!QFileInfo(chosen[i]).isFile()) {
+            missing.append(chosen[i]);
+        } else {
+            created.append(name);
+            bytes += QFileInfo(chosen[i]).size();
+        }
+        targets.append(target);
         r.added.append(name);
         r.entries.append(ProjectFile::makeEntry(name));
     }
+    if (!missing.isEmpty()) {
+        r = AddResult();
+        r.status = ManagementResult(ManagementResult::OpenFailed, ManagementResult::Warning,
+            tr("无法读取文件%1，未做任何更改！").arg(missing.join(QStringLiteral("、"))));
+        return r;
+    }
+    r.status = WritePreconditions::room(dataDir, bytes);
+    if (!r.status) {
+        r.added.clear();
+        r.entries.clear();
+        r.copyFailed.clear();
+        return r;
+    }
 
+    auto failed = [&](const QString& message) {
+        const QStringList refused = r.refused;
+        r = AddResult();
+        r.refused = refused;
+        r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical, message);
+        return r;
+    };
+    if (!ProjectRecovery::writeIntent(m_strProjectFile,
+            QJsonObject{{"op", "add"}, {"count", table.count}, {"names", QJsonArray::fromStringList(r.added)},
+                {"created", QJsonArray::fromStringList(created)},
+                {"dataDir", ProjectRecovery::relativeDataDir(m_strProjectFile, dataDir)}}))
+        return failed(tr("添加测点失败（无法写入操作记录），未做任何更改！"));
+    QStringList copied;
+    for (int i = 0; i < chosen.size(); ++i) {
+        if (!created.contains(r.added[i]))
+            continue;
+        if (!m_io.copy(chosen[i], targets[i])) {
+            for (const QString& c : copied)
+                SafeFile::removeDurably(c);
+            ProjectRecovery::clearIntent(m_strProjectFile);
+            return failed(
+                tr("添加测点失败（无法复制%1），未做任何更改！").arg(QFileInfo(chosen[i]).fileName()));
+        }
+        copied.append(targets[i]);
+    }
+
+    QFile project(m_strProjectFile);
+    r.status = table.open(project, ProjectTable::updateMode());
     const qint64 at = ProjectFile::entryOffset(table.count);
     const le_int32 count = total;
-    bool ok = project.seek(at)
+    // The entries behind the count first, then the count: a crash between them leaves the old table.
+    bool ok = r.status.ok() && project.seek(at)
         && m_io.write(project, reinterpret_cast<const char*>(r.entries.constData()),
             qint64(sizeof(TestPointEntry)) * r.entries.size())
-        && project.seek(ProjectFile::kTestedNumOffset)
+        && m_io.sync(project) && project.seek(ProjectFile::kTestedNumOffset)
         && m_io.write(project, reinterpret_cast<const char*>(&count), sizeof count) && m_io.sync(project);
     if (!ok) {
         // Put the table back as it was and take the fresh copies away again.
         const le_int32 oldCount = table.count;
-        if (project.seek(ProjectFile::kTestedNumOffset))
-            project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
-        if (project.seek(at))
-            project.write(reinterpret_cast<const char*>(table.entries.data() + table.count),
-                qint64(sizeof(TestPointEntry)) * r.entries.size());
+        if (project.isOpen()) {
+            if (project.seek(ProjectFile::kTestedNumOffset))
+                project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
+            if (project.seek(at))
+                project.write(reinterpret_cast<const char*>(table.entries.data() + table.count),
+                    qint64(sizeof(TestPointEntry)) * r.entries.size());
+        }
         for (const QString& c : copied)
-            QFile::remove(c);
-        r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
-            tr("添加测点失败（无法写入工程文件），未做任何更改！"));
-        r.added.clear();
-        r.entries.clear();
-        return r;
+            SafeFile::removeDurably(c);
+        ProjectRecovery::clearIntent(m_strProjectFile);
+        return failed(tr("添加测点失败（无法写入工程文件），未做任何更改！"));
     }
+    project.close();
+    ProjectRecovery::clearIntent(m_strProjectFile);
     r.firstIndex = table.count;
     r.count = total;
-    for (const QString& name : r.copyFailed)
-        r.status.addNote(tr("复制失败：%1").arg(name));
-    if (!r.refused.isEmpty())
+    r.status = ManagementResult::success();
+    for (const QString& note : recovered.notes())
+        r.status.addNote(note);
+    if (!r.copyFailed.isEmpty()) {
+        r.status = ManagementResult(ManagementResult::PartlyDone, ManagementResult::Warning,
+            tr("已添加测点：%1；其中%2的数据文件已存在，未复制，这些测点指向已有的文件。")
+                .arg(r.added.join(QStringLiteral("、")), r.copyFailed.join(QStringLiteral("、"))));
+        if (!r.refused.isEmpty())
+            r.status.addNote(tableFull(r.refused).message());
+    } else if (!r.refused.isEmpty()) {
         r.status = tableFull(r.refused);
+    }
     return r;
 }
 
-TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
-    const QString& name, const ProjectInfoBlock* block)
+ManagementResult TestPointManager::settleAdd(
+    int oldCount, const QStringList& names, const QStringList& created, const QString& dataDir)
 {
-    DeleteResult r;
-    if (name.isEmpty()) {
-        r.status
-            = ManagementResult(ManagementResult::NothingToDo, ManagementResult::Silent, tr("没有选择测点。"));
-        return r;
-    }
-    const QString problem = TestPointName::problem(name);
-    if (!problem.isEmpty()) {
-        r.status = ManagementResult(ManagementResult::UnsafeName, ManagementResult::Warning, problem);
-        return r;
-    }
-    {
-        // A project that cannot be read keeps its data file where it is: moving it into "Bak" while
-        // the entry stays would take the test point's data away behind the user's back.
-        QFile project(m_strProjectFile);
-        ProjectTable table;
-        r.status = table.open(project, QIODevice::ReadOnly);
-        if (!r.status)
-            return r;
-        if (table.find(name) < 0) {
-            r.status = ManagementResult(ManagementResult::NoEntry, ManagementResult::Warning,
-                tr("工程中没有测点【%1】，未做任何更改！").arg(name));
-            return r;
-        }
-    }
-    // The model goes first, so that no block stays behind under another entry.
-    r.model = ModelManager(m_strProjectFile, m_io).deleteModels(QStringList{name}, block);
-    const ManagementResult::Code mc = r.model.status.code();
-    if (mc == ManagementResult::NotAProject || mc == ManagementResult::BadTestedNum) {
-        r.status = r.model.status;
-        return r;
-    }
-
-    const QString dataDir = projectDataDir();
-    r.dataFile = TestPointName::dataFile(dataDir, name);
-    qDebug() << "delFile:" << r.dataFile;
-    const QString bak = dataDir + QLatin1String("/Bak");
-    if (QFileInfo(bak).isDir())
-        qDebug() << "文件夹已存在:" << bak;
-    else if (QDir().mkpath(bak))
-        qDebug() << "文件夹创建成功:" << bak;
-    else
-        qDebug() << "文件夹创建失败:" << bak;
-    r.backupFile = TestPointName::dataFile(bak, name);
-    if (QFileInfo::exists(r.dataFile)) {
-        // QFile::rename never replaces an existing backup: it fails and the data file stays.
-        r.backedUp = QFile::rename(r.dataFile, r.backupFile);
-        qDebug() << (r.backedUp ? "备份成功!" : "备份失败!");
-    }
-
     QFile project(m_strProjectFile);
     ProjectTable table;
-    r.status = table.open(project, ProjectTable::updateMode());
-    if (!r.status)
-        return r;
-    QVector<TestPointEntry> kept;
-    for (int i = 0; i < table.count; ++i) {
-        if (!ProjectTable::sameName(ProjectFile::entryName(table.entries[size_t(i)]), name))
-            kept.append(table.entries[size_t(i)]);
+    const ManagementResult status = table.open(project, QIODevice::ReadOnly);
+    if (!status)
+        return status;
+    project.close();
+    bool whole = table.count == oldCount + names.size();
+    for (int i = 0; whole && i < names.size(); ++i)
+        whole = ProjectFile::entryName(table.entries[size_t(oldCount + i)]) == names[i];
+    for (const QString& name : created) {
+        const QString target = TestPointName::dataFile(dataDir, name);
+        SafeFile::removeDurably(SafeFile::partPath(target));
+        if (!whole && !SafeFile::removeDurably(target))
+            return ManagementResult(
+                ManagementResult::Unfinished, ManagementResult::Critical, tr("无法删除%1").arg(target));
     }
-    // The count and the entries go out in one write from 1046, so that no moment shows the new
-    // count over the old entries or the reverse. The slots after the last one written keep their
-    // old bytes; nobody reads past the count.
-    QByteArray rewrite(4 + int(sizeof(TestPointEntry)) * kept.size(), '\0');
-    const le_int32 count = kept.size();
-    std::memcpy(rewrite.data(), &count, sizeof count);
-    std::memcpy(rewrite.data() + 4, kept.constData(), sizeof(TestPointEntry) * size_t(kept.size()));
-    const bool ok = project.seek(ProjectFile::kTestedNumOffset)
-        && m_io.write(project, rewrite.constData(), rewrite.size()) && m_io.sync(project);
-    r.count = ok ? kept.size() : table.count;
-    if (!ok) {
-        const le_int32 oldCount = table.count;
-        if (project.seek(ProjectFile::kTableOffset))
-            project.write(reinterpret_cast<const char*>(table.entries.data()),
-                qint64(sizeof(TestPointEntry)) * table.count);
-        if (project.seek(ProjectFile::kTestedNumOffset))
-            project.write(reinterpret_cast<const char*>(&oldCount), sizeof oldCount);
-        r.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
-            tr("删除测点失败（无法写入工程文件）！"));
-        return r;
-    }
-    r.status = ManagementResult::success(tr("测点【%1】已删除").arg(name));
-    if (!r.model.status.ok())
-        r.status.addNote(r.model.status.message());
-    if (QFileInfo::exists(r.dataFile) && !r.backedUp)
-        r.status.addNote(tr("备份失败，数据文件仍在原处：%1").arg(r.dataFile));
-    return r;
+    if (whole || table.count == oldCount)
+        return ManagementResult::success(whole
+                ? tr("测点%1已添加").arg(names.join(QStringLiteral("、")))
+                : tr("未完成的添加（%1）已撤销").arg(names.join(QStringLiteral("、"))));
+    return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
+        tr("测点数量（%1）既不是添加前的也不是添加后的").arg(table.count));
 }

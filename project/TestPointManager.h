@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVector>
 
+class ProjectLock;
+
 // Adding, renaming and deleting the test points of an anchor project: the entries of the project
 // file's table and the ".abd" data files in the project's data folder. The main window's slots
 // onAddTestData, onModTestData and onDelTestData ask their questions, call these and keep the panel
@@ -19,7 +21,11 @@
 //
 // Every name is checked (TestPointName) before it goes into a path, so no operation reaches outside
 // the data folder; a refused name touches no file. Every writer refuses a project whose header or
-// count the reader would refuse.
+// count the reader would refuse. Each operation holds the project's lock (ProjectLock) throughout,
+// finishes an operation cut short (ProjectRecovery), checks every precondition (WritePreconditions:
+// writable project and folders, no links, room) before its first change, and keeps an intent
+// record while it changes more than one file, so that a crash leaves a site the next open
+// repairs. A step that fails after others changed the site gives a PartlyDone result saying which.
 class TestPointManager {
 public:
     explicit TestPointManager(const QString& projectPath, ProjectIo& io = ProjectIo::system());
@@ -37,12 +43,14 @@ public:
         int firstIndex = 0;
         int count = 0; // nTestedNum afterwards
         QStringList refused; // chosen files left out because the table is full
-        QStringList copyFailed; // names whose copy failed (their entries are added all the same)
+        QStringList copyFailed; // names whose target and "_1" target both existed (added all the same)
     };
     // Copies each file to "<data folder>/<base name>.abd" (or "<base name>_1.abd" when that exists;
     // tried once; a copy never overwrites) and appends one entry per file. Files beyond the 512
     // entries are refused, with a warning, before anything is copied; with allOrNothing (the CLI)
-    // a list that does not fit whole is refused whole.
+    // a list that does not fit whole, or a file whose two targets both exist, is refused whole.
+    // In the window such a file still gets its entry (on the existing "_1" file), and the result is
+    // PartlyDone naming it. A copy that fails takes every copy back and changes nothing.
     AddResult addTestPoints(const QStringList& files, bool allOrNothing = false);
 
     struct RenameResult {
@@ -57,8 +65,9 @@ public:
     // Gives test point oldName (the open data file's base name) the name newName: its table entry,
     // its model record's szTestNo, the test number field of its data file (32 bytes in the new
     // layout, 10 in the old) and the data file's name. Failures show "更改失败!". A data file that
-    // cannot be opened fails after the project has changed, as in the window; with requireDataFile
-    // (the CLI) it is refused before anything is written.
+    // cannot be opened or written, a data folder that cannot take the new name, or a name too long
+    // for a file name, is refused before anything is written; a step that fails later takes the
+    // earlier ones back. requireDataFile is kept for the callers; the data file is always required.
     RenameResult renameTestPoint(
         const QString& oldName, const QString& newName, bool requireDataFile = false);
 
@@ -67,6 +76,7 @@ public:
         ModelManager::DeleteResult model; // the model removal that came first
         QString dataFile, backupFile;
         bool backedUp = false; // the data file was moved into "Bak"
+        bool compacted = false; // the project was compacted without the test point's model
         int count = 0; // nTestedNum afterwards
     };
     // Removes the test point's model (compacting the file), moves its data file into "<data
@@ -76,6 +86,29 @@ public:
     DeleteResult deleteTestPoint(const QString& name, const ProjectInfoBlock* block = nullptr);
 
 private:
+    friend class ProjectRecovery;
+
+    // What each operation does first, holding lock: give up when it is not held, finish an
+    // operation cut short (its notes go into recovered), check the project file itself.
+    static ManagementResult beginWrite(
+        const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered);
+
+    // The steps of each operation after its checks, made so that running them again over a site
+    // left by a run cut short finishes it: each step looks at what the files already hold.
+    // applyRename changes the entry (and the model record) of from, else of an entry already named
+    // to, then the test number of the data file (from's or to's), then renames from's data file.
+    ManagementResult applyRename(
+        const QString& from, const QString& to, const QString& dataDir, RenameResult& r);
+    // Moves the data file into "Bak" (unless it is gone or a backup is there), compacts the project
+    // without the test point's model, then writes back the table without it. live: a compaction
+    // that fails moves the data file back (nothing changed); else the record stays for later.
+    ManagementResult applyDelete(const QString& name, const QString& dataDir, const ProjectInfoBlock* block,
+        DeleteResult& r, bool live);
+    // Takes back an add cut short before its count was written (removes the copies it made), or
+    // confirms one whose count is in the file.
+    ManagementResult settleAdd(
+        int oldCount, const QStringList& names, const QStringList& created, const QString& dataDir);
+
     QString m_strProjectFile;
     ProjectIo& m_io;
 };

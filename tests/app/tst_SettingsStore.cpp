@@ -114,6 +114,22 @@ private slots:
         QVERIFY(!SettingsStore::instance()->bUseRibbon);
     }
 
+    // An INI file that cannot be written (here a folder stands in its place) makes save() say so.
+    void saveReportsAFailure()
+    {
+        QDir(SettingsStore::settingsDir()).removeRecursively();
+        QVERIFY(QDir().mkpath(SettingsStore::iniFilePath()));
+        SettingsStore::resetForTesting();
+        SettingsStore* s = SettingsStore::instance();
+        s->strLastFilePath = QStringLiteral("/site");
+        QVERIFY(!s->save());
+        QVERIFY(s->lastError().contains(SettingsStore::iniFilePath()));
+        QVERIFY(QDir(SettingsStore::iniFilePath()).removeRecursively());
+        SettingsStore::resetForTesting();
+        QVERIFY(SettingsStore::instance()->save());
+        QVERIFY(SettingsStore::instance()->lastError().isEmpty());
+    }
+
     void concurrentFirstCallsCreateOneInstance()
     {
         SettingsStore::resetForTesting();

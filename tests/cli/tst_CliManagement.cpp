@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace fixture;
 
 class tst_CliManagement : public QObject {
@@ -238,6 +241,50 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.errText().contains("512"));
         QCOMPARE(snapshot(), before);
+    }
+
+    // Another user's site (project 0644, folders 0755, all root's): every writer run as this user
+    // refuses before its first change, as a read-only folder is refused, and exits 1.
+    void anotherUsersSiteIsRefused()
+    {
+        if (::getuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs root and setpriv, to run halvix-cli as nobody");
+        makeSite({"a", "b"}, {makeModel("a", 10, 1), makeModel("b", 20, 2)});
+        QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
+        const auto before = snapshot();
+        const QList<QStringList> runs{{"testpoint", "delete", m_project, "b"},
+            {"model", "delete", m_project, "b"}, {"testpoint", "rename", m_project, "b", "c"},
+            {"testpoint", "add", m_project, m_data + "/a.abd"}};
+        for (const QStringList& args : runs) {
+            QProcess p;
+            p.start("setpriv",
+                QStringList{
+                    "--reuid=65534", "--regid=65534", "--clear-groups", qEnvironmentVariable("HALVIX_CLI")}
+                    + args);
+            QVERIFY(p.waitForFinished(60000));
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(err.contains("只读") || err.contains("不可写"), qPrintable(args.join(' ') + ": " + err));
+            QCOMPARE(snapshot(), before);
+        }
+    }
+
+    // A rename cut short (entry renamed, data file not yet): the next command that opens the
+    // project, a reader too, finishes it first.
+    void anOperationCutShortIsFinishedOnOpen()
+    {
+        makeSite({"a", "b"});
+        QByteArray f = readFile(m_project);
+        f.replace(1051, 2, QByteArray("u\0", 2)); // entry 0 already says "u"
+        QVERIFY(writeFile(m_project, f));
+        QVERIFY(writeFile(m_project + ".intent", R"({"op":"rename","from":"a","to":"u","dataDir":"."})"));
+        const CliRun r = runCli({"project", m_project});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(
+            r.json().value("entries").toArray()[0].toObject().value("name").toString(), QStringLiteral("u"));
+        QVERIFY(!QFile::exists(m_project + ".intent"));
+        QVERIFY(!QFile::exists(m_data + "/a.abd"));
+        QCOMPARE(readFile(m_data + "/u.abd").mid(72, 2), QByteArray("u\0", 2));
     }
 };
 

@@ -16,6 +16,15 @@ public:
         , m_failReplace(failReplace)
     {
     }
+    // The renames (never replacing) and copies of files fail from the n-th on (1 = the first).
+    void failRenamesFrom(int n) { m_failRenameFrom = n; }
+    void failCopies() { m_failCopy = true; }
+    // The file system tells how much room is left: the budget.
+    void tellRoom() { m_tellRoom = true; }
+    qint64 freeBytes(const QString& path) override
+    {
+        return m_tellRoom ? m_budget : ProjectIo::freeBytes(path);
+    }
 
     bool write(QFileDevice& file, const char* data, qint64 size) override
     {
@@ -31,7 +40,20 @@ public:
         return !m_failReplace && ProjectIo::replace(from, to);
     }
 
+    bool rename(const QString& from, const QString& to) override
+    {
+        return (m_failRenameFrom <= 0 || ++m_renames < m_failRenameFrom) && ProjectIo::rename(from, to);
+    }
+    bool copy(const QString& from, const QString& to) override
+    {
+        return !m_failCopy && ProjectIo::copy(from, to);
+    }
+
 private:
+    int m_failRenameFrom = 0;
+    int m_renames = 0;
+    bool m_failCopy = false;
+    bool m_tellRoom = false;
     qint64 m_budget;
     bool m_failSync;
     bool m_failReplace;

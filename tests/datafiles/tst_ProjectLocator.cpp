@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using samplegen::SampleDataFile;
 
 namespace {
@@ -129,6 +134,57 @@ private slots:
         QCOMPARE(ProjectLocator::projectFor(tmp.filePath(QStringLiteral("a.txt")), ProjectInfoBlock(), &path)
                      .code(),
             FileResult::UnknownSuffix);
+    }
+
+    // A disk that fills up while the new project is written (the file size limit of a child
+    // process stands in for it, at every size up to the whole file) leaves no project and no
+    // temporary file: the next open creates it afresh instead of taking a short file for an empty
+    // project.
+    void aFullDiskLeavesNothingBehind()
+    {
+        QTemporaryDir tmp;
+        const QString d = tmp.filePath(QStringLiteral("K7"));
+        writeData(d + QStringLiteral("/a.abd"));
+        writeData(d + QStringLiteral("/b.abd"));
+        const QString project = d + QStringLiteral("/K7.abp");
+        for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(16384), rlim_t(21529)}) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit lim{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+                _exit(
+                    ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr).ok()
+                        ? 0
+                        : 1);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 1);
+            QCOMPARE(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.abd", "b.abd"}));
+        }
+        bool created = false;
+        QVERIFY(
+            ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), nullptr, &created)
+                .ok());
+        QVERIFY(created);
+        QCOMPARE(QFileInfo(project).size(), qint64(21530));
+    }
+
+    // A dangling link planted as the new project's name: nothing is created where it points.
+    void aLinkAsTheProjectNameIsRefused()
+    {
+        QTemporaryDir tmp;
+        const QString d = tmp.filePath(QStringLiteral("K8"));
+        writeData(d + QStringLiteral("/a.abd"));
+        QVERIFY(QFile::link(tmp.filePath(QStringLiteral("outside.abp")), d + QStringLiteral("/K8.abp")));
+        QString path;
+        const FileResult r
+            = ProjectLocator::projectFor(d + QStringLiteral("/a.abd"), ProjectInfoBlock(), &path);
+        QCOMPARE(r.code(), FileResult::WriteFailed);
+        QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("outside.abp"))));
+        QVERIFY(QFileInfo(d + QStringLiteral("/K8.abp")).isSymLink());
     }
 };
 

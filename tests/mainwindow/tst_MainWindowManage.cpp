@@ -232,19 +232,20 @@ private slots:
 
     void renameWithoutItsDataFile()
     {
-        // The project takes the new name, the missing data file cannot: "更改失败!", and the
-        // panel and m_testPoints show what the project now says.
+        // The missing data file is found before anything is written: "更改失败!", the project
+        // keeps the old name, and the panel and m_testPoints show what the project says.
         auto w = openSite();
         CaughtMessages messages;
         QuestionAnswers answers({true});
         clickTestPointItem(*w, QStringLiteral("M02"));
         QVERIFY(QFile::remove(m_siteDir + QStringLiteral("/M02.abd")));
         w->fileList()->currentItem()->setText(QStringLiteral("B-2"));
+        // Refused before the first change; the reason follows the message.
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|更改失败!\n打开数据文件失败：")));
-        QCOMPARE(w->fileList()->currentItem()->text(), QStringLiteral("B-2"));
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|更改失败!")));
+        QCOMPARE(w->fileList()->currentItem()->text(), QStringLiteral("M02"));
         const ProjectFile p = readProject(m_project);
-        QCOMPARE(ProjectFile::entryName(p.entry(1)), QStringLiteral("B-2"));
+        QCOMPARE(ProjectFile::entryName(p.entry(1)), QStringLiteral("M02"));
         QVERIFY(tableInStep(*w, p));
     }
 

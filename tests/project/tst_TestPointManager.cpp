@@ -103,9 +103,11 @@ private slots:
         QCOMPARE(readFile(m_data + "/b_1.abd"), QByteArray("second"));
         QCOMPARE(readFile(m_data + "/B-7.abd"), QByteArray("cable"));
 
-        // A third time: "_1" is tried once only; nothing is copied but the entry is added.
+        // A third time: "_1" is tried once only; nothing is copied but the entry is added, and the
+        // result says so instead of passing for a success.
         r = m.addTestPoints({src.filePath("b.abd")});
-        QVERIFY(r.status.ok());
+        QVERIFY(r.status.partial());
+        QVERIFY(r.status.message().contains("b_1"));
         QCOMPARE(r.added, QStringList{"b_1"});
         QCOMPARE(r.copyFailed, QStringList{"b_1"});
         QCOMPARE(readFile(m_data + "/b_1.abd"), QByteArray("second"));
@@ -280,7 +282,7 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
-    // The project keeps its change, the user sees "更改失败!".
+    // Refused before the project changes; the user sees "更改失败!".
     void renameWithoutDataFileFails()
     {
         makeSite({"t1"});
@@ -289,7 +291,7 @@ private slots:
         QCOMPARE(r.status.code(), ManagementResult::DataFileFailed);
         QCOMPARE(r.status.message(), QStringLiteral("更改失败!"));
         QCOMPARE(r.status.title(), QStringLiteral("错误"));
-        QCOMPARE(entryNames(contents(m_project)), QStringList{"t2"});
+        QCOMPARE(entryNames(contents(m_project)), QStringList{"t1"});
         QVERIFY(!QFile::exists(m_data + "/t1.abd") && !QFile::exists(m_data + "/t2.abd"));
     }
 
