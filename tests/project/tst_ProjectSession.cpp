@@ -5,6 +5,7 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
+#include "project/ProjectRecovery.h"
 #include "project/ProjectSession.h"
 #include "project/TestPointManager.h"
 #include "samplegen/SampleSite.h"
@@ -71,6 +72,22 @@ private slots:
         QCOMPARE(s.modelNames(), QStringList({"M01", "M03", "M04", "M06"}));
         QCOMPARE(int(s.kind()), int(ProjectFile::AnchorBolt));
         QVERIFY(!s.hasModel());
+    }
+
+    void openFinishesAnOperationCutShort()
+    {
+        // A delete of M05 was cut short after its record was written: opening finishes it.
+        QVERIFY(writeBytes(ProjectRecovery::intentPath(m_project), R"({"op":"delete","name":"M05","dataDir":"."})"));
+        ProjectSession s;
+        QVERIFY(s.openProject(m_project));
+        QVERIFY(s.lastRecovery().ok());
+        QVERIFY(!s.lastRecovery().message().isEmpty());
+        QCOMPARE(s.testedNum(), 7);
+        QVERIFY(!s.testPointNames().contains(QStringLiteral("M05")));
+        QVERIFY(!ProjectRecovery::pending(m_project));
+        // Nothing left to do the next time.
+        QVERIFY(s.openProject(m_project));
+        QVERIFY(s.lastRecovery().message().isEmpty());
     }
 
     void failedOpenChangesNothing_data()
