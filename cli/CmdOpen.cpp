@@ -31,7 +31,8 @@ int runOpen(const QStringList& arguments)
     bool created = false;
     const ManagementResult result = session.openDataFile(path, &created);
     if (!result)
-        return cli::fail(QStringLiteral("%1: %2").arg(path, result.message().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        return cli::fail(QStringLiteral("%1: %2").arg(
+            path, result.message().replace(QLatin1Char('\n'), QLatin1Char(' '))));
     QJsonObject out;
     out.insert(QStringLiteral("project"), session.projectFile());
     out.insert(QStringLiteral("created"), created);

@@ -352,7 +352,8 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
 bool TestDataFile::isSafeName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0)) && !name.startsWith(QLatin1Char('.'));
+        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0))
+        && !name.startsWith(QLatin1Char('.'));
 }
 
 QString TestDataFile::locate(const QString& projectFile, int projectKind, const QString& name)

@@ -7,7 +7,6 @@
 
 #include <QAction>
 
-
 QAction* MainWindow::analysisAction(int mode) const
 {
     switch (mode) {

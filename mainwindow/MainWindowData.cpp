@@ -22,8 +22,8 @@ void MainWindow::selectTestPointItem(const QString& name)
         return;
     // The panel's list shows name as current again, without the panel telling anyone.
     const QSignalBlocker blocker(m_pShowZelInfoWidget);
-    const QList<QListWidgetItem*> found = name.isEmpty() ? QList<QListWidgetItem*>()
-                                                         : list->findItems(name, Qt::MatchFixedString);
+    const QList<QListWidgetItem*> found
+        = name.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(name, Qt::MatchFixedString);
     if (found.isEmpty()) {
         list->setCurrentItem(nullptr);
         list->clearSelection();

@@ -46,13 +46,14 @@ void MainWindow::on_actionFileOpen_triggered()
 bool MainWindow::openFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool project = suffix == QLatin1String("abp") || suffix == QLatin1String("acp")
-        || suffix == QLatin1String("agp");
+    const bool project
+        = suffix == QLatin1String("abp") || suffix == QLatin1String("acp") || suffix == QLatin1String("agp");
     const bool data = ProjectFile::kindFromSuffix(suffix) != ProjectFile::UnknownKind && !project;
     if (!project && !data && suffix != QLatin1String("vyp") && suffix != QLatin1String("vyn")) {
-        UserMessage::warning(this, tr("不支持的文件类型：%1\n可以打开的是工程文件（.abp、.acp、.agp）、"
-                                      "数据文件（.abd、.acd、.agd）和低应变文件（.vyp、.vyn）。")
-                                       .arg(QFileInfo(path).fileName()));
+        UserMessage::warning(this,
+            tr("不支持的文件类型：%1\n可以打开的是工程文件（.abp、.acp、.agp）、"
+               "数据文件（.abd、.acd、.agd）和低应变文件（.vyp、.vyn）。")
+                .arg(QFileInfo(path).fileName()));
         return false;
     }
     // Whatever opens next replaces the model on screen.

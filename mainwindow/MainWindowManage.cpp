@@ -84,7 +84,8 @@ bool MainWindow::saveCurrentModel()
         return false;
     // A model made afresh would take the place of the one saved for this test point.
     if (m_session.saveWouldReplace(record)
-        && !UserQuestion::question(this, tr("覆盖确认：%1").arg(recordTestNo(record)), tr("已有模型，是否覆盖？")))
+        && !UserQuestion::question(
+            this, tr("覆盖确认：%1").arg(recordTestNo(record)), tr("已有模型，是否覆盖？")))
         return false;
     const ModelManager::SaveResult r = m_session.saveModel(record);
     report(r.status);
@@ -178,7 +179,8 @@ void MainWindow::onDelTestData(QString fileName)
     if (r.status.ok() && !r.model.status.ok())
         problems << tr("删除测点【%1】的模型失败：%2").arg(fileName, r.model.status.message());
     if (r.status.ok() && !r.backedUp && QFileInfo::exists(r.dataFile))
-        problems << tr("数据文件未能移入备份文件夹（Bak中已有同名文件或无法写入），仍在原处：%1").arg(r.dataFile);
+        problems
+            << tr("数据文件未能移入备份文件夹（Bak中已有同名文件或无法写入），仍在原处：%1").arg(r.dataFile);
     reportPartial(problems);
     // The whole table again: both lists of the panel, and the views follow the session.
     refreshPanelLists();

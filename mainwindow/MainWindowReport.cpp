@@ -35,8 +35,8 @@ QStringList excelColumnTitles()
 
 QString MainWindow::exportImagePath() const
 {
-    return QFileInfo(m_session.projectFile()).absolutePath() + QStringLiteral("/导出图片/") + m_session.currentModel()
-        + QStringLiteral(".jpg");
+    return QFileInfo(m_session.projectFile()).absolutePath() + QStringLiteral("/导出图片/")
+        + m_session.currentModel() + QStringLiteral(".jpg");
 }
 
 void MainWindow::on_actionFileExportToImage_triggered()
@@ -45,7 +45,8 @@ void MainWindow::on_actionFileExportToImage_triggered()
         return;
     const QString path = exportImagePath();
     // The model's name comes from the data file's test number: it must not lead out of the folder.
-    bool ok = TestDataFile::isSafeName(m_session.currentModel()) && QDir().mkpath(QFileInfo(path).absolutePath());
+    bool ok
+        = TestDataFile::isSafeName(m_session.currentModel()) && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         // PNG content under the ".jpg" name, as the instrument's users have always had it.
         ok = m_pShowZelDataWidget->grab().save(path, "PNG");

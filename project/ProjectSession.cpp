@@ -144,7 +144,8 @@ ManagementResult ProjectSession::selectTestPoint(const QString& name)
 
 // ---- the model ----
 
-void ProjectSession::setRecordFromModel(const ModelRecord& record, const SharedWaveBlock& wave, const QString& name)
+void ProjectSession::setRecordFromModel(
+    const ModelRecord& record, const SharedWaveBlock& wave, const QString& name)
 {
     m_record = record;
     m_modelWave = wave;
@@ -251,7 +252,8 @@ ModelManager::SaveResult ProjectSession::saveModel(const ModelRecord& record)
 
 ModelManager::DeleteResult ProjectSession::deleteModels(const QStringList& names)
 {
-    ModelManager::DeleteResult r = ModelManager(m_project.path(), *m_pIo).deleteModels(names, &m_project.block());
+    ModelManager::DeleteResult r
+        = ModelManager(m_project.path(), *m_pIo).deleteModels(names, &m_project.block());
     if (!r.status.ok())
         return r;
     m_project.setTestedNum(r.count);
@@ -322,8 +324,10 @@ bool ProjectSession::sameState(const ProjectSession& o) const
     if (m_bOpen != o.m_bOpen || m_project.path() != o.m_project.path() || m_kind != o.m_kind
         || m_project.header() != o.m_project.header() || m_project.testedNum() != o.m_project.testedNum())
         return false;
-    if (bytes(&m_project.block(), sizeof(ProjectInfoBlock)) != bytes(&o.m_project.block(), sizeof(ProjectInfoBlock))
-        || bytes(m_project.entries(), ProjectFile::kTableSize) != bytes(o.m_project.entries(), ProjectFile::kTableSize))
+    if (bytes(&m_project.block(), sizeof(ProjectInfoBlock))
+            != bytes(&o.m_project.block(), sizeof(ProjectInfoBlock))
+        || bytes(m_project.entries(), ProjectFile::kTableSize)
+            != bytes(o.m_project.entries(), ProjectFile::kTableSize))
         return false;
     if (m_strDataFile != o.m_strDataFile || m_pData != o.m_pData || m_strCurModel != o.m_strCurModel
         || m_bModelOnDisk != o.m_bModelOnDisk || m_bDirty != o.m_bDirty)

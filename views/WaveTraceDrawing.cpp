@@ -16,8 +16,8 @@ namespace WaveTraceDrawing {
 namespace {
 
 template <typename T>
-void centredTrace(
-    QPainter& p, const T* v, int n, double range, int left, int top, int w, int h, double yScale, int fillMode)
+void centredTrace(QPainter& p, const T* v, int n, double range, int left, int top, int w, int h,
+    double yScale, int fillMode)
 {
     if (n <= 0)
         return;
@@ -82,8 +82,8 @@ void centredTrace(
 
 } // namespace
 
-void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, double range, int left, int top, int w, int h,
-    double yScale, int fillMode)
+void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, double range, int left, int top, int w,
+    int h, double yScale, int fillMode)
 {
     centredTrace(p, v, n, range, left, top, w, h, yScale, fillMode);
 }

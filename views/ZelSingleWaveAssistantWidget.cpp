@@ -135,7 +135,8 @@ void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
             // result dialog, which must not run inside a paint or inside this handler. The view
             // shows the pair at once.
             update();
-            QMetaObject::invokeMethod(this, &ZelSingleWaveAssistantWidget::emitPickedPair, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, &ZelSingleWaveAssistantWidget::emitPickedPair, Qt::QueuedConnection);
         }
     }
 }

@@ -8,8 +8,8 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;

@@ -88,7 +88,8 @@ class TestMainWindowSession : public QObject, private ManageSite {
     static void focusAndCreate(ManageWindow& w, const QString& point, int row)
     {
         clickTestPointItem(w, point);
-        ZelSingleWaveAssistantWidget* r = w.findChild<ShowZelDataWidget*>()->waveListWidget()->row(row)->painterWidget();
+        ZelSingleWaveAssistantWidget* r
+            = w.findChild<ShowZelDataWidget*>()->waveListWidget()->row(row)->painterWidget();
         QTest::mouseClick(r, Qt::LeftButton, {}, r->rect().center());
         QTest::mouseClick(w.panelButton("btnCreateModel"), Qt::LeftButton);
     }
@@ -144,8 +145,8 @@ private slots:
         QuestionAnswers answers({true});
         clickModelItem(*w, QStringLiteral("M04"));
         clickTestPointItem(*w, QStringLiteral("M02"));
-        QTest::mouseClick(w->findChild<QListWidget*>(QStringLiteral("fileList"))->viewport(), Qt::LeftButton, {},
-            w->fileList()->visualItemRect(w->fileList()->currentItem()).center());
+        QTest::mouseClick(w->findChild<QListWidget*>(QStringLiteral("fileList"))->viewport(), Qt::LeftButton,
+            {}, w->fileList()->visualItemRect(w->fileList()->currentItem()).center());
         QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
         QCOMPARE(answers.asked, QStringList({"删除确认框|确认删除模型【M04】吗？"}));
         QCOMPARE(readProject(m_project).modelNames(), QStringList({"M01", "M03", "M06"}));
@@ -324,7 +325,8 @@ private slots:
         CaughtMessages messages;
         clickModelItem(*w, QStringLiteral("M03"));
         // Another program adds a point: the save does not run, the lists show the file.
-        QVERIFY(TestPointManager(m_project).addTestPoints({m_siteDir + QStringLiteral("/M01.abd")}).status.ok());
+        QVERIFY(
+            TestPointManager(m_project).addTestPoints({m_siteDir + QStringLiteral("/M01.abd")}).status.ok());
         const QByteArray bytes = fileBytes(m_project);
         w->actionFileSave->trigger();
         QCOMPARE(messages.kinds.size(), 1);

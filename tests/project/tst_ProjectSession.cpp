@@ -77,7 +77,8 @@ private slots:
     void openFinishesAnOperationCutShort()
     {
         // A delete of M05 was cut short after its record was written: opening finishes it.
-        QVERIFY(writeBytes(ProjectRecovery::intentPath(m_project), R"({"op":"delete","name":"M05","dataDir":"."})"));
+        QVERIFY(writeBytes(
+            ProjectRecovery::intentPath(m_project), R"({"op":"delete","name":"M05","dataDir":"."})"));
         ProjectSession s;
         QVERIFY(s.openProject(m_project));
         QVERIFY(s.lastRecovery().ok());
@@ -154,9 +155,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("damage"); // what becomes of M05.abd
-        QTest::newRow("missing") << "M05" << "remove";
-        QTest::newRow("old version") << "M05" << "version";
-        QTest::newRow("unsafe name") << "../M05" << "";
+        QTest::newRow("missing") << "M05"
+                                 << "remove";
+        QTest::newRow("old version") << "M05"
+                                     << "version";
+        QTest::newRow("unsafe name") << "../M05"
+                                     << "";
     }
     void failedTestPointChangesNothing()
     {
@@ -282,7 +286,8 @@ private slots:
         QVERIFY(s.openProject(m_project));
         QVERIFY(s.checkTableOnDisk().ok());
         // Another program adds a point behind our back.
-        QVERIFY(TestPointManager(m_project).addTestPoints({m_siteDir + QStringLiteral("/M01.abd")}).status.ok());
+        QVERIFY(
+            TestPointManager(m_project).addTestPoints({m_siteDir + QStringLiteral("/M01.abd")}).status.ok());
         const ManagementResult r = s.checkTableOnDisk();
         QCOMPARE(r.code(), ManagementResult::ChangedOnDisk);
         QCOMPARE(s.testedNum(), 9);

@@ -258,7 +258,8 @@ private slots:
 
         st->bPickAmplitude = true;
         bool inPaint = true;
-        QObject::connect(&v, &ZelSingleWaveWidget::sigCalcRate, p, [p, &inPaint](int*) { inPaint = p->paintingActive(); });
+        QObject::connect(
+            &v, &ZelSingleWaveWidget::sigCalcRate, p, [p, &inPaint](int*) { inPaint = p->paintingActive(); });
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(700));
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(300));
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(900)); // no slot left: ignored
