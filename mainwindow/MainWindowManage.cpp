@@ -154,6 +154,7 @@ void MainWindow::onAddTestData()
     if (r.added.isEmpty())
         return;
     m_pShowZelInfoWidget->addTestPoints(r.added);
+    statusBar()->showMessage(tr("已添加测点：%1").arg(r.added.join(QStringLiteral("、"))), 5000);
     QStringList problems;
     for (const QString& name : r.status.ok() ? r.copyFailed : QStringList())
         problems << tr("测点【%1】的数据文件复制失败（同名文件已存在或无法写入），该测点没有数据").arg(name);
@@ -182,6 +183,8 @@ void MainWindow::onDelTestData(QString fileName)
         problems
             << tr("数据文件未能移入备份文件夹（Bak中已有同名文件或无法写入），仍在原处：%1").arg(r.dataFile);
     reportPartial(problems);
+    if (r.status.ok())
+        statusBar()->showMessage(tr("测点【%1】已删除。").arg(fileName), 5000);
     // The whole table again: both lists of the panel, and the views follow the session.
     refreshPanelLists();
     if (wasShown)
@@ -226,6 +229,8 @@ void MainWindow::onModTestData(QString fileName)
     report(r.status); // "更改失败!" when the data file step failed
     if (r.status.ok() && !r.fileRenamed)
         reportPartial({tr("数据文件未能更名，仍为：%1").arg(r.oldFile)});
+    if (r.status.ok())
+        statusBar()->showMessage(tr("测点【%1】已更名为【%2】。").arg(old, fileName), 5000);
     if (r.testNo.size() != int(sizeof shown.szTestNo))
         return;
 
