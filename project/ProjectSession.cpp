@@ -131,8 +131,8 @@ ManagementResult ProjectSession::selectTestPoint(const QString& name)
     m_strDataFile = data->path();
     m_record = data->record();
     m_pData = data;
-    // The window has always reset its information block beside the reader's state.
-    m_project.block().reset();
+    // The information block stays the project's: it is what a compaction writes back, and
+    // resetting it here (beside the reader's state) would wipe the site's texts from the file.
     closeModel();
     if (data->missingSamples() > 0)
         return ManagementResult(ManagementResult::Ok, ManagementResult::Warning,

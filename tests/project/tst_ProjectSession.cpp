@@ -280,6 +280,22 @@ private slots:
         QCOMPARE(s.modelNames(), QStringList({"M03", "M04", "M06"}));
     }
 
+    void siteTextsSurviveATestPointAndADelete()
+    {
+        // Picking a test point must not reset the information block that the next compaction
+        // writes back: the site's texts would be gone from the file.
+        ProjectFile before;
+        QVERIFY(before.read(m_project));
+        ProjectSession s;
+        QVERIFY(s.openProject(m_project));
+        QVERIFY(s.selectTestPoint(QStringLiteral("M02")));
+        QVERIFY(s.deleteModels({QStringLiteral("M01")}).status.ok());
+        ProjectFile after;
+        QVERIFY(after.read(m_project));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&after.block()), sizeof(ProjectInfoBlock)),
+            QByteArray(reinterpret_cast<const char*>(&before.block()), sizeof(ProjectInfoBlock)));
+    }
+
     void tableChangedOnDiskIsNoticed()
     {
         ProjectSession s;
