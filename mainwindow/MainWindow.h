@@ -27,8 +27,10 @@ class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 
-// The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
-// central pages, and the data of the open project.
+// The program's only top-level window: the commands (ribbon or classic menus and tool bar) and the
+// central pages. The open project, its test point and model are the session's (ProjectSession): a
+// handler asks it, shows what it says and refreshes the views from it, so that a failed operation
+// leaves the window as it was.
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
