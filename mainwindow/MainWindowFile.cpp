@@ -71,6 +71,7 @@ bool MainWindow::openFile(const QString& path)
         m_pSettings->strLastFilePath = QFileInfo(path).absolutePath();
         m_pSettings->save();
         setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + path);
+        setProjectOpenedCommands();
         m_pStackedWidget->setCurrentIndex(1);
         return true;
     }
