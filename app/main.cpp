@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ApplicationLook.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/QtTranslations.h"
 
 #include <QApplication>
 #include <QTextCodec>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     auto* app = new QApplication(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setupApplicationLook();
+    installQtTranslations(app);
 
     auto* window = new MainWindow;
     window->show();

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -139,18 +140,70 @@ void BM_ReflectionExtraction(benchmark::State& state)
 }
 BENCHMARK(BM_ReflectionExtraction)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// The worst case: no lag gives a peak (a flat wave), so the search runs to lag m.
+// The worst cases: waves on which no lag, or only a late one, gives a peak, so the plain search
+// runs towards lag m. Arg: 0 a flat wave (5 everywhere), 1 an all-zero one, 2 a record zero-filled
+// after its first 60 samples, 3 the bolt wave clipped (gain 40, held at +-32767), 4 the bolt wave
+// held flat after sample 400 (a record cut short), 5 a steady sine in whole millivolts, 6 the
+// same unrounded, 7 a straight ramp; each as mode 103 (start lag 0) and mode 106 (start lag 3
+// on the band-passed wave, as the view feeds it).
+std::vector<double> worstWave(int kind)
+{
+    std::vector<double> x = boltWave();
+    for (int i = 0; i < kM; ++i) {
+        double& v = x[size_t(i)];
+        switch (kind) {
+        case 0:
+            v = 5.0;
+            break;
+        case 1:
+            v = 0.0;
+            break;
+        case 2:
+            v = i < 60 ? 100.0 * std::sin(i * 0.3) : 0.0;
+            break;
+        case 3:
+            v = std::clamp(v * 40.0, -32767.0, 32767.0);
+            break;
+        case 4:
+            v = i < 400 ? v : x[399];
+            break;
+        case 5:
+            v = std::trunc(1000.0 * std::sin(i * 0.3));
+            break;
+        case 6:
+            v = 1000.0 * std::sin(i * 0.3);
+            break;
+        default:
+            v = i - 4000.0; // a straight ramp: a constant ratio at every lag, no flat pair
+            break;
+        }
+    }
+    return x;
+}
+
 void BM_ReflectionWorstCase(benchmark::State& state)
 {
-    const std::vector<double> x(kM, 5.0);
+    quiet();
+    const int kind = int(state.range(0));
+    const int startLag = int(state.range(1));
+    const std::vector<double> raw = worstWave(kind);
+    std::vector<double> x = raw;
+    if (startLag == 3) {
+        SignalParams p = params();
+        p.nAnalysisMode = 106;
+        std::fill(x.begin(), x.end(), 0.0);
+        runDigitalFilter(p, raw.data(), x.data());
+    }
     int lag = 0;
     for (auto _ : state) {
-        lag = extractReflection(x.data(), kM, 0);
+        lag = extractReflection(x.data(), kM, startLag);
         benchmark::DoNotOptimize(g_dReflectTrace);
     }
     state.counters["first_lag"] = lag;
 }
-BENCHMARK(BM_ReflectionWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReflectionWorstCase)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

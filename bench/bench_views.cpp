@@ -128,6 +128,53 @@ void BM_Analysis(benchmark::State& state)
 }
 BENCHMARK(BM_Analysis)->DenseRange(100, 106)->Unit(benchmark::kMillisecond);
 
+// The reflection modes on the waves where the lag search has the most to do: args mode (103,
+// 106), wave (0 flat at 5 mV, 1 all zero, 2 zero-filled after 60 samples, 3 a straight ramp,
+// whose search takes several paints' slices), and 1 for a search
+// at every paint (the store's count alternates between 8192 and 8191, so the view's kept traces
+// never match) or 0 for plain repaints of an unchanged view.
+void BM_AnalysisWorstCase(benchmark::State& state)
+{
+    SettingsStore* st = settings(0, false);
+    st->nAnalysisMode = int(state.range(0));
+    SharedWaveBlock b = makeWaveBlock();
+    for (int i = 0; i < kN; ++i) {
+        switch (state.range(1)) {
+        case 0:
+            b->values[i] = 5;
+            break;
+        case 1:
+            b->values[i] = 0;
+            break;
+        case 2:
+            b->values[i] = i < 60 ? int(100 * std::sin(i * 0.3)) : 0;
+            break;
+        default:
+            b->values[i] = i - 4000; // a ramp: the whole plain search, spread over paints
+            break;
+        }
+    }
+    b->values[kN + 1] = int(kFs);
+    const bool search = state.range(2) != 0;
+    ZelSingleWaveWidget view;
+    view.setRole(2);
+    view.setParams(boltRecord());
+    view.setWaveData(b);
+    view.resize(kW, kH);
+    view.show();
+    QImage img(view.size(), QImage::Format_ARGB32_Premultiplied);
+    int flip = 0;
+    for (auto _ : state) {
+        if (search)
+            st->nSampleCount = kN - (flip++ & 1);
+        view.render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_AnalysisWorstCase)
+    ->ArgsProduct({{103, 106}, {0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,14 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// halvix-cli info DATAFILE [--samples]: a test data file read as picking its test point reads it.
+// halvix-cli info DATAFILE [--samples]: a test data file read as picking its test point reads it,
+// or a low-strain file (.vyn) read as picking its pile reads it.
 #include "cli/CliCommand.h"
 #include "datafiles/ModelRecordJson.h"
 #include "datafiles/TestDataFile.h"
+#include "lowstrain/VynFile.h"
+#include "lowstrain/VynFileJson.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <algorithm>
 
 namespace {
+
+int runVynInfo(const QString& path, bool withSamples)
+{
+    VynFile file;
+    const FileResult result = file.read(path);
+    if (!result)
+        return cli::fail(QStringLiteral("%1: %2").arg(path, result.message()));
+    QJsonObject out = vynFileToJson(file, withSamples);
+    out.insert(QStringLiteral("file"), path);
+    cli::printJson(out);
+    return cli::Ok;
+}
 
 int runInfo(const QStringList& arguments)
 {
@@ -18,6 +34,8 @@ int runInfo(const QStringList& arguments)
     if (args.positional().size() != 1)
         return cli::badUsage(QStringLiteral("info"), QStringLiteral("info needs one DATAFILE"));
     const QString path = args.positional().first();
+    if (QFileInfo(path).suffix().compare(QLatin1String("vyn"), Qt::CaseInsensitive) == 0)
+        return runVynInfo(path, args.has(QStringLiteral("--samples")));
 
     // Bad files are refused with the reader's message (too old, too many waves or samples); a
     // short file is read as far as it goes.
@@ -76,6 +94,6 @@ int runInfo(const QStringList& arguments)
     return cli::Ok;
 }
 
-const cli::CliCommand info("info", 10, "info DATAFILE [--samples]", &runInfo);
+const cli::CliCommand info("info", 10, "info DATAFILE|VYNFILE [--samples]", &runInfo);
 
 } // namespace

@@ -3,11 +3,29 @@
 // from the data directory; the only command of this file that writes, and only that new project.
 #include "cli/CliCommand.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "lowstrain/VynSession.h"
 #include "project/ProjectSession.h"
+
+#include <QFileInfo>
 
 #include <cstring>
 
 namespace {
+
+// A .vyn file: its .vyp written beside it, as File > Open writes it; "created" when there was none.
+int runOpenVyn(const QString& path)
+{
+    const bool existed = QFileInfo::exists(VynSession::projectPathFor(path));
+    QString project;
+    const FileResult result = VynSession::writeProjectFile(path, &project);
+    if (!result)
+        return cli::fail(QStringLiteral("%1: %2").arg(path, result.message()));
+    QJsonObject out;
+    out.insert(QStringLiteral("project"), project);
+    out.insert(QStringLiteral("created"), !existed);
+    cli::printJson(out);
+    return cli::Ok;
+}
 
 int runOpen(const QStringList& arguments)
 {
@@ -17,6 +35,8 @@ int runOpen(const QStringList& arguments)
     if (args.positional().size() != 1)
         return cli::badUsage(QStringLiteral("open"), QStringLiteral("open needs one DATAFILE"));
     const QString path = args.positional().first();
+    if (QFileInfo(path).suffix().compare(QLatin1String("vyn"), Qt::CaseInsensitive) == 0)
+        return runOpenVyn(path);
 
     // A new project carries the block the window holds right after start-up: zero bytes with the
     // reset values.

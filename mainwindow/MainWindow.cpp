@@ -4,9 +4,10 @@
 #include "app/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
+#include "lowstrain/ui/ShowVynDataWidget.h"
+#include "lowstrain/ui/ShowVynInfoWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
-#include "mainwindow/PlaceholderPanel.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
@@ -157,16 +158,17 @@ ZelFlawPropertyWidget* MainWindow::createFlawPropertyWidget()
     return w;
 }
 
-QWidget* MainWindow::createVynInfoWidget()
+ShowVynInfoWidget* MainWindow::createVynInfoWidget()
 {
-    auto* w = new PlaceholderPanel(tr("低应变文件"), tr("尚未打开低应变数据文件"));
+    auto* w = new ShowVynInfoWidget;
     w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
+    connect(w, &ShowVynInfoWidget::sigItemPressed, this, &MainWindow::onSelectedVynFile);
     return w;
 }
 
-QWidget* MainWindow::createVynDataWidget()
+ShowVynDataWidget* MainWindow::createVynDataWidget()
 {
-    auto* w = new PlaceholderPanel(QString(), QString());
+    auto* w = new ShowVynDataWidget;
     w->setObjectName(QStringLiteral("ShowVynDataWidget"));
     return w;
 }

@@ -6,6 +6,7 @@
 #include "datafiles/TestDataFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
+#include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 #include "project/ProjectSession.h"
 
@@ -22,6 +23,8 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class SettingsStore;
+class ShowVynDataWidget;
+class ShowVynInfoWidget;
 class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
@@ -39,7 +42,8 @@ class ZelResultAndReportDlg;
 // models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
 // MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
 // call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
-// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog).
+// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog),
+// MainWindowLowStrain.cpp (the low-strain files, page 1).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -106,6 +110,10 @@ public:
     QComboBox* fillComboBox() const { return m_pFillComboBox; }
     QComboBox* ampComboBox() const { return m_pAmpComboBox; }
     QLineEdit* ampFactorEdit() const { return m_pAmpFactorEdit; }
+    // The low-strain panel, views and state (page 1).
+    ShowVynInfoWidget* showVynInfoWidget() const { return m_pShowVynInfoWidget; }
+    ShowVynDataWidget* showVynDataWidget() const { return m_pShowVynDataWidget; }
+    const VynSession& vynSession() const { return m_vynSession; }
 
 protected:
     // File > Open's dialog; an empty text when it was cancelled. Tests replace it.
@@ -208,7 +216,11 @@ private:
     // File > Open and the project (MainWindowFile.cpp).
     bool openProjectFile(const QString& path);
     bool openDataFile(const QString& path);
+    // The low-strain files (MainWindowLowStrain.cpp).
     bool openVynFile(const QString& path);
+    bool openVypFile(const QString& path);
+    void showVynCurrentFile(); // the session's current file into the tabs and the views
+    void showLowStrainPage();
     void setProjectKind(int kind);
     // After the session opened a project: title, settings, lists, commands, an empty data view.
     void showOpenedProject();
@@ -270,8 +282,8 @@ private:
     ShowZelInfoWidget* createZelInfoWidget();
     ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();
-    QWidget* createVynInfoWidget();
-    QWidget* createVynDataWidget();
+    ShowVynInfoWidget* createVynInfoWidget();
+    ShowVynDataWidget* createVynDataWidget();
     QWidget* createPage(QWidget* left, QWidget* right, QSplitter** splitter);
 
     SettingsStore* m_pSettings;
@@ -360,8 +372,9 @@ private:
     ZelFlawPropertyWidget* m_pFlawPropertyWidget = nullptr;
     // Parentless too, and one for the window's life: what an opening does not fill it keeps.
     ZelResultAndReportDlg* m_pResultDlg = nullptr;
-    QWidget* m_pShowVynInfoWidget = nullptr; // ShowVynInfoWidget: the low-strain file panel
-    QWidget* m_pShowVynDataWidget = nullptr; // ShowVynDataWidget: the low-strain views
+    ShowVynInfoWidget* m_pShowVynInfoWidget = nullptr; // the low-strain file panel
+    ShowVynDataWidget* m_pShowVynDataWidget = nullptr; // the low-strain views
+    VynSession m_vynSession; // the open low-strain folder and file
 
     // The open project, its test point and model.
     ProjectSession m_session;

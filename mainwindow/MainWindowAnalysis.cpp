@@ -6,6 +6,7 @@
 #include "signal/AnalysisMode.h"
 
 #include <QAction>
+#include <QStatusBar>
 
 QAction* MainWindow::analysisAction(int mode) const
 {
@@ -93,7 +94,13 @@ void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)
     m_pSettings->nFreqLow = nFreqLow;
     m_pSettings->nFreqHigh = nFreqHigh;
     m_pSettings->nFilterMode = nMode;
-    // As a click on the filter command that leaves its check mark as it is.
-    if (m_session.hasModel())
-        on_actionAnalysisFilter_triggered();
+    // The filter works on the analysis page of a model: without one, say so; with the filter
+    // command off, turn it on (a click that showed the model page again would look like nothing).
+    if (!m_session.hasModel()) {
+        statusBar()->showMessage(
+            tr("滤波参数已设定：数字滤波作用于分析页上的模型，请先打开或建立模型。"), 10000);
+        return;
+    }
+    actionAnalysisFilter->setChecked(true);
+    on_actionAnalysisFilter_triggered();
 }

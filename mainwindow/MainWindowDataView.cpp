@@ -3,6 +3,7 @@
 // analysis pages.
 #include "mainwindow/MainWindow.h"
 
+#include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
 
 #include <cstring>
@@ -47,6 +48,8 @@ void MainWindow::viewSetWaveParams(const ModelRecord& record, int i)
 void MainWindow::viewSetParams(const ModelRecord& record)
 {
     m_pShowZelDataWidget->setParams(record);
+    // The filter panel checks its cut-offs against the rate of the wave on screen.
+    m_pShowZelInfoWidget->setSampleRate(double(record.nSampleRate));
 }
 void MainWindow::viewSetWaveData(const SharedWaveBlock& data)
 {

@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -63,19 +61,8 @@ bool MainWindow::openFile(const QString& path)
         return openProjectFile(path);
     if (data)
         return openDataFile(path);
-    m_pStackedWidget->setCurrentIndex(0);
-    if (suffix == QLatin1String("vyp")) {
-        // The low-strain project: its viewer shows it on page 1.
-        setProjectKind(3);
-        m_strLowStrainFile = path;
-        m_pSettings->strLastFilePath = QFileInfo(path).absolutePath();
-        m_pSettings->save();
-        setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + path);
-        setProjectOpenedCommands();
-        m_pStackedWidget->setCurrentIndex(1);
-        return true;
-    }
-    return openVynFile(path);
+    // The low-strain files (MainWindowLowStrain.cpp): a failure leaves what was on screen.
+    return suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path);
 }
 
 void MainWindow::setProjectKind(int kind)
@@ -107,36 +94,6 @@ bool MainWindow::openDataFile(const QString& path)
         return false;
     }
     showOpenedProject();
-    return true;
-}
-
-bool MainWindow::openVynFile(const QString& path)
-{
-    // The low-strain viewer is not built yet: its project file is written beside the data and its
-    // page shown, without data.
-    QFile data(path);
-    if (!data.open(QIODevice::ReadOnly)) {
-        qDebug() << "openVynFile: cannot read" << path;
-        return false;
-    }
-    QByteArray head = data.read(1024);
-    data.close();
-    head = head.left(74);
-    head.append(QByteArray(1024 - head.size(), '\0'));
-    const QFileInfo info(path);
-    const QString vyp
-        = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".vyp");
-    QFile project(vyp);
-    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate) || project.write(head) != head.size()) {
-        qDebug() << "openVynFile: cannot write" << vyp;
-        return false;
-    }
-    project.close();
-    m_strLowStrainFile = vyp;
-    onSelectedVynFile(info.completeBaseName() + QStringLiteral(".vyn"));
-    m_pStackedWidget->setCurrentIndex(1);
-    m_pSettings->strLastFilePath = info.absolutePath();
-    m_pSettings->save();
     return true;
 }
 

@@ -26,6 +26,3 @@ void MainWindow::on_actionFileSave_triggered()
 {
     onSaveModel(m_session.currentModel());
 }
-
-// Not yet: the low-strain viewer.
-void MainWindow::onSelectedVynFile(QString) { }

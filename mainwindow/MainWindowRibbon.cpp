@@ -10,10 +10,27 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+
+namespace {
+
+// At least `width`, and wide enough for the longest item with the ribbon's drop-down arrow and
+// padding ("指数放大" does not fit 70 pixels in the UI face).
+void fitComboWidth(QComboBox* box, int width)
+{
+    const QFontMetrics fm(box->font());
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = qMax(text, fm.horizontalAdvance(box->itemText(i)));
+    // Padding 4 + 4, the 16-pixel drop-down, the border and a little air.
+    box->setFixedWidth(qMax(width, text + 4 + 4 + 16 + 2 + 6));
+}
+
+} // namespace
 
 void MainWindow::createRibbon()
 {
@@ -50,20 +67,20 @@ void MainWindow::createRibbon()
     small(panel, {actionViewMarkLine});
     m_pFillComboBox = new QComboBox;
     m_pFillComboBox->setObjectName(QStringLiteral("cbbFillMode"));
-    m_pFillComboBox->setFixedWidth(90);
     m_pFillComboBox->setToolTip(tr("填充模式"));
     const char* fillNames[] = {"正向填充", "反向填充", "双向填充", "不填充"};
     for (int i = 0; i < 4; ++i)
         m_pFillComboBox->addItem(tr(fillNames[i]), i);
+    fitComboWidth(m_pFillComboBox, 90);
     panel->addSmallWidget(m_pFillComboBox);
     small(panel, {actionViewAxisMode, actionEditSignalReverse});
     m_pAmpComboBox = new QComboBox;
     m_pAmpComboBox->setObjectName(QStringLiteral("cbbAmpType"));
-    m_pAmpComboBox->setFixedWidth(70);
     m_pAmpComboBox->setToolTip(tr("放大方式"));
     const char* ampNames[] = {"不放大", "线性放大", "指数放大", "对数放大"};
     for (int i = 0; i < 4; ++i)
         m_pAmpComboBox->addItem(tr(ampNames[i]), i);
+    fitComboWidth(m_pAmpComboBox, 70);
     panel->addSmallWidget(m_pAmpComboBox);
     m_pAmpFactorEdit = new QLineEdit(QStringLiteral("2.5"));
     m_pAmpFactorEdit->setObjectName(QStringLiteral("edtAmpFactor"));

@@ -4,14 +4,17 @@
 #include "datafiles/WaveBlock.h"
 #include "signal/SignalParams.h"
 
+#include <memory>
+
 // Reflection extraction (analysis modes 103 and 106). For a lag L, the ratio of two 2 x 2
 // determinants built from the wave and its copy shifted by L is constant for one steady
 // oscillation; what departs from its mean marks a reflection. The search takes the smallest lag
 // that gives a usable trace and keeps it and the next two.
 //
 // The module buffers below are shared by every call and by the view that reads the traces: these
-// routines are for the GUI thread only. They allocate nothing; each step is O(count) and the lag
-// search is bounded by m, so the worst case (no lag gives a peak, e.g. a flat wave) is m steps.
+// routines are for the GUI thread only. Each step is O(count) and the lag search is bounded by m,
+// so the worst case (no lag gives a peak) is m steps; on flat stretches (a flat, zero-filled or
+// clipped record) the search skips what is exactly 0 and costs far less (see the .cpp).
 
 constexpr int kReflectTraces = 3;
 constexpr int kReflectKeep = 900; // samples of a trace that survive
@@ -41,5 +44,27 @@ int extractReflectionStep(int lag, int count, const double* x);
 // g_dReflectTrace with the first lag that gives a peak and the next two (all blank when none does:
 // the search then ends at lag m). Returns that first lag.
 int extractReflection(const double* x, int m, int startLag);
+
+// The same search in slices, so that a caller that must not wait (a repaint) can spread the
+// worst case over several turns of the event loop: run() goes on where the last call stopped
+// and returns true once the search is done, with g_dReflectTrace (and the other buffers) as
+// extractReflection(x, m, startLag) leaves them and foundLag() its result. It keeps a copy of x
+// and its own state; between slices the module buffers may be used by others.
+class ReflectionSearch {
+public:
+    ReflectionSearch(const double* x, int m, int startLag);
+    ~ReflectionSearch();
+    ReflectionSearch(const ReflectionSearch&) = delete;
+    ReflectionSearch& operator=(const ReflectionSearch&) = delete;
+
+    // Searches for about budgetMs milliseconds at most (at least a few lags).
+    bool run(double budgetMs);
+    bool done() const;
+    int foundLag() const; // the lag reached so far; the first usable one once done
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 // As the view calls it: m from the settings store (SignalParams::visibleCount()).
 int extractReflection(const double* x, int startLag);

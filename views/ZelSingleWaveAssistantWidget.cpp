@@ -2,6 +2,7 @@
 #include "views/ZelSingleWaveAssistantWidget.h"
 
 #include "signal/AnalysisMode.h"
+#include "views/ReflectionTraceCache.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 

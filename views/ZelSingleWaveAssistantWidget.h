@@ -9,7 +9,10 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
+class ReflectionTraceCache;
 
 // The painter of one wave view: draws the axes, the trace (or its grey image), the mark lines
 // and the read-out in paintEvent, and turns mouse clicks into marks, defects and amplitude picks.
@@ -48,6 +51,8 @@ public:
     int pickCount() const { return m_nPickCount; }
     const int* pickAmp() const { return m_nPickAmp; }
     const FlawEntity& flaw() const { return m_flaw; }
+    // The last reflection traces this view drew (null before its first mode 103 or 106 paint).
+    const ReflectionTraceCache* reflectionCache() const { return m_pReflectCache.get(); }
 
 signals:
     void sigMarkPos(int nHeadPos, int nFreePos, int nTailPos, int nTubePos);
@@ -98,4 +103,6 @@ private:
     int m_nPickAmp[2] = {0, 0};
     QPoint m_ptPick[2];
     int m_nPickCount = 0;
+    // A repaint of the same wave and parameters draws these again instead of searching again.
+    mutable std::unique_ptr<ReflectionTraceCache> m_pReflectCache;
 };

@@ -3,16 +3,19 @@
 // every paint, and its result drawn in place of the wave.
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include "views/ReflectionTraceCache.h"
+#include "views/WaveAxisLabels.h"
 #include "views/WaveTraceDrawing.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 #include "signal/AnalysisMode.h"
-#include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +30,6 @@ namespace {
 struct AnalysisBuffers {
     std::vector<double> x = std::vector<double>(kMaxSamples, 0.0);
     std::vector<double> out = std::vector<double>(kMaxSamples, 0.0);
-    std::vector<double> filtered = std::vector<double>(kMaxSamples, 0.0);
     const double* traces[3] = {nullptr, nullptr, nullptr};
 };
 
@@ -51,19 +53,8 @@ void runAnalysis(int mode, AnalysisBuffers& b)
     case kIntegral:
         calcIntegral(b.x.data(), b.out.data());
         break;
-    case kReflection:
-        extractReflection(b.x.data(), 0);
-        break;
-    case kFilteredReflection:
-        runDigitalFilter(b.x.data(), b.filtered.data()); // a 500 .. 10000 Hz band pass in this mode
-        extractReflection(b.filtered.data(), 3);
-        break;
     default:
-        return;
-    }
-    if (mode == kReflection || mode == kFilteredReflection) {
-        for (int t = 0; t < 3; ++t)
-            b.traces[t] = g_dReflectTrace[t];
+        return; // the reflection modes come from the view's cache
     }
 }
 
@@ -84,6 +75,22 @@ ValueRange truncatedRange(const double* v, int n)
     return r;
 }
 
+// While the reflection search runs: the three bands' centre lines and a word on what is coming.
+void drawSearchPending(QPainter& p, int left, int top, int w, int h)
+{
+    p.save();
+    p.setPen(Qt::gray);
+    const int h6 = h / 6;
+    for (int band = 0; band < 3; ++band) {
+        const int yc = (2 * band + 1) * h6 + top;
+        p.drawLine(left, yc, left + w, yc);
+    }
+    p.setPen(Qt::black);
+    p.drawText(QRect(left, top, w, h), Qt::AlignCenter,
+        QCoreApplication::translate("ZelSingleWaveAssistantWidget", "正在提取反射信号…"));
+    p.restore();
+}
+
 } // namespace
 
 void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) const
@@ -93,11 +100,28 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
         return;
     AnalysisBuffers b;
     std::copy(f.s, f.s + f.n, b.x.begin());
-    runAnalysis(mode, b);
+    if (mode == kReflection || mode == kFilteredReflection) {
+        if (!m_pReflectCache)
+            m_pReflectCache = std::make_unique<ReflectionTraceCache>();
+        const ReflectionTraceCache::Traces* traces = m_pReflectCache->traces(
+            mode, SignalParams::fromStore(), b.x.data(), ReflectionTraceCache::sliceBudgetMs());
+        if (!traces) {
+            drawSearchPending(p, f.left, f.top, f.w, f.h);
+            // The search goes on at the next paint, which comes after the events waiting now.
+            auto* self = const_cast<ZelSingleWaveAssistantWidget*>(this);
+            QTimer::singleShot(0, self, [self] { self->update(); });
+            return;
+        }
+        for (int t = 0; t < 3; ++t)
+            b.traces[t] = (*traces)[size_t(t)].data();
+    } else {
+        runAnalysis(mode, b);
+    }
     // A routine fed a damaged wave may leave a NaN or an infinity; draw it as 0.
     auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
     std::transform(b.out.begin(), b.out.begin() + f.n, b.out.begin(), finite);
 
+    QVector<WaveValueLabel> labels;
     p.save();
     const bool fill = f.st->nFillMode == 0 || f.st->nFillMode == 2;
     if (mode == kSpectrum) {
@@ -114,6 +138,8 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
                 pts[i] = QPointF(i * xStep + f.left, y);
             }
             WaveTraceDrawing::drawBaseLineTrace(p, pts, QPointF(f.left, y0), y0, fill);
+            labels = {{f.top, axisValueText(baseLineTopValue(f.top, y0, f.h, f.yScale, span))},
+                {y0, QStringLiteral("0")}, {y0, tr("功率谱(mV²)"), true}};
         }
     } else if (mode == kReflection || mode == kFilteredReflection) {
         const int h3 = f.h / 3;
@@ -133,6 +159,9 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
                 pts[i] = QPointF(i * f.dx + f.left, y);
             }
             WaveTraceDrawing::drawBaseLineTrace(p, pts, QPointF(f.left, yc), yc, fill);
+            // Just under the band's top, clear of the band above.
+            labels.append({bandTop + 9, axisValueText(bandTopValue(bandTop, yc, f.h, f.yScale, rawRange))});
+            labels.append({yc, QStringLiteral("0")});
         }
     } else {
         if (mode == kIntegral) {
@@ -142,6 +171,23 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
         const ValueRange r = valueRange(b.out.data(), f.n);
         WaveTraceDrawing::drawCentredTrace(
             p, b.out.data(), f.n, r.range(), f.left, f.top, f.w, f.h, f.yScale, f.st->nFillMode);
+        // Each in the routine's own unit: phase in mrad, the filtered wave in mV, the derivative
+        // (mV/s from the routine) in mV/ms, the integral (drawn times 10000, mV s) in mV ms.
+        switch (mode) {
+        case kPhase:
+            labels = centredTraceLabels(f.top, f.h, f.yScale, r.range(), 1.0, tr("相位(mrad)"));
+            break;
+        case kFilter:
+            labels = centredTraceLabels(f.top, f.h, f.yScale, r.range(), 1.0, tr("滤波(mV)"));
+            break;
+        case kDifferential:
+            labels = centredTraceLabels(f.top, f.h, f.yScale, r.range(), 1e-3, tr("微分(mV/ms)"));
+            break;
+        default:
+            labels = centredTraceLabels(f.top, f.h, f.yScale, r.range(), 0.1, tr("积分(mV·ms)"));
+            break;
+        }
     }
     p.restore();
+    drawWaveValueLabels(p, f.left, f.top, f.w, f.h, labels);
 }

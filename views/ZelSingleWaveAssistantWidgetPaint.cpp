@@ -2,15 +2,20 @@
 // The axes and the trace of the wave painter: the parts every role draws.
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include "views/WaveAxisLabels.h"
 #include "views/WaveTraceDrawing.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
 
+#include "signal/SignalParams.h"
+
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace WaveViewMath;
@@ -52,7 +57,23 @@ void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
     p.drawLine(f.left, yAxis, f.left + f.w + rightMargin, yAxis);
 
     const int labelH = bottomMargin - 10;
-    if (f.st->nAxisMode == 0) {
+    if (m_nViewRole == 2 && f.st->nAnalysisMode == 100 && !f.st->bGrayMode) {
+        // The spectrum is drawn against frequency, bin i at left + i * dx * stretch * 4.
+        const SignalParams sp = SignalParams::fromStore();
+        const int m = sp.visibleCount() > 0 ? sp.visibleCount() : f.n;
+        const FrequencyAxis axis
+            = frequencyAxis(sp.dSampleFreq, m, f.dx * f.stretch * 4.0 * m / f.n, f.left, f.w);
+        const int unitW = fm.horizontalAdvance(axis.unit) + 4;
+        for (const FrequencyAxis::Tick& t : axis.ticks) {
+            p.drawLine(t.x, yAxis, t.x, yAxis + 10);
+            const int lw = fm.horizontalAdvance(t.label);
+            if (t.x + lw / 2 + 4 > f.left + f.w - unitW)
+                continue; // the unit's place
+            const int lx = std::max(t.x - lw / 2, f.left + 2);
+            p.drawText(QRect(lx, yAxis + 10, lw + 2, labelH), Qt::AlignCenter, t.label);
+        }
+        p.drawText(QRect(f.left + f.w - unitW, yAxis + 10, unitW, labelH), Qt::AlignCenter, axis.unit);
+    } else if (f.st->nAxisMode == 0) {
         const TimeAxis axis = timeAxis(m_fTimeStart, m_fTimeEnd, f.left, f.w);
         for (const AxisTick& t : axis.ticks) {
             p.drawLine(t.x, yAxis, t.x, yAxis + (t.major ? 10 : 5));
@@ -73,11 +94,53 @@ void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
         }
     }
 
+    // The value labels come after the trace (drawTrace, drawAnalysis): they say what its edges
+    // stand for, which depends on how the trace is scaled.
+    p.restore();
+}
+
+QVector<WaveValueLabel> centredTraceLabels(
+    int top, int h, double yScale, int range, double unit, const QString& what)
+{
+    const EdgeValues e = centredEdgeValues(top, h, yScale, range);
+    const int yMid = int(std::floor(h * 0.5 + top));
+    QVector<WaveValueLabel> labels = {{top, axisValueText(e.top * unit)}, {yMid, QStringLiteral("0")},
+        {top + h, axisValueText(e.bottom * unit)}};
+    if (!what.isEmpty())
+        labels.append({yMid, what, true});
+    return labels;
+}
+
+void drawWaveValueLabels(
+    QPainter& p, int left, int top, int w, int h, const QVector<WaveValueLabel>& labels, int firstRow)
+{
+    if (h <= 0 || w <= 0)
+        return;
+    const int bottom = top + h;
+    p.save();
+    QFont font = p.font();
+    font.setPixelSize(13);
+    font.setWeight(75);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font);
     const int lineH = fm.height();
-    p.drawText(
-        QRect(f.left, f.top + 2, 40, lineH), Qt::AlignHCenter, QString::number(std::abs(qint64(m_nMinAmp))));
-    p.drawText(QRect(f.left + 2, f.top + f.h / 2 - lineH, 40, lineH), Qt::AlignLeft, QStringLiteral("0"));
-    p.drawText(QRect(f.left, f.bottom - lineH, 40, lineH), Qt::AlignHCenter, QString::number(m_nMinAmp));
+    for (const WaveValueLabel& l : labels) {
+        const int tw = fm.horizontalAdvance(l.text) + 2;
+        int y = l.y - lineH / 2;
+        y = std::max(std::max(top + 1, firstRow), std::min(y, bottom - lineH));
+        QRect box;
+        if (l.right) {
+            const int bw = std::min(tw + 2, std::max(w - 4, 0));
+            box = QRect(left + w - 2 - bw, y, bw, lineH);
+        } else {
+            // In the margin left of the plot, against its edge, so that no label hides the
+            // onset; a text wider than the margin reaches into the plot.
+            box = QRect(std::max(left - 2 - tw, 0), y, tw, lineH);
+        }
+        p.fillRect(box, Qt::white);
+        p.drawText(box, (l.right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, l.text);
+    }
     p.restore();
 }
 
@@ -91,6 +154,9 @@ void ZelSingleWaveAssistantWidget::drawTrace(QPainter& p, const Frame& f) const
     WaveTraceDrawing::drawCentredTrace(
         p, f.s, f.n, f.raw.range(), f.left, f.top, f.w, f.h, f.yScale, f.st->nFillMode);
     p.restore();
+    // A list row keeps its wave number's box in the top corner of the margin.
+    drawWaveValueLabels(p, f.left, f.top, f.w, f.h, centredTraceLabels(f.top, f.h, f.yScale, f.raw.range()),
+        m_nViewRole == 0 ? 21 : 0);
 }
 
 void ZelSingleWaveAssistantWidget::drawGrayImage(QPainter& p, const Frame& f) const

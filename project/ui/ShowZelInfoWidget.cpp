@@ -5,12 +5,24 @@
 #include "project/ui/ZelProjectInfoWidget.h"
 #include "signal/ui/ZelSignalProcessingWidget.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ShowZelInfoWidget::ShowZelInfoWidget(QWidget* parent)
     : QWidget(parent)
 {
-    m_pSplitter = new MiniSplitter(Qt::Vertical, this);
+    // On a short screen the column scrolls instead of cutting its lowest controls: the inner
+    // widget never gets less than its parts' minimum heights, the lists take what is left.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("infoScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    inner->setObjectName(QStringLiteral("infoColumn"));
+
+    m_pSplitter = new MiniSplitter(Qt::Vertical, inner);
     m_pSplitter->setHandleWidth(1);
     m_pSplitter->setChildrenCollapsible(false);
     m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -18,16 +30,23 @@ ShowZelInfoWidget::ShowZelInfoWidget(QWidget* parent)
     m_pSignalProcessing = new ZelSignalProcessingWidget(m_pSplitter);
     m_pSplitter->addWidget(m_pProjectInfo);
     m_pSplitter->addWidget(m_pSignalProcessing);
+    // The filter panel keeps the height it needs; the lists above take the rest.
+    m_pSplitter->setStretchFactor(0, 1);
+    m_pSplitter->setStretchFactor(1, 0);
+    m_pProjectInfo->setMinimumHeight(m_pProjectInfo->minimumSizeHint().height());
+    m_pSignalProcessing->setMinimumHeight(m_pSignalProcessing->sizeHint().height());
+    m_pSignalProcessing->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    // Taken from the size the widget has before it is laid out, so these are only floors.
-    const int height = frameGeometry().height();
-    m_pProjectInfo->setMinimumHeight(height / 5 * 4);
-    m_pSignalProcessing->setMinimumHeight(height / 5);
+    auto* innerLayout = new QVBoxLayout(inner);
+    innerLayout->setSpacing(0);
+    innerLayout->setContentsMargins(0, 0, 0, 0);
+    innerLayout->addWidget(m_pSplitter);
+    scroll->setWidget(inner);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pSplitter);
+    layout->addWidget(scroll);
 
     ZelProjectInfoWidget* info = m_pProjectInfo;
     connect(info, &ZelProjectInfoWidget::sigFileItemChanged, this, &ShowZelInfoWidget::sigFileItemChanged);
@@ -95,4 +114,9 @@ QStringList ShowZelInfoWidget::modelNames() const
 QStringList ShowZelInfoWidget::selectedModelNames() const
 {
     return m_pProjectInfo->selectedModelNames();
+}
+
+void ShowZelInfoWidget::setSampleRate(double fs)
+{
+    m_pSignalProcessing->setSampleRate(fs);
 }

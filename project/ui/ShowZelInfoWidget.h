@@ -25,6 +25,8 @@ public:
     void removeSelectedTestPoint();
     void removeSelectedModels();
     void renameTestPoint(const QString& newName, const QString& oldName);
+    // The sampling rate of the wave on screen, for the filter panel's checks.
+    void setSampleRate(double fs);
 
     QString currentTestPoint() const;
     QStringList modelNames() const;

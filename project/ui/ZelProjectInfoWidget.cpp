@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,14 +23,31 @@ QPushButton* makeButton(const char* objectName, const QString& text, int height,
     return button;
 }
 
+// A list that shows at least this many rows whole.
+int listHeightForRows(const QListWidget* list, int rows)
+{
+    return rows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth() + 4;
+}
+
+// A long name is cut with "…" in its row; the tool tip shows it whole.
+QListWidgetItem* namedItem(const QString& name)
+{
+    auto* item = new QListWidgetItem(name);
+    item->setToolTip(name);
+    return item;
+}
+
 } // namespace
 
 ZelProjectInfoWidget::ZelProjectInfoWidget(QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFileGroup());
-    layout->addWidget(buildModelGroup());
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    // Both lists grow with the room the column has.
+    layout->addWidget(buildFileGroup(), 1);
+    layout->addWidget(buildModelGroup(), 1);
 
     connect(fileList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         m_strCurTestPoint = text;
@@ -65,6 +83,8 @@ QWidget* ZelProjectInfoWidget::buildFileGroup()
     fileList = new QListWidget(group);
     fileList->setObjectName(QStringLiteral("fileList"));
     fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList->setMinimumHeight(listHeightForRows(fileList, 3));
+    fileList->setTextElideMode(Qt::ElideRight);
     btnAddTestData = makeButton("btnAddTestData", tr("添加测点"), 30, group);
     btnDelTestData = makeButton("btnDelTestData", tr("删除测点"), 30, group);
 
@@ -76,6 +96,8 @@ QWidget* ZelProjectInfoWidget::buildFileGroup()
     buttonRow->addWidget(btnDelTestData);
 
     auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
     layout->addLayout(nameRow);
     layout->addWidget(fileList);
     layout->addLayout(buttonRow);
@@ -88,6 +110,8 @@ QWidget* ZelProjectInfoWidget::buildModelGroup()
     m_pModelList = new QListWidget(group);
     // A click toggles one item; several models go into one report.
     m_pModelList->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_pModelList->setMinimumHeight(listHeightForRows(m_pModelList, 2));
+    m_pModelList->setTextElideMode(Qt::ElideRight);
     chkBoxSelectAll = new QCheckBox(tr("全选"), group);
     chkBoxSelectAll->setObjectName(QStringLiteral("chkBoxSelectAll"));
     btnImportExcel = new QPushButton(tr("导入Excel"), group);
@@ -110,6 +134,8 @@ QWidget* ZelProjectInfoWidget::buildModelGroup()
     modelRow->addWidget(btnSaveModel);
 
     auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(m_pModelList);
     layout->addLayout(selectRow);
     layout->addLayout(modelRow);
@@ -120,6 +146,8 @@ void ZelProjectInfoWidget::setProjectName(const QString& name)
 {
     m_strProjectName = name;
     edtProjectName->setText(name);
+    edtProjectName->setCursorPosition(0);
+    edtProjectName->setToolTip(name);
 }
 
 void ZelProjectInfoWidget::setTestPoints(const QStringList& names)
@@ -127,7 +155,7 @@ void ZelProjectInfoWidget::setTestPoints(const QStringList& names)
     fileList->clear();
     for (const QString& name : names) {
         // Flags are set before the item joins the list, so this emits no sigModTestData.
-        auto* item = new QListWidgetItem(name);
+        auto* item = namedItem(name);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         fileList->addItem(item);
     }
@@ -135,7 +163,8 @@ void ZelProjectInfoWidget::setTestPoints(const QStringList& names)
 
 void ZelProjectInfoWidget::addTestPoints(const QStringList& names)
 {
-    fileList->addItems(names);
+    for (const QString& name : names)
+        fileList->addItem(namedItem(name));
 }
 
 void ZelProjectInfoWidget::setModelNames(const QStringList& names)
@@ -145,7 +174,8 @@ void ZelProjectInfoWidget::setModelNames(const QStringList& names)
     QStringList sorted = names;
     sorted.sort(Qt::CaseSensitive);
     m_pModelList->clear();
-    m_pModelList->addItems(sorted);
+    for (const QString& name : sorted)
+        m_pModelList->addItem(namedItem(name));
 }
 
 void ZelProjectInfoWidget::removeSelectedTestPoint()
@@ -169,14 +199,20 @@ void ZelProjectInfoWidget::removeSelectedModels()
 void ZelProjectInfoWidget::renameTestPoint(const QString& newName, const QString& oldName)
 {
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
-    if (!selected.isEmpty())
+    if (!selected.isEmpty()) {
         selected.first()->setText(newName);
+        // Not a rename of its own: itemChanged stands for the user's edit.
+        const QSignalBlocker quiet(fileList);
+        selected.first()->setToolTip(newName);
+    }
     if (oldName.isNull())
         return;
     const QList<QListWidgetItem*> models
         = m_pModelList->findItems(oldName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!models.isEmpty())
+    if (!models.isEmpty()) {
         models.first()->setText(newName);
+        models.first()->setToolTip(newName);
+    }
 }
 
 QString ZelProjectInfoWidget::currentTestPoint() const

@@ -3,6 +3,7 @@
 
 #include "app/Gb18030.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 ZelPrintInfoWidget::ZelPrintInfoWidget(QWidget* parent)
@@ -16,6 +17,7 @@ void ZelPrintInfoWidget::setRecord(ModelRecord record)
 {
     m_strTestNo = QStringLiteral("  ") + fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
     m_strTestPos = QStringLiteral("  ") + fromGb18030(record.szTestPos, int(sizeof record.szTestPos));
+    setToolTip(tr("测试编号：%1\n测试位置：%2").arg(m_strTestNo.trimmed(), m_strTestPos.trimmed()));
     update();
 }
 
@@ -42,7 +44,13 @@ void ZelPrintInfoWidget::paintEvent(QPaintEvent*)
 
     p.drawRect(QRect(band.left() + cw, band.top(), 7 * cw + 2, rh));
     p.drawRect(QRect(band.left() + cw, band.top() + rh, 7 * cw + 2, rh));
-    p.drawText(QRect(band.left() + cw, band.top(), 2 * cw, rh), flags, m_strTestNo);
-    p.drawText(QRect(band.left() + cw, band.top() + rh, 2 * cw, rh), flags, m_strTestPos);
+    // The value takes its whole row; a text longer than that is cut with "…" (the tool tip
+    // shows it whole).
+    const QFontMetrics fm(font);
+    const int valueW = 7 * cw - fm.horizontalAdvance(QLatin1Char(' '));
+    p.drawText(QRect(band.left() + cw, band.top(), valueW, rh), flags,
+        fm.elidedText(m_strTestNo, Qt::ElideRight, valueW));
+    p.drawText(QRect(band.left() + cw, band.top() + rh, valueW, rh), flags,
+        fm.elidedText(m_strTestPos, Qt::ElideRight, valueW));
     p.restore();
 }

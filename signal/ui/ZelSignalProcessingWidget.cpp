@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZelSignalProcessingWidget.h"
 
+#include "signal/FilterCutoffs.h"
+
 #include <QButtonGroup>
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -33,9 +36,15 @@ ZelSignalProcessingWidget::ZelSignalProcessingWidget(QWidget* parent)
 {
     // Narrow margins: the panel shares the left column's width with two labels per row.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(buildVelocityGrid());
     layout->addLayout(buildFilterGrid());
+    // Tight rows: on a 720-pixel screen this panel shares the column with both lists.
+    for (QGridLayout* grid : findChildren<QGridLayout*>())
+        grid->setVerticalSpacing(2);
+    m_strGoodLow = edtFreqLow->text();
+    m_strGoodHigh = edtFreqHigh->text();
 
     connect(edtFreeSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditFreeSegV);
     connect(edtConcreteSegV, &QLineEdit::textChanged, this, &ZelSignalProcessingWidget::sigEditConcreteSegV);
@@ -123,9 +132,29 @@ void ZelSignalProcessingWidget::on_rbtnLength_clicked()
 
 void ZelSignalProcessingWidget::on_btnFilter_clicked()
 {
-    // Not a number reads as 0; -1 is meaningful (a one-sided filter) and passes through.
-    const int low = edtFreqLow->text().toInt(nullptr, 10);
-    const int high = edtFreqHigh->text().toInt(nullptr, 10);
+    // -1 is meaningful (a one-sided filter) and passes through. Values the filter would refuse
+    // (it then draws a flat line) are refused here, and the last good ones come back.
+    FilterCutoffs cut;
+    const QString problem = checkFilterCutoffs(edtFreqLow->text(), edtFreqHigh->text(), m_dSampleRate, &cut);
+    if (!problem.isEmpty()) {
+        m_strFilterMessage
+            = problem + tr("。已恢复为上次的值：%1 Hz 至 %2 Hz。").arg(m_strGoodLow, m_strGoodHigh);
+        edtFreqLow->setText(m_strGoodLow);
+        edtFreqHigh->setText(m_strGoodHigh);
+        qDebug("filter cut-offs refused: %s", qPrintable(problem));
+        // Window-modal and not waited for: the panel's slot returns at once.
+        auto* box
+            = new QMessageBox(QMessageBox::Warning, tr("提示"), m_strFilterMessage, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("filterMessageBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    m_strFilterMessage.clear();
+    m_strGoodLow = QString::number(cut.nLow);
+    m_strGoodHigh = QString::number(cut.nHigh);
+    const int low = cut.nLow;
+    const int high = cut.nHigh;
     const int nMode = rbtnBandPass->isChecked() ? 1 : 2;
     qDebug("low:%d, high:%d, mode:%d", low, high, nMode);
     emit sigDoDigitalFilter(low, high, nMode);

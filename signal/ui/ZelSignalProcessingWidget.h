@@ -16,6 +16,12 @@ class ZelSignalProcessingWidget : public QWidget {
 public:
     explicit ZelSignalProcessingWidget(QWidget* parent = nullptr);
 
+    // The sampling rate of the wave on screen, against which the cut-offs are checked (0: none
+    // known yet, only the sign and the order are checked).
+    void setSampleRate(double fs) { m_dSampleRate = fs; }
+    // What the last refused click said (in a warning box); empty after a click that went out.
+    QString filterMessage() const { return m_strFilterMessage; }
+
 signals:
     void sigEditFreeSegV(QString value);
     void sigEditConcreteSegV(QString value);
@@ -42,4 +48,10 @@ private:
     QRadioButton* rbtnBandStop = nullptr;
     QLineEdit* edtFreqLow = nullptr;
     QLineEdit* edtFreqHigh = nullptr;
+
+    double m_dSampleRate = 0.0;
+    // The cut-offs of the last click that went out, put back when a click is refused.
+    QString m_strGoodLow;
+    QString m_strGoodHigh;
+    QString m_strFilterMessage;
 };

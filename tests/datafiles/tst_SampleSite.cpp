@@ -3,6 +3,7 @@
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleSite.h"
+#include "samplegen/SampleVynFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,27 @@ private slots:
         const QDir committed(source + QStringLiteral("/examples/") + site.name);
         QCOMPARE(committed.entryList(QDir::Files, QDir::Name), fresh.entryList(QDir::Files, QDir::Name));
         for (const QString& name : fresh.entryList(QDir::Files)) {
+            QFile a(fresh.filePath(name)), b(committed.filePath(name));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(),
+                qPrintable(name + QStringLiteral(" differs: run examples/regenerate")));
+        }
+    }
+
+    // The low-strain piles too; a .vyp written beside them by opening one is not part of them.
+    void committedLowStrainExamplesAreCurrent()
+    {
+        const QString source = qEnvironmentVariable("HALVIX_SOURCE_DIR");
+        if (source.isEmpty())
+            QSKIP("HALVIX_SOURCE_DIR not set");
+        QTemporaryDir tmp;
+        QVERIFY(samplegen::SampleVynFile::writeLowStrainExample(tmp.path()));
+        const QDir fresh(tmp.filePath(QStringLiteral("lowstrain")));
+        const QDir committed(source + QStringLiteral("/examples/lowstrain"));
+        const QStringList names = fresh.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(names.size(), 4);
+        QCOMPARE(committed.entryList({QStringLiteral("*.vyn")}, QDir::Files, QDir::Name), names);
+        for (const QString& name : names) {
             QFile a(fresh.filePath(name)), b(committed.filePath(name));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QVERIFY2(a.readAll() == b.readAll(),

@@ -6,6 +6,10 @@
 #include "datafiles/TestDataFile.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/SegmentLengths.h"
+#include "lowstrain/VynFile.h"
+#include "lowstrain/VynFileJson.h"
+#include "lowstrain/VynPlotMath.h"
+#include "lowstrain/VynSpectrum.h"
 #include "signal/EditCommands.h"
 #include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
@@ -194,6 +198,36 @@ int analysis(const std::uint8_t* data, std::size_t size)
     ProjectFile::ModelBlock block;
     if (ProjectFile::readModelBlock(buffer, 0, block))
         analyse(block.record, block.values.constData(), block.sampleCount());
+    return 0;
+}
+
+int vynFile(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray raw = bytes(data, size);
+    QBuffer buffer(&raw);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return 0;
+    VynFile file;
+    if (!file.read(buffer))
+        return 0;
+    // Only records that begin inside the file, each whole: memory stays within one record of the
+    // file's size whatever the header promises.
+    const qint64 count = file.records().size();
+    if (count > file.promisedRecordCount()
+        || count * VynFile::kRecordSize > qint64(raw.size()) + VynFile::kRecordSize)
+        __builtin_trap();
+    for (const QByteArray& record : file.records())
+        if (record.size() != VynFile::kRecordSize)
+            __builtin_trap();
+    consume(vynFileToJson(file, true));
+    const VynHeader& h = file.header();
+    for (int i = 0; i < std::min<int>(2, file.records().size()); ++i) {
+        const QVector<int> samples = VynFile::recordSamples(file.records()[i], h.sampleNum());
+        const VynSpectrum spectrum = vynSpectrum(samples, h.sampleInterval());
+        spectrum.binsUpTo(2500.0);
+    }
+    const double end = VynPlotMath::timeEndMillis(h.sampleNum(), h.sampleInterval());
+    VynPlotMath::ticks(end, 40.0, 800.0, 12, QStringLiteral("(ms)"));
     return 0;
 }
 

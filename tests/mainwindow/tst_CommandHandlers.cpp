@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -261,6 +262,22 @@ private slots:
         w->findChild<QLineEdit*>(QStringLiteral("edtConcreteSegV"))->setText(QStringLiteral("4300"));
         QCOMPARE(quint32(w->record().nFreeSegV), 5000u);
         QCOMPARE(quint32(w->record().nConcreteSegV), 4300u);
+    }
+
+    // The panel's 数字滤波 always shows something: without a model where the filter applies,
+    // with a model and the filter command off the filtered wave.
+    void panelFilterButtonIsNeverSilent()
+    {
+        auto w = openSite();
+        auto* button = w->findChild<QPushButton*>(QStringLiteral("btnFilter"));
+        button->click();
+        QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("分析页")));
+        clickModel(*w, QStringLiteral("M01"));
+        QVERIFY(!w->actionAnalysisFilter->isChecked());
+        button->click();
+        QVERIFY(w->actionAnalysisFilter->isChecked());
+        QCOMPARE(w->viewState(), 3);
+        QCOMPARE(SettingsStore::instance()->nAnalysisMode, 102);
     }
 
     void markCommands()

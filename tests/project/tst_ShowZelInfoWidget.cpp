@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -21,8 +22,6 @@ private slots:
     void stacksBothPartsInAThinSplitter()
     {
         ShowZelInfoWidget w;
-        // Both floors come from the unlaid-out height the widget has while it is built.
-        const int height = QWidget().frameGeometry().height();
         auto* splitter = w.findChild<MiniSplitter*>();
         QVERIFY(splitter);
         QCOMPARE(splitter->orientation(), Qt::Vertical);
@@ -31,8 +30,13 @@ private slots:
         QCOMPARE(splitter->count(), 2);
         QCOMPARE(splitter->widget(0), static_cast<QWidget*>(w.projectInfoWidget()));
         QCOMPARE(splitter->widget(1), static_cast<QWidget*>(w.signalProcessingWidget()));
-        QCOMPARE(w.projectInfoWidget()->minimumHeight(), height / 5 * 4);
-        QCOMPARE(w.signalProcessingWidget()->minimumHeight(), height / 5);
+        // Each part's floor is what its controls need whole (not a share of the height the widget
+        // had before it was laid out, which cut the filter panel on short screens); the filter
+        // panel keeps its height, the lists take the rest, and a short column scrolls.
+        QCOMPARE(w.projectInfoWidget()->minimumHeight(), w.projectInfoWidget()->minimumSizeHint().height());
+        QCOMPARE(
+            w.signalProcessingWidget()->minimumHeight(), w.signalProcessingWidget()->sizeHint().height());
+        QVERIFY(w.findChild<QScrollArea*>(QStringLiteral("infoScrollArea")));
     }
 
     void operationsReachTheProjectPart()

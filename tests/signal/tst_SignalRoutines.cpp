@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -335,6 +336,123 @@ private slots:
                 QCOMPARE(trace[i], 0.0);
             QCOMPARE(trace[m], kSentinel); // m values copied, no more
         }
+    }
+
+    // The search skips the lags of flat stretches without computing them; it must stop at the
+    // lag the plain search (one full step per lag) stops at, with the same traces to the bit.
+    void fastSearchMatchesThePlainSearch_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("m");
+        for (const char* kind : {"flat", "zero", "zero-filled", "clipped", "steps", "spikes", "onset late",
+                 "negative zero", "scattered", "burst", "live"})
+            for (int m : {1500, 2048})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind)).arg(m)))
+                    << QString::fromLatin1(kind) << m;
+    }
+    void fastSearchMatchesThePlainSearch()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, m);
+        std::vector<double> x(size_t(m), 0.0);
+        for (int i = 0; i < m; ++i) {
+            const double wave = std::trunc(3000.0 * std::sin(i * 0.09) * std::exp(-i / 400.0));
+            if (kind == QLatin1String("flat"))
+                x[size_t(i)] = -7.0;
+            else if (kind == QLatin1String("zero-filled"))
+                x[size_t(i)] = i < 60 ? wave : 0.0;
+            else if (kind == QLatin1String("clipped"))
+                x[size_t(i)] = std::clamp(wave * 40.0, -32767.0, 32767.0);
+            else if (kind == QLatin1String("steps"))
+                x[size_t(i)] = double((i / 97) % 3) * 100.0 - 100.0;
+            else if (kind == QLatin1String("spikes"))
+                x[size_t(i)] = i % 211 == 5 ? 4000.0 : 0.0;
+            else if (kind == QLatin1String("onset late"))
+                x[size_t(i)] = i < 1000 ? 3.0 : (i < 1010 ? wave + 500.0 : 3.0);
+            else if (kind == QLatin1String("negative zero"))
+                x[size_t(i)] = i % 2 ? -0.0 : 0.0;
+            else if (kind == QLatin1String("scattered"))
+                x[size_t(i)] = i % 17 == 0 ? double((i * 31) % 200 - 100) : 0.0;
+            else if (kind == QLatin1String("burst"))
+                x[size_t(i)] = i >= 300 && i < 360 ? wave + 20.0 : 0.0;
+            else if (kind == QLatin1String("live"))
+                x[size_t(i)] = wave;
+        }
+        for (int startLag : {0, 3}) {
+            // The plain search, step by step.
+            int lag = startLag;
+            while (extractReflectionStep(lag, m, x.data()) == 0 && lag < m)
+                ++lag;
+            const int plainLag = lag;
+            std::vector<std::vector<double>> plain;
+            for (int t = 0; t < kReflectTraces; ++t) {
+                plain.emplace_back(g_dWork, g_dWork + m);
+                extractReflectionStep(++lag, m, x.data());
+            }
+            QCOMPARE(extractReflection(x.data(), m, startLag), plainLag);
+            for (int t = 0; t < kReflectTraces; ++t)
+                QVERIFY2(
+                    std::memcmp(plain[size_t(t)].data(), g_dReflectTrace[t], sizeof(double) * size_t(m)) == 0,
+                    qPrintable(QStringLiteral("trace %1 differs, start lag %2").arg(t).arg(startLag)));
+        }
+    }
+
+    // In slices, two searches taking turns: each ends where the whole search ends, with the
+    // same traces.
+    void searchInSlicesMatchesTheWholeSearch()
+    {
+        const int m = 1500;
+        std::vector<double> ramp(static_cast<size_t>(m), 0.0);
+        std::vector<double> burst(static_cast<size_t>(m), 0.0);
+        for (int i = 0; i < m; ++i) {
+            ramp[size_t(i)] = i - 700.0;
+            if (i >= 300 && i < 360)
+                burst[size_t(i)] = std::trunc(3000.0 * std::sin(i * 0.09)) + 20.0;
+        }
+        const auto whole = [&](const std::vector<double>& x, int startLag) {
+            const int lag = extractReflection(x.data(), m, startLag);
+            std::vector<double> traces;
+            for (const auto& t : g_dReflectTrace)
+                traces.insert(traces.end(), t, t + m);
+            return std::make_pair(lag, traces);
+        };
+        const auto wholeRamp = whole(ramp, 0);
+        const auto wholeBurst = whole(burst, 3);
+        QCOMPARE(wholeRamp.first, m); // no lag gives a peak on a ramp
+
+        ReflectionSearch a(ramp.data(), m, 0);
+        ReflectionSearch b(burst.data(), m, 3);
+        // Takes the result once a slice finishes the search (the traces are in the buffers then).
+        const auto slice = [&](ReflectionSearch& search, std::pair<int, std::vector<double>>& out) {
+            if (!out.second.empty())
+                return true;
+            if (!search.run(0.0))
+                return false;
+            out.first = search.foundLag();
+            for (const auto& t : g_dReflectTrace)
+                out.second.insert(out.second.end(), t, t + m);
+            return true;
+        };
+        std::pair<int, std::vector<double>> slicedA, slicedB;
+        int slices = 0;
+        while (slices < 100000) {
+            ++slices;
+            const bool doneA = slice(a, slicedA);
+            const bool doneB = slice(b, slicedB);
+            if (doneA && doneB)
+                break;
+        }
+        QVERIFY(slices > 10);
+        QVERIFY(a.done() && b.done());
+        QCOMPARE(slicedA.first, wholeRamp.first);
+        QCOMPARE(slicedB.first, wholeBurst.first);
+        QVERIFY(std::memcmp(
+                    slicedA.second.data(), wholeRamp.second.data(), sizeof(double) * wholeRamp.second.size())
+            == 0);
+        QVERIFY(std::memcmp(slicedB.second.data(), wholeBurst.second.data(),
+                    sizeof(double) * wholeBurst.second.size())
+            == 0);
+        QVERIFY(a.run(0.0)); // done stays done
     }
 
     void extractionOddCounts_data()

@@ -4,8 +4,10 @@
 #include "app/SettingsStore.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -108,12 +110,6 @@ private slots:
                                    << "-1" << false << 800 << -1 << 1;
         QTest::newRow("low pass") << "-1"
                                   << "9000" << false << -1 << 9000 << 1;
-        QTest::newRow("not numbers") << "abc"
-                                     << "12k" << false << 0 << 0 << 1;
-        QTest::newRow("empty") << ""
-                               << "" << true << 0 << 0 << 2;
-        QTest::newRow("decimal point") << "2500.5"
-                                       << "6000" << false << 0 << 6000 << 1;
     }
 
     void filterButtonSendsCutOffsAndMode()
@@ -138,6 +134,77 @@ private slots:
 
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0), (QList<QVariant>{expLow, expHigh, expMode}));
+    }
+
+    // Cut-offs the filter would refuse (it then draws a flat line) never leave the panel: the
+    // panel says why and puts the last good values back.
+    void refusesCutOffsTheFilterRefuses_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("high below low") << "6000"
+                                        << "2500" << 500000.0 << "截止高频必须大于截止低频";
+        QTest::newRow("high equals low") << "2500"
+                                         << "2500" << 0.0 << "截止高频必须大于截止低频";
+        QTest::newRow("high at fs/2")
+            << "2500"
+            << "250000" << 500000.0 << "截止高频须大于 0 且小于采样频率的一半（250000 Hz）";
+        QTest::newRow("low at 0") << "0"
+                                  << "6000" << 500000.0 << "截止低频须大于 0";
+        QTest::newRow("both open") << "-1"
+                                   << "-1" << 500000.0 << "都为 -1";
+        QTest::newRow("not numbers") << "abc"
+                                     << "12k" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("empty") << ""
+                               << "" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("decimal point") << "2500.5"
+                                       << "6000" << 500000.0 << "截止低频须为整数";
+        QTest::newRow("negative high") << "100"
+                                       << "-5" << 500000.0 << "截止高频须大于 0";
+    }
+
+    void refusesCutOffsTheFilterRefuses()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(double, fs);
+        QFETCH(QString, why);
+        ZelSignalProcessingWidget w;
+        w.setSampleRate(fs);
+        w.show();
+        QSignalSpy spy(&w, &ZelSignalProcessingWidget::sigDoDigitalFilter);
+        auto* lowEdit = child<QLineEdit>(w, "edtFreqLow");
+        auto* highEdit = child<QLineEdit>(w, "edtFreqHigh");
+        // One good click first: those are the values that come back.
+        retype(lowEdit, QStringLiteral("1800"));
+        retype(highEdit, QStringLiteral("7000"));
+        QTest::ignoreMessage(QtDebugMsg, "low:1800, high:7000, mode:1");
+        QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(w.filterMessage().isEmpty());
+
+        retype(lowEdit, low);
+        retype(highEdit, high);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^filter cut-offs refused")));
+        QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY2(w.filterMessage().contains(why), qPrintable(w.filterMessage()));
+        QVERIFY(w.filterMessage().contains(QStringLiteral("1800 Hz 至 7000 Hz")));
+        QCOMPARE(lowEdit->text(), QStringLiteral("1800"));
+        QCOMPARE(highEdit->text(), QStringLiteral("7000"));
+        // Said in a warning box, which does not hold the click up.
+        auto* box = w.findChild<QMessageBox*>(QStringLiteral("filterMessageBox"));
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), w.filterMessage());
+        box->close();
+
+        // The next good click clears the message.
+        QTest::ignoreMessage(QtDebugMsg, "low:1800, high:7000, mode:1");
+        QTest::mouseClick(child<QPushButton>(w, "btnFilter"), Qt::LeftButton);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(w.filterMessage().isEmpty());
     }
 
     void radioGroupsAreIndependent()

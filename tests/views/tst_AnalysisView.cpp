@@ -3,6 +3,8 @@
 // must not (marks over a spectrum, a crash on a flat wave or a zero sampling rate).
 #include "WaveViewFixture.h"
 
+#include "views/ReflectionTraceCache.h"
+
 #include <QImage>
 #include <QStandardPaths>
 
@@ -251,8 +253,9 @@ private slots:
         const QImage img = paint(p);
         // Band b covers rows b * 99 + 2 .. (2b + 2) * 49 + 2: 2..100, 101..198, 200..296. Row
         // 199 belongs to none (but for a stray pixel where a steep segment starts on 200); every
-        // trace reaches a limit of its band at this scale, and no trace runs through.
-        QVERIFY(blackIn(img, QRect(45, 199, 990, 1)) < 10);
+        // trace reaches a limit of its band at this scale, and no trace runs through. The value
+        // labels at the left edge are not traces.
+        QVERIFY(blackIn(img, QRect(120, 199, 915, 1)) < 10);
         const int limits[3][2] = {{2, 100}, {101, 198}, {200, 296}};
         for (const auto& band : limits) {
             QVERIFY2(
@@ -262,6 +265,66 @@ private slots:
         }
         // Only the first 900 samples of a trace survive: nothing right of column 40 + 900 * w / n.
         QCOMPARE(blackIn(img, QRect(300, 3, 700, 45)), 0);
+    }
+
+    // A repaint of the same wave and parameters draws the kept traces; a new wave, another mode
+    // or another span searches again, and the picture is the one a fresh view paints.
+    void reflectionIsSearchedOncePerWaveAndParameters()
+    {
+        analysisSettings(103);
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = showView(v, 2, record(), echoWave());
+        QVERIFY(p);
+        const QImage first = paint(p);
+        QVERIFY(p->reflectionCache());
+        QCOMPARE(p->reflectionCache()->computeCount(), 1);
+        QCOMPARE(paint(p), first);
+        QCOMPARE(p->reflectionCache()->computeCount(), 1);
+
+        SettingsStore::instance()->nAnalysisMode = 106;
+        paint(p);
+        QCOMPARE(p->reflectionCache()->computeCount(), 2);
+        SettingsStore::instance()->nAnalysisMode = 103;
+        QCOMPARE(paint(p), first);
+        QCOMPARE(p->reflectionCache()->computeCount(), 3);
+
+        // The wave block edited in place (an inversion) is a new input.
+        SharedWaveBlock data = p->getWaveData();
+        for (int i = 0; i < kSamples; ++i)
+            data->values[i] = -data->values[i];
+        const QImage inverted = paint(p);
+        QCOMPARE(p->reflectionCache()->computeCount(), 4);
+        ZelSingleWaveWidget fresh;
+        ZelSingleWaveAssistantWidget* q = showView(fresh, 2, record(), data);
+        QCOMPARE(paint(q), inverted);
+
+        // Another span (the store's count) too.
+        SettingsStore::instance()->nSampleCount = kSamples / 2;
+        paint(p);
+        QCOMPARE(p->reflectionCache()->computeCount(), 5);
+    }
+
+    // A search that does not finish in its slice draws a placeholder and goes on at the next
+    // paint, until the traces are those of a search done in one go.
+    void reflectionSearchRunsInSlices()
+    {
+        analysisSettings(103);
+        const SharedWaveBlock ramp = wave([](int i) { return i - 500; });
+        ZelSingleWaveWidget whole;
+        ReflectionTraceCache::setSliceBudgetMs(1e9);
+        const QImage expected = paint(showView(whole, 2, record(), ramp));
+
+        ReflectionTraceCache::setSliceBudgetMs(0.0);
+        ZelSingleWaveWidget v;
+        ZelSingleWaveAssistantWidget* p = showView(v, 2, record(), ramp);
+        QVERIFY(p);
+        paint(p);
+        QVERIFY(p->reflectionCache()->pending());
+        // The view asks for its next paints itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!p->reflectionCache()->pending(), 20000);
+        ReflectionTraceCache::setSliceBudgetMs(8.0);
+        QCOMPARE(p->reflectionCache()->computeCount(), 1);
+        QCOMPARE(paint(p), expected);
     }
 
     void greyModeShowsTheRawWave()

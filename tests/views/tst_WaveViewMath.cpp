@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The view arithmetic without any widget: counts, axes, read-out, mark rules, grey values.
+#include "views/WaveAxisLabels.h"
 #include "views/WaveViewMath.h"
 
 #include <QTest>
@@ -269,6 +270,90 @@ private slots:
         QCOMPARE(traceY(-400.0, 150, 296, 1.0, 1000, 2, 298), 268);
         QCOMPARE(traceY(-400.0, 150, 296, 2.0, 1000, 2, 298), 298);
         QCOMPARE(traceY(10.0, 150, 296, 1.0, 0, 2, 298), 2); // range 0 counts as 1
+    }
+    // The value at each edge is the one the trace would draw on that edge: whatever the range
+    // (max - min of the shown samples, not +-|smallest|) and the Y zoom.
+    void edgeLabelsStandForTheirEdges_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("yScale");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<double>("expTop");
+        QTest::newRow("even plot") << 2 << 298 << 1.0 << 2000 << 1000.0;
+        QTest::newRow("zoomed in twice") << 2 << 298 << 2.0 << 2000 << 500.0;
+        QTest::newRow("zoomed out") << 2 << 298 << 0.5 << 2000 << 2000.0;
+        QTest::newRow("odd plot") << 2 << 97 << 1.0 << 1000 << 48.0 / 97.0 * 1000.0;
+        QTest::newRow("flat wave") << 2 << 298 << 1.0 << 1 << 0.5;
+    }
+    void edgeLabelsStandForTheirEdges()
+    {
+        QFETCH(int, top);
+        QFETCH(int, h);
+        QFETCH(double, yScale);
+        QFETCH(int, range);
+        QFETCH(double, expTop);
+        const EdgeValues e = centredEdgeValues(top, h, yScale, range);
+        QVERIFY(std::fabs(e.top - expTop) < 1e-9);
+        const int yMid = int(std::floor(h * 0.5 + top));
+        const int bottom = top + h;
+        QCOMPARE(traceY(e.top, yMid, h, yScale, range, top, bottom), top);
+        QCOMPARE(traceY(e.bottom, yMid, h, yScale, range, top, bottom), bottom);
+        // A little inside the edges is inside the plot: the labels are not rounded outwards.
+        QVERIFY(traceY(e.top * 0.9, yMid, h, yScale, range, top, bottom) > top);
+        QVERIFY(traceY(e.bottom * 0.9, yMid, h, yScale, range, top, bottom) < bottom);
+    }
+
+    void bandAndSpectrumEdges()
+    {
+        // The spectrum: value s at y0 - s (2h / 3) yScale / span.
+        const double sTop = baseLineTopValue(2, 268, 298, 1.0, 900);
+        QVERIFY(std::fabs(268 - sTop * (2.0 * 298 / 3.0) / 900 - 2) < 1e-9);
+        QVERIFY(std::fabs(baseLineTopValue(2, 268, 298, 3.0, 900) - sTop / 3.0) < 1e-9);
+        // A reflection band: value s at yc - 3 s h yScale / rawRange.
+        const double bTop = bandTopValue(2, 51, 298, 1.0, 2000);
+        QVERIFY(std::fabs(51 - 3.0 * bTop * 298 / 2000 - 2) < 1e-9);
+    }
+
+    void valueTexts()
+    {
+        QCOMPARE(axisValueText(0.0), QString("0"));
+        QCOMPARE(axisValueText(1000.4), QString("1000"));
+        QCOMPARE(axisValueText(-12.34), QString("-12.3"));
+        QCOMPARE(axisValueText(3.14159), QString("3.14"));
+        QCOMPARE(axisValueText(0.001234), QString("0.00123"));
+        QCOMPARE(axisValueText(-2.5e7), QString("-2.50e+07"));
+        QCOMPARE(axisValueText(std::numeric_limits<double>::quiet_NaN()), QString("0"));
+    }
+
+    void frequencyAxisFollowsTheBins()
+    {
+        // 8192 values at 500 kHz across 1000 pixels, spread four times: 0 .. 125 kHz in view,
+        // a tick every 10 kHz, 80 pixels apart.
+        const double pxPerBin = 1000.0 / 8192 * 4;
+        FrequencyAxis a = frequencyAxis(500000.0, 8192, pxPerBin, 40, 1000);
+        QVERIFY(a.kHz);
+        QCOMPARE(a.unit, QString("f(kHz)"));
+        QCOMPARE(a.step, 10000.0);
+        QCOMPARE(a.ticks.size(), 13);
+        QCOMPARE(a.ticks[1].label, QString("10"));
+        QCOMPARE(a.ticks[1].x, 120);
+        // Bin i sits at i * fs / m Hz: the 6 kHz line of a bolt (bin 98.3) is where 6 kHz is.
+        const double bin6k = 6000.0 * 8192 / 500000.0;
+        QVERIFY(std::fabs((40 + bin6k * pxPerBin) - (40 + 0.6 * (a.ticks[1].x - 40))) < 1e-9);
+
+        // Stretched eight times: 0 .. 15.6 kHz, every 2 kHz.
+        a = frequencyAxis(500000.0, 1024, 1000.0 / 1024 * 8 * 4, 40, 1000);
+        QCOMPARE(a.step, 2000.0);
+        QCOMPARE(a.ticks.last().label, QString("14"));
+        // Never past half the sampling rate, in Hz when that is below 1 kHz.
+        a = frequencyAxis(1000.0, 100, 1000.0 / 50, 40, 1000);
+        QVERIFY(!a.kHz);
+        QCOMPARE(a.unit, QString("f(Hz)"));
+        QCOMPARE(a.ticks.last().hz, 500.0);
+        QVERIFY(a.ticks.last().x <= 1040);
+        // A record without a sampling rate has no axis.
+        QVERIFY(frequencyAxis(0.0, 8192, pxPerBin, 40, 1000).ticks.isEmpty());
     }
 };
 

@@ -2,11 +2,15 @@
 // halvix-samplegen: writes realistic instrument files for trying the program and for scripts.
 //
 //   halvix-samplegen examples DIR        the two example sites (DIR/anchor-bolt, DIR/anchor-cable)
+//                                        and the low-strain piles (DIR/lowstrain)
 //   halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C] [--design MM]
 //                    [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]
 //                    [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]
+//   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
+//                    [--seed S] [--truncate BYTES]      one low-strain file
 #include "samplegen/SampleDataFile.h"
 #include "samplegen/SampleSite.h"
+#include "samplegen/SampleVynFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -22,7 +26,9 @@ int usage()
         "usage: halvix-samplegen examples DIR\n"
         "       halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C]\n"
         "              [--design MM] [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]\n"
-        "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n");
+        "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
+        "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
+        "              [--seed S] [--truncate BYTES]\n");
     return 2;
 }
 
@@ -41,6 +47,8 @@ int examples(const QStringList& args)
         {samplegen::SampleSite::anchorBoltExample(), samplegen::SampleSite::anchorCableExample()})
         if (!site.write(args[0], &error))
             return fail(error);
+    if (!samplegen::SampleVynFile::writeLowStrainExample(args[0], &error))
+        return fail(error);
     return 0;
 }
 
@@ -105,6 +113,43 @@ int datafile(QStringList args)
     return 0;
 }
 
+int vyn(QStringList args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString out = args.takeFirst();
+    samplegen::SampleVynFile f;
+    for (int i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            return usage();
+        const QString& a = args[i];
+        const QString& v = args[i + 1];
+        bool ok = true;
+        if (a == QLatin1String("--pile"))
+            f.pileNo = v;
+        else if (a == QLatin1String("--index"))
+            f.recordIndex = v.toInt(&ok);
+        else if (a == QLatin1String("--records"))
+            f.recordsWritten = v.toInt(&ok);
+        else if (a == QLatin1String("--samples"))
+            f.sampleNum = v.toInt(&ok);
+        else if (a == QLatin1String("--interval"))
+            f.sampleInterval = v.toInt(&ok);
+        else if (a == QLatin1String("--seed"))
+            f.seed = v.toUInt(&ok);
+        else if (a == QLatin1String("--truncate"))
+            f.truncateTo = v.toInt(&ok);
+        else
+            return usage();
+        if (!ok)
+            return fail(QStringLiteral("bad value for %1: %2").arg(a, v));
+    }
+    QString error;
+    if (!f.write(out, &error))
+        return fail(error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,5 +164,7 @@ int main(int argc, char** argv)
         return examples(args);
     if (command == QLatin1String("datafile"))
         return datafile(args);
+    if (command == QLatin1String("vyn"))
+        return vyn(args);
     return usage();
 }

@@ -69,9 +69,8 @@ bool sceneRoad(ScreenshotContext& ctx)
     if (!ctx.save(&window, QStringLiteral("model-created.png")))
         return false;
 
-    // The panel's cut-offs go to the settings, then the filter command shows them at work.
+    // The panel's 数字滤波 takes its cut-offs and turns the filter command on.
     window.findChild<QPushButton*>(QStringLiteral("btnFilter"))->click();
-    window.actionAnalysisFilter->trigger();
     return ctx.save(&window, QStringLiteral("analysis-filter.png"));
 }
 

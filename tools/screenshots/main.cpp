@@ -4,6 +4,7 @@
 #include "ScreenshotScene.h"
 
 #include "mainwindow/ApplicationLook.h"
+#include "mainwindow/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setupApplicationLook();
+    installQtTranslations(&app);
 
     QTextStream err(stderr);
     QTextStream out(stdout);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lowstrain/ui/ShowVynInfoWidget.h"
+
+#include "lowstrain/ui/MiniSplitter.h"
+#include "lowstrain/ui/VynFileListWidget.h"
+#include "lowstrain/ui/VynProjectInfoWidget.h"
+
+#include <QVBoxLayout>
+
+ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_pSplitter(new MiniSplitter(Qt::Vertical, this))
+    , m_pFileListWidget(new VynFileListWidget)
+    , m_pProjectInfoWidget(new VynProjectInfoWidget)
+{
+    m_pSplitter->setHandleWidth(1);
+    m_pSplitter->setChildrenCollapsible(false);
+    m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pSplitter->addWidget(m_pFileListWidget);
+    m_pSplitter->addWidget(m_pProjectInfoWidget);
+    m_pSplitter->setStretchFactor(0, 1);
+    m_pSplitter->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pSplitter);
+
+    connect(m_pFileListWidget, &VynFileListWidget::sigItemPressed, this, &ShowVynInfoWidget::sigItemPressed);
+}
+
+void ShowVynInfoWidget::setFileList(const QStringList& names)
+{
+    m_pFileListWidget->setFileList(names);
+}
+
+void ShowVynInfoWidget::selectFile(const QString& name)
+{
+    m_pFileListWidget->selectFile(name);
+}
+
+void ShowVynInfoWidget::setHeader(const VynHeader& header)
+{
+    m_pProjectInfoWidget->setHeader(header);
+}
+
+void ShowVynInfoWidget::clearHeader()
+{
+    m_pProjectInfoWidget->clear();
+}

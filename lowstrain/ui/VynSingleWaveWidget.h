@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class QScrollArea;
+class VynSingleWaveAssistantWidget;
+
+// One low-strain wave: a thin wrapper holding its painter in a scroll area without scroll bars.
+// A press anywhere on it emits sigPressed.
+class VynSingleWaveWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VynSingleWaveWidget(QWidget* parent = nullptr);
+
+    void setWave(const QVector<int>& samples, int intervalMicros, const QString& caption);
+    void clear();
+    VynSingleWaveAssistantWidget* painter() const { return m_pAssistant; }
+
+signals:
+    void sigPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QScrollArea* m_pScrollArea;
+    VynSingleWaveAssistantWidget* m_pAssistant;
+};

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The open low-strain folder: the .vyp written beside a data file, the file list, the current
+// pile, and what a failure leaves.
+#include "TestFiles.h"
+#include "lowstrain/VynSession.h"
+#include "samplegen/SampleVynFile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using samplegen::SampleVynFile;
+
+namespace {
+
+SampleVynFile pile(const QString& no, int k)
+{
+    SampleVynFile f;
+    f.pileNo = no;
+    f.recordIndex = k;
+    return f;
+}
+
+} // namespace
+
+class tst_VynSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void dataFileWritesItsProjectAndListsTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        testfiles::writeGenerated(dir, QStringLiteral("p2.VYN"), pile("p2", 0));
+        testfiles::writeGenerated(dir, QStringLiteral("A0.Vyn"), pile("A0", 0));
+        testfiles::writeFile(dir.filePath(QStringLiteral("notes.txt")), "x");
+        testfiles::writeFile(dir.filePath(QStringLiteral("P1.vyn.bak")), "x");
+        QDir(dir.path()).mkdir(QStringLiteral("old.vyn")); // a folder, not a data file
+        // An older, longer .vyp of that name is replaced whole.
+        testfiles::writeFile(dir.filePath(QStringLiteral("P1.vyp")), QByteArray(3000, 'z'));
+
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        const QByteArray data = testfiles::readFile(p1);
+        QCOMPARE(testfiles::readFile(dir.filePath(QStringLiteral("P1.vyp"))),
+            data.left(74) + QByteArray(950, '\0'));
+        QCOMPARE(s.projectFile(), dir.filePath(QStringLiteral("P1.vyp")));
+        QCOMPARE(s.folder(), dir.path());
+        QCOMPARE(s.fileNames(), QStringList({"A0.Vyn", "P1.vyn", "p2.VYN"}));
+        QVERIFY(!s.hasCurrentFile());
+        QVERIFY(QDir(dir.path()).entryList({"*.vyp*"}, QDir::Files | QDir::Hidden).size()
+            == 1); // no temporary left
+    }
+
+    void projectBytesOfAShortDataFile()
+    {
+        QCOMPARE(VynSession::projectBytes("abc"), QByteArray("abc") + QByteArray(1021, '\0'));
+        QCOMPARE(
+            VynSession::projectBytes(QByteArray(2000, 'q')), QByteArray(74, 'q') + QByteArray(950, '\0'));
+    }
+
+    // The .vyp cannot be put in place (here a folder holds its name): reported, and the session and
+    // the files are as they were.
+    void unwritableProjectChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QString other = testfiles::writeGenerated(dir, QStringLiteral("sub/Q1.vyn"), pile("Q1", 1));
+        VynSession s;
+        QVERIFY(s.openDataFile(other).ok());
+        QVERIFY(s.selectFile(QStringLiteral("Q1.vyn")).ok());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("P1.vyp")));
+
+        const FileResult r = s.openDataFile(p1);
+        QCOMPARE(r.code(), FileResult::WriteFailed);
+        QVERIFY2(r.message().contains(QStringLiteral("P1.vyp")), qPrintable(r.message()));
+        QCOMPARE(s.currentFile(), QStringLiteral("Q1.vyn"));
+        QCOMPARE(s.folder(), dir.filePath(QStringLiteral("sub")));
+        QCOMPARE(s.records().size(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"P1.vyn"}));
+
+        QCOMPARE(s.openDataFile(dir.filePath(QStringLiteral("P7.vyn"))).code(), FileResult::OpenFailed);
+        QCOMPARE(s.currentFile(), QStringLiteral("Q1.vyn"));
+    }
+
+    // A link planted under the .vyp's name is not followed: what it points to stays as it was.
+    void projectNamedByALinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+        QVERIFY(testfiles::writeFile(outside, "keep"));
+        QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("P1.vyp"))));
+        VynSession s;
+        const FileResult r = s.openDataFile(p1);
+        QCOMPARE(r.code(), FileResult::WriteFailed);
+        QVERIFY2(r.message().contains(QStringLiteral("符号链接")), qPrintable(r.message()));
+        QCOMPARE(testfiles::readFile(outside), QByteArray("keep"));
+        QVERIFY(!s.isOpen());
+    }
+
+    // One file's records at a time: pressing a pile again does not grow the list.
+    void recordsOfOneFileAtATime()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 2));
+        testfiles::writeGenerated(dir, QStringLiteral("P2.vyn"), pile("P2", 0));
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
+            QCOMPARE(s.records().size(), 3);
+        }
+        QVERIFY(s.selectFile(QStringLiteral("P2.vyn")).ok());
+        QCOMPARE(s.records().size(), 1);
+        QCOMPARE(s.header().pileNo(), QStringLiteral("P2"));
+    }
+
+    // A pile that cannot be read leaves no header behind, not even the previous pile's.
+    void failedPileClearsTheCurrentFile()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
+        QVERIFY(QFile::remove(p1));
+        const FileResult r = s.selectFile(QStringLiteral("P1.vyn"));
+        QCOMPARE(r.message(), QStringLiteral("文件打开失败，请重试！"));
+        QVERIFY(!s.hasCurrentFile());
+        QCOMPARE(s.header().bytes(), QByteArray(1024, '\0'));
+        QVERIFY(s.records().isEmpty());
+        QVERIFY(s.isOpen());
+    }
+
+    void projectFileListsItsFolder()
+    {
+        QTemporaryDir dir;
+        testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        testfiles::writeGenerated(dir, QStringLiteral("P2.vyn"), pile("P2", 0));
+        const QString vyp = dir.filePath(QStringLiteral("site.vyp"));
+        QVERIFY(testfiles::writeFile(vyp, QByteArray(1024, '\0')));
+        VynSession s;
+        QVERIFY(s.openProjectFile(vyp).ok());
+        QCOMPARE(s.fileNames(), QStringList({"P1.vyn", "P2.vyn"}));
+        QCOMPARE(s.projectFile(), vyp);
+        QVERIFY(!s.hasCurrentFile());
+        QCOMPARE(s.openProjectFile(dir.filePath(QStringLiteral("none.vyp"))).code(), FileResult::OpenFailed);
+        QCOMPARE(s.projectFile(), vyp);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_VynSession)
+#include "tst_VynSession.moc"

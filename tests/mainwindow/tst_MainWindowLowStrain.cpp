@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window on low-strain data: File > Open of a .vyn or .vyp file, picking piles, the failures
+// a user can meet, and the way back to an anchor project.
+#include "JourneyFixture.h"
+
+#include "TestFiles.h"
+#include "lowstrain/ui/ShowVynDataWidget.h"
+#include "lowstrain/ui/ShowVynInfoWidget.h"
+#include "lowstrain/ui/VynFileListWidget.h"
+#include "samplegen/SampleVynFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QtTest>
+
+using samplegen::SampleVynFile;
+
+namespace {
+
+QListWidget* vynList(const MainWindow& w)
+{
+    return w.showVynInfoWidget()->fileListWidget()->listWidget();
+}
+
+QString field(const MainWindow& w, const char* objectName)
+{
+    auto* e = w.showVynInfoWidget()->findChild<QLineEdit*>(QLatin1String(objectName));
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+void press(const MainWindow& w, int row)
+{
+    QListWidget* list = vynList(w);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// The example piles in dir/lowstrain.
+QString writePiles(const QTemporaryDir& dir)
+{
+    if (!SampleVynFile::writeLowStrainExample(dir.path()))
+        qFatal("cannot write the piles");
+    return dir.path() + QStringLiteral("/lowstrain");
+}
+
+} // namespace
+
+class TestMainWindowLowStrain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetSettings(); }
+
+    void openingAPileShowsItsFolderAndHeader()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        CaughtMessages messages;
+        w.answer = folder + QStringLiteral("/P03.vyn");
+        w.actionFileOpen->trigger();
+
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(w.stackedWidget()->currentIndex(), 1);
+        QCOMPARE(w.projectFile(), folder + QStringLiteral("/P03.vyp"));
+        QCOMPARE(testfiles::readFile(folder + QStringLiteral("/P03.vyp")),
+            testfiles::readFile(w.answer).left(74) + QByteArray(950, '\0'));
+        QListWidget* list = vynList(w);
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("P03.vyn"));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P03"));
+        QCOMPARE(field(w, "edtPileProjectName"), QStringLiteral("滨江大道桥梁桩基检测"));
+        QCOMPARE(field(w, "edtResultDesc"), QStringLiteral("桩身6.5m处明显缺陷，建议钻芯验证"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 4);
+        QCOMPARE(SettingsStore::instance()->strLastFilePath, folder);
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral("★") + w.projectFile()));
+        // The anchor project's commands are off while the piles show.
+        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.actionFilePrintPreview->isEnabled());
+        QVERIFY(w.actionFileOpen->isEnabled());
+
+        // Another pile replaces the records; the same pile again does not add to them.
+        press(w, 0);
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        press(w, 0);
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        press(w, 3);
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P04"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 2);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    // A pile gone from the folder: the box, and empty tabs rather than the previous pile's.
+    void missingPileClearsTheTabs()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        QVERIFY(w.openFile(folder + QStringLiteral("/P01.vyn")));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/P02.vyn")));
+        CaughtMessages messages;
+        press(w, 1);
+        QCOMPARE(messages.texts, QStringList({"错误|文件打开失败，请重试！"}));
+        QCOMPARE(field(w, "edtPileNo"), QString());
+        QCOMPARE(field(w, "edtPileProjectName"), QString());
+        QVERIFY(w.showVynDataWidget()->records().isEmpty());
+    }
+
+    void shortFileIsShownWithAWarning()
+    {
+        QTemporaryDir dir;
+        SampleVynFile f;
+        f.truncateTo = 200;
+        const QString path = testfiles::writeGenerated(dir, QStringLiteral("P01.vyn"), f);
+        TestWindow w;
+        CaughtMessages messages;
+        QVERIFY(w.openFile(path));
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(messages.kinds.first(), UserMessage::Warning);
+        QVERIFY2(
+            messages.texts.first().contains(QStringLiteral("不完整")), qPrintable(messages.texts.first()));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("200")));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(field(w, "edtPileLength"), QStringLiteral("12"));
+        QCOMPARE(field(w, "edtSampleNum"), QStringLiteral("0")); // past the end
+        QCOMPARE(w.stackedWidget()->currentIndex(), 1);
+    }
+
+    // The file as it is named, whatever the case of its suffix.
+    void upperCaseSuffixIsSelectedAndRead()
+    {
+        QTemporaryDir dir;
+        SampleVynFile f;
+        f.pileNo = QStringLiteral("Q7");
+        const QString path = testfiles::writeGenerated(dir, QStringLiteral("Q7.VYN"), f);
+        testfiles::writeGenerated(dir, QStringLiteral("a.vyn"), SampleVynFile());
+        TestWindow w;
+        CaughtMessages messages;
+        QVERIFY(w.openFile(path));
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Q7.vyp"))));
+        QCOMPARE(vynList(w)->count(), 2);
+        QCOMPARE(vynList(w)->currentItem()->text(), QStringLiteral("Q7.VYN"));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("Q7"));
+    }
+
+    // The .vyp cannot be written: the box, and the anchor project on screen stays.
+    void unwritableProjectLeavesTheWindowAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString project = writeSite(dir);
+        const QString folder = writePiles(dir);
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("P01.vyp")));
+        TestWindow w;
+        QVERIFY(w.openFile(project));
+        CaughtMessages messages;
+        QVERIFY(!w.openFile(folder + QStringLiteral("/P01.vyn")));
+        QCOMPARE(messages.kinds, QVector<UserMessage::Kind>({UserMessage::Critical}));
+        QVERIFY2(
+            messages.texts.first().contains(QStringLiteral("P01.vyp")), qPrintable(messages.texts.first()));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("未改变")));
+        QCOMPARE(w.projectFile(), project);
+        QCOMPARE(w.stackedWidget()->currentIndex(), 0);
+        QVERIFY(w.actionFileSave->isEnabled());
+
+        QVERIFY(!w.openFile(folder + QStringLiteral("/P09.vyn"))); // no such file
+        QVERIFY(messages.texts.last().startsWith(QStringLiteral("错误|文件打开失败，请重试！")));
+        QCOMPARE(w.projectFile(), project);
+    }
+
+    // A .vyp lists its folder (the anchor reader would refuse the file); an anchor project then
+    // brings page 0 back with its panels.
+    void projectFileThenBackToAnAnchorProject()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        const QString project = writeSite(dir);
+        TestWindow w;
+        QVERIFY(w.openFile(folder + QStringLiteral("/P02.vyn")));
+        CaughtMessages messages;
+        QVERIFY(w.openFile(folder + QStringLiteral("/P02.vyp")));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(w.stackedWidget()->currentIndex(), 1);
+        QCOMPARE(w.projectKind(), 3);
+        QCOMPARE(vynList(w)->count(), 4);
+        QVERIFY(vynList(w)->selectedItems().isEmpty());
+        QCOMPARE(field(w, "edtPileNo"), QString());
+        press(w, 2);
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P03"));
+
+        QVERIFY(w.openFile(project));
+        QCOMPARE(w.stackedWidget()->currentIndex(), 0);
+        QCOMPARE(w.fileList()->count(), 8);
+        QCOMPARE(w.projectFile(), project);
+        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(messages.texts.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindowLowStrain)
+#include "tst_MainWindowLowStrain.moc"
