@@ -21,6 +21,23 @@ void toGb18030(const QString& text, char* dst, int maxBytes)
     dst[n] = '\0';
 }
 
+void toGb18030Whole(const QString& text, char* dst, int maxBytes)
+{
+    if (!dst || maxBytes < 0)
+        return;
+    QByteArray encoded;
+    for (int i = 0; i < text.size();) {
+        const int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray one = gbCodec()->fromUnicode(text.mid(i, len));
+        if (encoded.size() + one.size() > maxBytes)
+            break;
+        encoded += one;
+        i += len;
+    }
+    std::memcpy(dst, encoded.constData(), size_t(encoded.size()));
+    dst[encoded.size()] = '\0';
+}
+
 QByteArray fieldBytes(const char* field, int fieldSize)
 {
     const void* nul = std::memchr(field, 0, size_t(fieldSize));

@@ -11,6 +11,10 @@
 // fields have always been written.
 void toGb18030(const QString& text, char* dst, int maxBytes);
 
+// The same, but the cut falls between characters: a character that does not fit whole is left
+// out with everything after it (the project block's text slots are written so).
+void toGb18030Whole(const QString& text, char* dst, int maxBytes);
+
 // Decodes a field of fieldSize bytes up to its first NUL; a field with no NUL is taken whole.
 QString fromGb18030(const char* field, int fieldSize);
 

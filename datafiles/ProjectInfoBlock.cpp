@@ -12,7 +12,15 @@ QString ProjectInfoBlock::text(Slot slot) const
 
 void ProjectInfoBlock::setText(Slot slot, const QString& value)
 {
-    toGb18030(value, szSlots[slot], kSlotSize - 1);
+    toGb18030Whole(value, szSlots[slot], kSlotSize - 1);
+}
+
+bool ProjectInfoBlock::fromFileBytes(const QByteArray& bytes, ProjectInfoBlock& out)
+{
+    if (bytes.size() != int(sizeof(ProjectInfoBlock)))
+        return false;
+    std::memcpy(&out, bytes.constData(), sizeof out);
+    return true;
 }
 
 void ProjectInfoBlock::reset()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -38,12 +39,16 @@ struct ProjectInfoBlock
     std::uint8_t reserved[424];             // 600
 
     QString text(Slot slot) const;
-    // Stored as the print-setup dialog stores it: at most 39 bytes and a NUL.
+    // Stored as the print-setup dialog stores it: at most 39 bytes and a NUL, cut between characters.
     void setText(Slot slot, const QString& text);
 
     // The byte at an absolute offset of the block.
     std::uint8_t& byteAt(int offset) { return reinterpret_cast<std::uint8_t*>(this)[offset]; }
     std::uint8_t byteAt(int offset) const { return reinterpret_cast<const std::uint8_t*>(this)[offset]; }
+
+    // A "projectparam.abc" file's bytes: exactly one block, nothing before or after it. False
+    // (out untouched) for any other size.
+    static bool fromFileBytes(const QByteArray& bytes, ProjectInfoBlock& out);
 
     // The values the main window's copy receives when its data is reset; bytes the reset does
     // not name keep what they held.

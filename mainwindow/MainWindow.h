@@ -29,6 +29,7 @@ class ShowZelDataWidget;
 class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
+class PrinterOperation;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar) and the
 // central pages. The open project, its test point and model are the session's (ProjectSession): a
@@ -93,6 +94,8 @@ public:
     // What the report commands hand to the report controller (see MainWindowReport.cpp).
     const QList<ModelRecord>& reportRecords() const { return m_reportRecords; }
     const QList<SharedWaveBlock>& reportWaves() const { return m_reportWaves; }
+    // The report controller, made on first use (MainWindowReport.cpp).
+    PrinterOperation* printerOperation();
 
     // Every command, in the order of the command table (for tests and the screenshot program).
     QList<QAction*> allCommands() const;
@@ -139,6 +142,7 @@ private slots:
     void on_actionFilePrintSetup_triggered();
     void on_actionFilePrintPreview_triggered();
     void on_actionFilePrint_triggered();
+    void on_actionFileExportToPdf_triggered();
     void on_actionFileExit_triggered();
 
     void on_actionViewFillUpper_triggered();
@@ -299,6 +303,7 @@ public:
     QAction* actionFilePrintSetup = nullptr;
     QAction* actionFilePrintPreview = nullptr;
     QAction* actionFilePrint = nullptr;
+    QAction* actionFileExportToPdf = nullptr;
     QAction* actionFileExit = nullptr;
     QAction* actionViewProperty = nullptr;
     QAction* actionViewSampleInfo = nullptr;
@@ -386,4 +391,5 @@ private:
 
     QList<ModelRecord> m_reportRecords;
     QList<SharedWaveBlock> m_reportWaves;
+    PrinterOperation* m_pPrinterOperation = nullptr;
 };

@@ -38,6 +38,8 @@ const CommandRow kCommands[] = {
         "输出到图片", Plain},
     {ROW(actionFileExportToExcel), "导出Excel", ":/Resources/png/export_excel_ali.png", "export-excel",
         "输出到Excel", Plain},
+    {ROW(actionFileExportToPdf), "导出PDF", ":/Resources/png/export_pdf_ali.png", "export-pdf",
+        "输出报告到PDF文件", Plain},
     {ROW(actionFilePrintSetup), "打印设置", ":/Resources/png/print_setup_ali.png", "file-printsetup",
         "打印设置", Plain},
     {ROW(actionFilePrintPreview), "打印预览", ":/Resources/png/print_preview_ali.png", "file-printpreview",
@@ -159,10 +161,16 @@ void MainWindow::createCommands()
     for (const CommandRow& row : kCommands)
         (this->*row.member)->setIconVisibleInMenu(false);
     for (QAction* a : {actionFileOpen, actionFileSave, actionFileExportToWord, actionFileExportToImage,
-             actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint})
+             actionFileExportToExcel, actionFileExportToPdf, actionFilePrintSetup, actionFilePrintPreview,
+             actionFilePrint})
         a->setIconVisibleInMenu(true);
 
     actionModelTube->setVisible(false); // only anchor cable projects have a tube mark
+
+    // 导出PDF is a report output like 导出Word: enabled and disabled with it.
+    connect(actionFileExportToWord, &QAction::changed, actionFileExportToPdf,
+        [this] { actionFileExportToPdf->setEnabled(actionFileExportToWord->isEnabled()); });
+    actionFileExportToPdf->setEnabled(actionFileExportToWord->isEnabled());
 }
 
 QList<QAction*> MainWindow::allCommands() const
@@ -190,8 +198,8 @@ void MainWindow::createMenus()
     menuFile->setObjectName(QStringLiteral("menuFile"));
     fill(menuFile,
         {actionFileOpen, actionFileSave, nullptr, actionFileExportToWord, actionFileExportToImage,
-            actionFileExportToExcel, nullptr, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-            nullptr, actionFileExit});
+            actionFileExportToExcel, actionFileExportToPdf, nullptr, actionFilePrintSetup,
+            actionFilePrintPreview, actionFilePrint, nullptr, actionFileExit});
 
     menuView = new QMenu(tr("查看(&V)"), this);
     menuView->setObjectName(QStringLiteral("menuView"));
@@ -250,7 +258,7 @@ void MainWindow::createToolBar()
             m_pToolBar->addAction(a);
     };
     group({actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-        actionFileExportToImage, actionFileExportToWord, actionFileExportToExcel});
+        actionFileExportToImage, actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf});
     group({actionViewWaveMode, actionViewGrayMode, actionViewAnalysisMode, actionViewAxisMode});
     group({actionEditCopy, actionEditPaste, actionEditYExpand, actionEditYCompress, actionEditExpand,
         actionEditCompress, actionEditSignalReverse});

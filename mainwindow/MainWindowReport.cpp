@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The File menu's outputs: the picture of the model page, and the models the report commands hand
-// to the report controller.
+// The File menu's outputs: the picture of the model page, and the report commands (print setup,
+// preview, print, PDF, Word, Excel), which read the selected models and hand them to the report
+// controller.
 #include "mainwindow/MainWindow.h"
 
 #include "app/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "report/ReportModelLoader.h"
+#include "report/ui/PrinterOperation.h"
 #include "views/ShowZelDataWidget.h"
 
 #include <QDebug>
@@ -15,9 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 
@@ -60,38 +62,72 @@ void MainWindow::on_actionFileExportToImage_triggered()
         qDebug() << "exportToImage: no application could open" << path;
 }
 
+PrinterOperation* MainWindow::printerOperation()
+{
+    if (m_pPrinterOperation)
+        return m_pPrinterOperation;
+    // A widget that is never shown: hidden before the window shows its children.
+    m_pPrinterOperation = new PrinterOperation(this);
+    m_pPrinterOperation->setWindowFlags(Qt::Widget);
+    m_pPrinterOperation->hide();
+    m_pPrinterOperation->setMessageSink(
+        [this](ReportMessage::Kind kind, const QString& title, const QString& text) {
+            const UserMessage::Kind k = kind == ReportMessage::Critical ? UserMessage::Critical
+                : kind == ReportMessage::Warning                        ? UserMessage::Warning
+                                                                        : UserMessage::Information;
+            UserMessage::show(this, k, title, text);
+        });
+    // The saved path stays readable below, also when a viewer takes the file a moment later (or,
+    // as xdg-open can, fails to after saying yes).
+    connect(
+        m_pPrinterOperation, &PrinterOperation::outputSaved, this, [this](const QString& path, bool opened) {
+            const QString shown = QDir::toNativeSeparators(path);
+            statusBar()->showMessage(
+                opened ? tr("已保存：%1").arg(shown) : tr("已保存：%1（没有可打开它的程序）").arg(shown));
+        });
+    return m_pPrinterOperation;
+}
+
 bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
 {
+    qDebug() << "selItems:" << names;
     m_reportRecords.clear();
     m_reportWaves.clear();
     if (names.isEmpty()) {
         UserMessage::warning(this, tr("至少要有一个模型！"));
         return false;
     }
-    for (const QString& name : names) {
-        // Read as every saved model is read. One that cannot be read stays out of the report
-        // rather than going in empty.
-        ProjectFile::ModelBlock model;
-        const FileResult result = m_session.project().readModel(name, model);
-        if (!result) {
-            qDebug() << "prepareReportData:" << name << result.message();
-            continue;
-        }
-        ModelRecord record = model.record;
-        record.fYScale = 1.0f;
-        m_reportRecords.append(record);
-        if (withWaves)
-            m_reportWaves.append(model.toWaveBlock());
+    // Read through the one model reader; a model that cannot be read stays out of the report
+    // rather than going in empty, and the user learns which.
+    ReportData data;
+    QString error;
+    if (!ReportModelLoader::loadFile(m_session.projectFile(), names, withWaves, data, &error)) {
+        UserMessage::critical(
+            this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_session.projectFile()), error));
+        return false;
     }
+    for (const ModelRecord& r : data.records)
+        m_reportRecords.append(r);
+    for (const SharedWaveBlock& b : data.waves)
+        m_reportWaves.append(b);
+    if (data.isEmpty()) {
+        UserMessage::warning(this, tr("所选模型都无法读取，没有可输出的内容：%1").arg(data.leftOutText()));
+        return false;
+    }
+    if (!data.leftOut.isEmpty())
+        UserMessage::warning(this, tr("以下模型无法读取，报告中不含它们：%1").arg(data.leftOutText()));
+    PrinterOperation* op = printerOperation();
+    op->setProjectDir(QFileInfo(m_session.projectFile()).absolutePath());
+    op->setProjectPath(m_session.projectFile());
+    op->setReportData(data);
     return true;
 }
 
 void MainWindow::reportControllerNotBuiltYet(const char* command)
 {
-    // The report controller (print setup, preview, print, Word and Excel output) comes with the
-    // report; until then the prepared models stay here.
-    qDebug() << command << ": the report controller is not built yet;" << m_reportRecords.size()
-             << "models ready";
+    // The Word and Excel output come with the Office writers; until then the prepared models
+    // stay here.
+    qDebug() << command << ": not built yet;" << m_reportRecords.size() << "models ready";
 }
 
 void MainWindow::on_actionFileExportToWord_triggered()
@@ -103,13 +139,19 @@ void MainWindow::on_actionFileExportToWord_triggered()
 void MainWindow::on_actionFilePrintPreview_triggered()
 {
     if (prepareReportData(m_pShowZelInfoWidget->selectedModelNames(), true))
-        reportControllerNotBuiltYet("printPreview");
+        printerOperation()->printPreview();
 }
 
 void MainWindow::on_actionFilePrint_triggered()
 {
     if (prepareReportData(m_pShowZelInfoWidget->selectedModelNames(), true))
-        reportControllerNotBuiltYet("print");
+        printerOperation()->outputToPrint();
+}
+
+void MainWindow::on_actionFileExportToPdf_triggered()
+{
+    if (prepareReportData(m_pShowZelInfoWidget->selectedModelNames(), true))
+        printerOperation()->onOutputPdfCilcked();
 }
 
 void MainWindow::on_actionFileExportToExcel_triggered()
@@ -123,5 +165,5 @@ void MainWindow::on_actionFileExportToExcel_triggered()
 
 void MainWindow::on_actionFilePrintSetup_triggered()
 {
-    reportControllerNotBuiltYet("printSetup");
+    printerOperation()->printSetup();
 }

@@ -43,9 +43,9 @@ void MainWindow::createRibbon()
     bar->setApplicationButtonText(tr("  文件  "));
     QMenu* appMenu = bar->applicationMenu();
     appMenu->setTitle(tr("文件"));
-    for (QAction* a :
-        {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-            actionFileExportToWord, actionFileExportToExcel, actionFileExportToImage, actionFileExit})
+    for (QAction* a : {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview,
+             actionFilePrint, actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf,
+             actionFileExportToImage, actionFileExit})
         appMenu->addAction(a);
 
     const auto large = [](RibbonPanel* panel, std::initializer_list<QAction*> actions) {
@@ -61,7 +61,7 @@ void MainWindow::createRibbon()
     RibbonPanel* panel = home->addPanel(tr("主页"));
     large(panel,
         {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFileExportToWord,
-            actionFileExportToExcel, actionFileExportToImage});
+            actionFileExportToExcel, actionFileExportToPdf, actionFileExportToImage});
 
     panel = home->addPanel(tr("查看"));
     small(panel, {actionViewMarkLine});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/WaveViewMath.h"
 
+#include "evaluation/LengthScale.h"
+
 #include "datafiles/WaveBlock.h"
 
 #include <algorithm>
@@ -147,30 +149,20 @@ LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int 
 {
     LengthAxis a;
     a.end = truncToInt(std::round(double(end)));
-    a.step = a.end > 40 ? 2 : 1;
-    // A damaged record (a sampling rate of a few Hz) can ask for millions of labels: widen the
-    // step rather than stall the paint. Real records stay far below this.
-    while (a.end / a.step > kMaxLengthLabels)
-        a.step *= 10;
     a.x0 = floorToInt(headPos * (double(w) / std::max(n, 1)) + left);
-    const double span = double(a.end) - double(start);
-    if (span <= 0.0) {
+    // The scale of the samples themselves (the read-out's dL), not the rounded end spread over the
+    // pixels after the head mark: metre k sits where the sample k metres past the head is drawn.
+    const double mps = n > 0 ? (double(end) - double(start)) / n : 0.0;
+    a.step = LengthScale::stepFor(n, mps, 40);
+    const QVector<LengthScale::Tick> ticks = LengthScale::ticks(headPos, n, left, w, mps, a.step);
+    if (ticks.size() > 1)
+        a.step = ticks.at(1).metres - ticks.at(0).metres;
+    for (const LengthScale::Tick& t : ticks) {
         AxisTick tick;
-        tick.x = a.x0;
+        tick.x = floorToInt(t.x);
         tick.major = true;
-        tick.last = true;
-        tick.label = QStringLiteral("0(m)");
-        a.ticks.append(tick);
-        return a;
-    }
-    for (int k = 0; k <= a.end; k += a.step) {
-        AxisTick tick;
-        tick.x = truncToInt((k - double(start)) * (w - a.x0) / span + a.x0);
-        tick.major = true;
-        tick.last = k == a.end;
-        tick.label = QString::asprintf("%d", k);
-        if (tick.last)
-            tick.label += QStringLiteral("(m)");
+        tick.last = t.last;
+        tick.label = LengthScale::label(t);
         a.ticks.append(tick);
     }
     return a;
@@ -178,7 +170,9 @@ LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int 
 
 int lengthLabelLeft(int x, int labelWidth, bool last)
 {
-    return last ? x - labelWidth / 2 : x - labelWidth;
+    // Every label ends at its tick, so the last one, with "(m)", stays inside the plot.
+    Q_UNUSED(last)
+    return x - labelWidth;
 }
 
 Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,

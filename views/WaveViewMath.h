@@ -75,16 +75,18 @@ TimeAxis timeAxis(float start, float end, int left, int w);
 // Left edge of the 50-pixel label box of a major time tick.
 int timeLabelLeft(int x, int labelWidth, int left, int w);
 
-// Ticks of the length axis, which starts at the head mark's pixel x0: every metre, or every two
-// metres beyond 40 m; the label equal to the rounded end carries "(m)". A length that rounds to
-// 0 m gives the single label "0(m)" at x0.
+// Ticks of the length axis from the head mark's pixel x0 to the right edge: metre k at the pixel
+// of the sample k metres past the head (at (end - start) / n metres per sample, LengthScale),
+// every metre, or every two metres beyond 40 m shown; the last tick drawn carries "(m)". A head
+// mark outside the plot or a zero scale gives no ticks.
 struct LengthAxis {
-    int end = 0;
+    int end = 0; // the shown length, rounded
     int step = 1;
     int x0 = 0;
     QVector<AxisTick> ticks; // all labelled
 };
 LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n);
+// Left edge of a length label: it ends at its tick.
 int lengthLabelLeft(int x, int labelWidth, bool last);
 
 // The read-out line under the cursor.

@@ -17,6 +17,9 @@ int projectFile(const std::uint8_t* data, std::size_t size);
 // The analysis routines on what a file holds: the bytes read as a data file (wave 0) and as a
 // bare model block at offset 0, each analysed with its record's parameters.
 int analysis(const std::uint8_t* data, std::size_t size);
+// A "projectparam.abc" import (FuzzProjectParam.cpp): the bytes as the print-setup dialog and
+// `report --params` take them, every text slot decoded and stored back as confirm stores it.
+int projectParam(const std::uint8_t* data, std::size_t size);
 // A low-strain file: VynFile::read, what `info --samples` prints, and the spectrum and plot
 // arithmetic of the views on its first records.
 int vynFile(const std::uint8_t* data, std::size_t size);

@@ -8,9 +8,12 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "report/ui/PrinterOperation.h"
 #include "samplegen/SampleSite.h"
 
 #include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +31,22 @@ public:
 
     QString answer; // what the open dialog returns
     int asked = 0;
+    // The report commands' modal dialogs are not run: each is named here, and a print preview
+    // draws its pages once (previewPages) as it would on screen.
+    QStringList reportDialogs;
+    int previewPages = -1;
+
+    TestWindow()
+    {
+        printerOperation()->setDialogRunner([this](QDialog* dialog) {
+            reportDialogs << QString::fromLatin1(dialog->metaObject()->className());
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                preview->updatePreview();
+                previewPages = preview->pageCount();
+            }
+            return int(QDialog::Rejected);
+        });
+    }
 
     QListWidget* fileList() const { return findChild<QListWidget*>(QStringLiteral("fileList")); }
     QListWidget* modelList() const

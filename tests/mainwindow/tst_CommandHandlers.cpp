@@ -418,9 +418,18 @@ private slots:
         QVERIFY(w.openFile(m_dir->filePath("damaged.abp")));
         w.findChild<QCheckBox*>(QStringLiteral("chkBoxSelectAll"))->setChecked(true);
         QCOMPARE(w.showZelInfoWidget()->selectedModelNames().size(), 3);
+        CaughtMessages messages;
         w.actionFilePrintPreview->trigger();
         QCOMPARE(w.reportRecords().size(), 1);
         QCOMPARE(w.reportWaves().size(), 1);
+        // the user is told which models the report leaves out, and the preview still comes
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("提示|以下模型无法读取")));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("B (")));
+        QVERIFY(messages.texts.first().contains(QStringLiteral("C (")));
+        QVERIFY(!messages.texts.first().contains(QStringLiteral("A (")));
+        QCOMPARE(w.reportDialogs, QStringList({"QPrintPreviewDialog"}));
+        QCOMPARE(w.previewPages, 1);
     }
 
     void pictureNeedsAShownModel()

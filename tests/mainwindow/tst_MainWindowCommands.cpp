@@ -42,10 +42,10 @@ QStringList enabledCommands(const MainWindow& w)
 }
 
 const QStringList kFileCommands = {"actionFileSave", "actionFileExportToWord", "actionFileExportToImage",
-    "actionFileExportToExcel", "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint",
-    "actionFileExit", "actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam",
-    "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower", "actionViewFillAll",
-    "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
+    "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview",
+    "actionFilePrint", "actionFileExit", "actionViewProperty", "actionViewSampleInfo",
+    "actionViewProjectParam", "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower",
+    "actionViewFillAll", "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
     "actionViewAnalysisMode", "actionViewMarkLine", "actionViewReadLength", "actionViewToolBar",
     "actionViewStatusBar", "actionViewFileManager", "actionViewAnalysisBar", "actionViewWaveletBar",
     "actionEditCopy", "actionEditPaste", "actionEditExpand", "actionEditCompress", "actionEditYExpand",
@@ -116,6 +116,7 @@ void TestMainWindowCommands::commandTable_data()
     row("actionFileExportToWord", "导出Word", "输出到Word", none, false, false, true, true);
     row("actionFileExportToImage", "导出图片", "输出到图片", none, false, false, true, true);
     row("actionFileExportToExcel", "导出Excel", "输出到Excel", none, false, false, true, true);
+    row("actionFileExportToPdf", "导出PDF", "输出报告到PDF文件", none, false, false, true, true);
     row("actionFilePrintSetup", "打印设置", "打印设置", none, false, false, true, true);
     row("actionFilePrintPreview", "打印预览", "打印预览", none, false, false, true, true);
     row("actionFilePrint", "打印", "打印", none, false, false, true, true);
@@ -210,8 +211,8 @@ void TestMainWindowCommands::menus()
 
     QCOMPARE(entries(w->fileMenu()->actions()),
         QStringList({"actionFileOpen", "actionFileSave", "|", "actionFileExportToWord",
-            "actionFileExportToImage", "actionFileExportToExcel", "|", "actionFilePrintSetup",
-            "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
+            "actionFileExportToImage", "actionFileExportToExcel", "actionFileExportToPdf", "|",
+            "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
     QCOMPARE(entries(w->viewMenu()->actions()),
         QStringList({"actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam", "|",
             "actionViewFillMode", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
@@ -248,15 +249,15 @@ void TestMainWindowCommands::toolBar()
         QCOMPARE(entries(bar->actions()),
             QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
                 "actionFilePrint", "actionFileExportToImage", "actionFileExportToWord",
-                "actionFileExportToExcel", "|", "actionViewWaveMode", "actionViewGrayMode",
-                "actionViewAnalysisMode", "actionViewAxisMode", "|", "actionEditCopy", "actionEditPaste",
-                "actionEditYExpand", "actionEditYCompress", "actionEditExpand", "actionEditCompress",
-                "actionEditSignalReverse", "|", "actionAnalysisFFT", "actionAnalysisFilter",
-                "actionAnalysisPhaseAna", "actionAnalysisReflectExt", "actionAnalysisWaveletAna",
-                "actionAnalysisIntegral", "actionAnalysisDifferential", "|", "actionModelHead",
-                "actionModelTail", "actionModelFree", "actionModelTube", "actionModelFlawPro",
-                "actionModelFlawPos", "actionModelFlawUndo", "actionModelFlawRedo", "actionModelCalcRate",
-                "actionModelModResult", "|", "actionHelpAbout"}));
+                "actionFileExportToExcel", "actionFileExportToPdf", "|", "actionViewWaveMode",
+                "actionViewGrayMode", "actionViewAnalysisMode", "actionViewAxisMode", "|", "actionEditCopy",
+                "actionEditPaste", "actionEditYExpand", "actionEditYCompress", "actionEditExpand",
+                "actionEditCompress", "actionEditSignalReverse", "|", "actionAnalysisFFT",
+                "actionAnalysisFilter", "actionAnalysisPhaseAna", "actionAnalysisReflectExt",
+                "actionAnalysisWaveletAna", "actionAnalysisIntegral", "actionAnalysisDifferential", "|",
+                "actionModelHead", "actionModelTail", "actionModelFree", "actionModelTube",
+                "actionModelFlawPro", "actionModelFlawPos", "actionModelFlawUndo", "actionModelFlawRedo",
+                "actionModelCalcRate", "actionModelModResult", "|", "actionHelpAbout"}));
         // Hidden under the ribbon; in the top area under the classic menus.
         QCOMPARE(bar->isHidden(), ribbon);
         QCOMPARE(w->toolBarArea(bar), Qt::TopToolBarArea);

@@ -94,7 +94,8 @@ void TestRibbon::structure()
     QCOMPARE(items(home[0]),
         prefixed("L:",
             {"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
-                "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToImage"}));
+                "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToPdf",
+                "actionFileExportToImage"}));
     QCOMPARE(items(home[1]),
         QStringList({"S:actionViewMarkLine", "S:cbbFillMode", "S:actionViewAxisMode",
             "S:actionEditSignalReverse", "S:cbbAmpType", "S:edtAmpFactor", "L:actionEditExp",
@@ -155,8 +156,8 @@ void TestRibbon::applicationMenu()
         names << a->objectName();
     QCOMPARE(names,
         QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
-            "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToImage",
-            "actionFileExit"}));
+            "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToPdf",
+            "actionFileExportToImage", "actionFileExit"}));
 
     // Alt+F opens it right under the button.
     QToolButton* button = bar->applicationButton();

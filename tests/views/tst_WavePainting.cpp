@@ -273,14 +273,15 @@ private slots:
     {
         SettingsStore::instance()->nAxisMode = 1;
         ZelSingleWaveWidget v;
-        // 4 m shown; head at 100: ticks at 140, 355, 570, 785, 1000.
+        // 4 m shown over 1000 samples; head at 100: metre k at sample 100 + 250 k.
         ZelSingleWaveAssistantWidget* p = showView(v, 1, markedRecord(100, 300, 900, -1), flat());
         QVERIFY(p);
         const QImage img = paint(p);
         const int yAxis = kViewH - 30 + 2;
-        for (int x : {140, 355, 570, 785, 1000})
+        for (int x : {140, 390, 640, 890})
             QVERIFY2(isBlack(img, x, yAxis + 7), qPrintable(QString::number(x)));
-        QVERIFY(!isBlack(img, 250, yAxis + 7));
+        QVERIFY(!isBlack(img, 355, yAxis + 7));
+        QVERIFY(!isBlack(img, 1000, yAxis + 7));
     }
 
     // A view smaller than its margins has no plot but still paints and takes clicks.

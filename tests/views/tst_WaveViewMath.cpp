@@ -139,32 +139,76 @@ private slots:
 
     void lengthAxis_data()
     {
+        // 1000 samples over 1000 pixels from x = 40, head mark at sample 100: the scale covers
+        // the 900 samples after the head, so a shown length L leaves 0.9 L metres to label.
         QTest::addColumn<float>("end");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("lastLabel");
-        QTest::addColumn<bool>("lastIsEnd");
-        QTest::newRow("41 m: every 2 m, no unit") << 41.0f << 21 << "40" << false;
-        QTest::newRow("40.4 m rounds to 40") << 40.4f << 41 << "40(m)" << true;
-        QTest::newRow("40.5 m rounds up to 41") << 40.5f << 21 << "40" << false;
-        QTest::newRow("42 m") << 42.0f << 22 << "42(m)" << true;
-        QTest::newRow("12.6 m") << 12.6f << 14 << "13(m)" << true;
-        QTest::newRow("rounds to 0") << 0.3f << 1 << "0(m)" << true;
+        QTest::addColumn<int>("secondX");
+        QTest::newRow("41 m: every 2 m") << 41.0f << 19 << "36(m)" << 140 + int(2 / 0.041);
+        QTest::newRow("40.4 m: every metre") << 40.4f << 37 << "36(m)" << 140 + int(1 / 0.0404);
+        QTest::newRow("42 m") << 42.0f << 19 << "36(m)" << 140 + int(2 / 0.042);
+        QTest::newRow("12.6 m") << 12.6f << 12 << "11(m)" << 140 + int(1 / 0.0126);
+        QTest::newRow("under a metre after the head") << 0.3f << 1 << "0(m)" << -1;
     }
     void lengthAxis()
     {
         QFETCH(float, end);
         QFETCH(int, count);
         QFETCH(QString, lastLabel);
-        QFETCH(bool, lastIsEnd);
+        QFETCH(int, secondX);
         const LengthAxis a = WaveViewMath::lengthAxis(0.0f, end, 100, 40, 1000, 1000);
         QCOMPARE(a.ticks.size(), count);
         QCOMPARE(a.ticks.last().label, lastLabel);
-        QCOMPARE(a.ticks.last().last, lastIsEnd);
+        QVERIFY(a.ticks.last().last);
         QCOMPARE(a.x0, 140);
         QCOMPARE(a.ticks.first().x, 140); // the scale starts at the head mark
         QCOMPARE(a.ticks.first().label, count == 1 ? QString("0(m)") : QString("0"));
+        if (secondX >= 0)
+            QVERIFY(qAbs(a.ticks.at(1).x - secondX) <= 1);
         for (int i = 0; i + 1 < a.ticks.size(); ++i)
             QVERIFY(!a.ticks[i].label.endsWith("(m)"));
+        for (const AxisTick& t : a.ticks)
+            QVERIFY(t.x <= 1040);
+    }
+
+    // Metre k lies within one pixel of the sample that k metres past the head gives, at the
+    // read-out's scale; the sample site's M04 bottom (3.999 m) sits next to the 4 m tick.
+    void lengthTicksSitAtTheirSamples_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("fs");
+        QTest::addColumn<int>("v");
+        QTest::newRow("bolt 2048 @ 500 kHz, 4700 m/s") << 2048 << 1400 << 60 << 500000 << 4700;
+        QTest::newRow("cable 4096 @ 200 kHz") << 4096 << 1500 << 80 << 200000 << 4700;
+        QTest::newRow("zoomed: 512 shown") << 512 << 1000 << 60 << 500000 << 4700;
+        QTest::newRow("odd velocity") << 1000 << 777 << 13 << 100000 << 5181;
+    }
+    void lengthTicksSitAtTheirSamples()
+    {
+        QFETCH(int, n);
+        QFETCH(int, w);
+        QFETCH(int, head);
+        QFETCH(int, fs);
+        QFETCH(int, v);
+        const LengthAxis a = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(n, fs, v), head, 40, w, n);
+        QVERIFY(a.ticks.size() >= 2);
+        for (int k = 0; k < a.ticks.size(); ++k) {
+            const int metres = k * a.step;
+            // the read-out's dL over the sample index gives k metres there
+            // (read out on a plot of one pixel per sample, so that its sample number is s itself)
+            int s = head;
+            while (readoutValues(s, 0, n, n, fs, v, 1.0, head, 0).dL < metres - 1e-9)
+                ++s;
+            QVERIFY2(qAbs(a.ticks[k].x - markPixel(s, double(w) / n, 40)) <= 1,
+                qPrintable(QStringLiteral("%1 m: tick %2, sample %3").arg(metres).arg(a.ticks[k].x).arg(s)));
+        }
+        const double bottom = 3.999 / (4700.0 / 500000 / 2) + 60;
+        const LengthAxis m04
+            = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(2048, 500000, 4700), 60, 40, 1400, 2048);
+        QVERIFY(qAbs(m04.ticks[4].x - markPixel(int(bottom), 1400.0 / 2048, 40)) <= 1);
     }
 
     void lengthAxisOfADamagedRecord()
@@ -177,7 +221,7 @@ private slots:
         QVERIFY(a.ticks.size() <= kMaxLengthLabels + 1);
         QVERIFY(a.ticks.size() > 1);
         QCOMPARE(lengthLabelLeft(100, 20, false), 80);
-        QCOMPARE(lengthLabelLeft(100, 20, true), 90);
+        QCOMPARE(lengthLabelLeft(100, 20, true), 80);
     }
 
     void readout()

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvix-cli report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) [--models A,B,…]
+// [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
+// renderer as the window's preview and print, without a window.
+#include "cli/CliCommand.h"
+#include "report/ReportModelLoader.h"
+#include "report/ReportPdf.h"
+#include "report/ZelReportRenderer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <cstring>
+
+namespace {
+
+const char* const kUsage = "report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) "
+                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE]";
+
+struct Job {
+    QString project;
+    QString target;
+    ReportData data;
+    ZelReportRenderer renderer;
+    QJsonObject out; // what the writer adds to the printed object
+};
+
+// One output kind per row. A writer returns an empty string on success, else the message.
+using Writer = QString (*)(Job& job);
+
+QString writePdf(Job& job)
+{
+    QString error;
+    if (!ReportPdf::write(job.renderer, job.target, &error))
+        return error;
+    job.out.insert(QStringLiteral("pages"), job.renderer.pageCount());
+    return QString();
+}
+
+QString writeImages(Job& job)
+{
+    // As the Word export leaves them: <DIR>/tmpImages/<project base name>_<page>.png.
+    job.renderer.setOutputFile(job.target + QLatin1Char('/') + QFileInfo(job.project).completeBaseName());
+    job.renderer.setImageMode(true);
+    job.renderer.startPass();
+    job.renderer.setPageNo(1);
+    QJsonArray images;
+    for (int page = 0; page < job.renderer.pageCount(); ++page) {
+        QString error;
+        if (!job.renderer.renderPageImage(&error))
+            return error;
+        images.append(job.renderer.images().last());
+    }
+    job.out.insert(QStringLiteral("pages"), images.size());
+    job.out.insert(QStringLiteral("images"), images);
+    return QString();
+}
+
+struct Output {
+    const char* option;
+    Writer write; // null: not part of this build
+    bool allModels; // takes every model whatever --models says (the Excel table)
+    bool withWaves;
+};
+
+const Output kOutputs[] = {
+    {"--pdf", &writePdf, false, true},
+    {"--images", &writeImages, false, true},
+    {"--docx", nullptr, false, true},
+    {"--xlsx", nullptr, true, false},
+};
+
+int runReport(const QStringList& arguments)
+{
+    QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
+        QStringLiteral("--cols"), QStringLiteral("--params")};
+    for (const Output& o : kOutputs)
+        valueOptions << QLatin1String(o.option);
+    const cli::Args args(arguments, valueOptions, {});
+    const QString cmd = QStringLiteral("report");
+    if (!args.ok())
+        return cli::badUsage(cmd, args.error());
+    if (args.positional().size() != 1)
+        return cli::badUsage(cmd, QStringLiteral("report needs one PROJECTFILE"));
+    const Output* output = nullptr;
+    for (const Output& o : kOutputs) {
+        if (!args.has(QLatin1String(o.option)))
+            continue;
+        if (output)
+            return cli::badUsage(cmd, QStringLiteral("give one of --pdf, --docx, --xlsx, --images"));
+        output = &o;
+    }
+    if (!output)
+        return cli::badUsage(cmd, QStringLiteral("give one of --pdf, --docx, --xlsx, --images"));
+    auto gridValue = [&](const char* option, int& value) {
+        const QString v = args.value(QLatin1String(option), QStringLiteral("1"));
+        if (v != QLatin1String("1") && v != QLatin1String("2"))
+            return false;
+        value = v.toInt();
+        return true;
+    };
+    ReportParams params = ReportParams::defaults();
+    if (!gridValue("--rows", params.rows) || !gridValue("--cols", params.cols))
+        return cli::badUsage(cmd, QStringLiteral("--rows and --cols take 1 or 2"));
+    if (!output->write)
+        return cli::fail(QStringLiteral("%1: this output is not built in this version of halvix-cli")
+                             .arg(QLatin1String(output->option)));
+
+    Job job;
+    job.project = args.positional().first();
+    job.target = args.value(QLatin1String(output->option));
+    if (job.target.isEmpty())
+        return cli::badUsage(cmd, QStringLiteral("%1 needs a file name").arg(QLatin1String(output->option)));
+
+    QByteArray paramBytes;
+    if (args.has(QStringLiteral("--params"))) {
+        QFile f(args.value(QStringLiteral("--params")));
+        if (!f.open(QIODevice::ReadOnly))
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
+        paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
+        ProjectInfoBlock check;
+        if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (not a 1024-byte parameter file)")
+                                 .arg(f.fileName()));
+    }
+
+    QStringList all;
+    QString error;
+    ReportData probe;
+    if (!ReportModelLoader::loadFile(job.project, {}, false, probe, &error, &all))
+        return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
+    all.sort(Qt::CaseSensitive); // the project panel's model list order
+    QStringList names = all;
+    if (args.has(QStringLiteral("--models")) && !output->allModels)
+        names = args.value(QStringLiteral("--models")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return cli::fail(QStringLiteral("%1: 至少要有一个模型！").arg(job.project));
+    if (!ReportModelLoader::loadFile(job.project, names, output->withWaves, job.data, &error))
+        return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
+    if (job.data.isEmpty())
+        return cli::fail(
+            QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
+    if (!paramBytes.isEmpty())
+        std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
+
+    params.block = job.data.block;
+    job.renderer.setParams(params);
+    job.renderer.setReportData(job.data);
+    const QString message = output->write(job);
+    if (!message.isEmpty())
+        return cli::fail(message);
+
+    QJsonObject out = job.out;
+    out.insert(QStringLiteral("models"), job.data.count());
+    out.insert(QStringLiteral("output"), job.target);
+    if (!job.data.leftOut.isEmpty()) {
+        QJsonArray left;
+        for (int i = 0; i < job.data.leftOut.size(); ++i)
+            left.append(QJsonObject{{QStringLiteral("name"), job.data.leftOut.at(i)},
+                {QStringLiteral("error"), job.data.leftOutReasons.value(i)}});
+        out.insert(QStringLiteral("leftOut"), left);
+    }
+    cli::printJson(out);
+    return cli::Ok;
+}
+
+const cli::CliCommand report("report", 90, kUsage, &runReport);
+
+} // namespace

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/ui/PrinterPreviewDialog.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+PrinterPreviewDialog::PrinterPreviewDialog(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+void PrinterPreviewDialog::setReportModels(const QVector<ModelRecord>& models)
+{
+    m_renderer.setModelList(models);
+}
+
+void PrinterPreviewDialog::setReportWaves(const QVector<SharedWaveBlock>& waves)
+{
+    m_renderer.setWaveList(waves);
+    m_nWaveCount = waves.size();
+}
+
+void PrinterPreviewDialog::setReportData(const ReportData& data)
+{
+    setReportModels(data.records);
+    setReportWaves(data.waves);
+}
+
+void PrinterPreviewDialog::setOutputFile(const QString& fileName, bool)
+{
+    m_renderer.setOutputFile(fileName);
+}
+
+ZelReportRenderer PrinterPreviewDialog::passRenderer() const
+{
+    ZelReportRenderer r = m_renderer;
+    r.setParams(ReportParams::fromSettings());
+    return r;
+}
+
+void PrinterPreviewDialog::onProgressPrompt(int process)
+{
+    emit progressPrompt(process);
+}
+
+void PrinterPreviewDialog::drawPrintPreview(QPrinter* printer)
+{
+    m_strLastError.clear();
+    if (!printer || m_nWaveCount <= 0)
+        return;
+    ZelReportRenderer r = passRenderer();
+    r.setImageMode(false);
+    const int pages = ZelReportRenderer::pageCount(m_nWaveCount, r.params().rows, r.params().cols);
+    // The range chosen in the print dialog (0 and 0: every page).
+    int first = 1, last = pages;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        first = std::clamp(printer->fromPage(), 1, pages);
+        last = std::clamp(printer->toPage() > 0 ? printer->toPage() : pages, first, pages);
+    }
+    // Skip the cells of the pages before the range.
+    r.startPass((first - 1) * r.params().cellsPerPage());
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        m_strLastError = tr("无法在打印机上开始绘制，报告未打印。");
+        emit passFailed(m_strLastError);
+        return;
+    }
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer->newPage()) {
+            m_strLastError = tr("打印到第%1页时出错：已打印第%2至%3页，其余各页未打印。")
+                                 .arg(page)
+                                 .arg(first)
+                                 .arg(page - 1);
+            break;
+        }
+        r.drawPage(&painter);
+    }
+    painter.end();
+    if (!m_strLastError.isEmpty())
+        emit passFailed(m_strLastError);
+}

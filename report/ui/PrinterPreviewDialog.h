@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/ReportData.h"
+#include "report/ZelReportRenderer.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPrinter;
+
+// The rendering host of the report commands: a dialog that is never shown. It keeps the report
+// data handed over by the main window and draws the report pages onto a printer (the preview's
+// pages, a print, a PDF). Output workers report their progress through it (progressPrompt).
+//
+// Every pass draws with its own copy of the renderer, started at the first model, so a preview
+// that repaints, a print started from the preview and a job still drawing never share a cursor.
+class PrinterPreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrinterPreviewDialog(QWidget* parent = nullptr);
+
+    void setPrinter(QPrinter* printer) { m_pPrinter = printer; }
+    void setReportModels(const QVector<ModelRecord>& models);
+    void setReportWaves(const QVector<SharedWaveBlock>& waves);
+    void setReportData(const ReportData& data);
+    void setOutputFile(const QString& fileName, bool bNew);
+    int waveCount() const { return m_nWaveCount; }
+
+    // The renderer as the next pass will start it: the print parameters of the settings store
+    // and the report data last handed over.
+    ZelReportRenderer passRenderer() const;
+
+    // What went wrong in the last printer pass, empty when it went well.
+    QString lastError() const { return m_strLastError; }
+
+signals:
+    void progressPrompt(int process);
+    // A printer pass failed; the text says what was and was not printed.
+    void passFailed(const QString& text);
+
+public slots:
+    void onProgressPrompt(int process);
+    void drawPrintPreview(QPrinter* printer);
+
+private:
+    QPrinter* m_pPrinter = nullptr;
+    ZelReportRenderer m_renderer;
+    int m_nWaveCount = 0;
+    QString m_strLastError;
+};

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvix-cli report: the pages through pdfinfo and pdftotext (poppler-utils), not through pixels.
+#include "CliRunner.h"
+#include "TestFiles.h"
+#include "samplegen/SampleSite.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    return runTool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+            QStringLiteral("-")});
+}
+
+} // namespace
+
+class tst_CliReport : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    QString m_project;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils is not installed (scripts/setup installs it)");
+        const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
+        QVERIFY(site.write(m_tmp.path()));
+        m_project = m_tmp.filePath(site.name + QStringLiteral("/") + site.name + QStringLiteral(".abp"));
+    }
+
+    void pdfHasOnePagePerModelWithItsTestNumber()
+    {
+        const QString pdf = m_tmp.filePath(QStringLiteral("all.pdf"));
+        const CliRun r = runCli({QStringLiteral("report"), m_project, QStringLiteral("--pdf"), pdf});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value(QStringLiteral("models")).toInt(), 4);
+        QCOMPARE(r.json().value(QStringLiteral("pages")).toInt(), 4);
+        QCOMPARE(r.json().value(QStringLiteral("output")).toString(), pdf);
+        QCOMPARE(pdfPages(pdf), 4);
+        const QStringList models = {"M01", "M03", "M04", "M06"}; // the model list, sorted
+        for (int page = 1; page <= 4; ++page) {
+            const QString text = pageText(pdf, page);
+            for (int k = 0; k < models.size(); ++k)
+                QCOMPARE(text.contains(models[k]), k == page - 1);
+            // the text layer holds the Chinese exactly (长 not as a radical, digits kept)
+            QVERIFY(text.contains(QStringLiteral("报告编号：HX-2026-0012")));
+            QVERIFY(text.contains(QStringLiteral("测试编号")));
+        }
+        const QString m04 = pageText(pdf, 3);
+        QVERIFY(m04.contains(QStringLiteral("缺陷范围")));
+    }
+
+    void gridAndModelSelection_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<int>("models");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("2x2") << QStringList{"--rows", "2", "--cols", "2"} << 4 << 1;
+        QTest::newRow("three models in 1x2")
+            << QStringList{"--models", "M06,M01,M04", "--cols", "2"} << 3 << 2;
+        QTest::newRow("one model in 2x1") << QStringList{"--models", "M03", "--rows", "2"} << 1 << 1;
+    }
+    void gridAndModelSelection()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(int, models);
+        QFETCH(int, pages);
+        const QString pdf = m_tmp.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
+        const CliRun r
+            = runCli(QStringList{QStringLiteral("report"), m_project, QStringLiteral("--pdf"), pdf} + extra);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value(QStringLiteral("models")).toInt(), models);
+        QCOMPARE(pdfPages(pdf), pages);
+    }
+
+    void namesThatCannotBeReadAreLeftOutAndNamed()
+    {
+        const QString pdf = m_tmp.filePath(QStringLiteral("some.pdf"));
+        const CliRun r = runCli({"report", m_project, "--pdf", pdf, "--models", "M01,M02,m03,M99"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value("models").toInt(), 1);
+        QStringList left;
+        for (const QJsonValue& v : r.json().value("leftOut").toArray())
+            left << v.toObject().value("name").toString();
+        QCOMPARE(left, QStringList({"M02", "m03", "M99"}));
+        // none readable: an error, no file
+        const QString none = m_tmp.filePath(QStringLiteral("none.pdf"));
+        const CliRun n = runCli({"report", m_project, "--pdf", none, "--models", "M99"});
+        QCOMPARE(n.exitCode, 1);
+        QVERIFY(n.errText().contains("M99"));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    void paramsReplaceTheProjectBlock()
+    {
+        ProjectInfoBlock block = samplegen::SampleProject::defaultBlock();
+        block.setText(ProjectInfoBlock::ReportNo, QStringLiteral("R-42"));
+        block.setText(ProjectInfoBlock::TestingOrg, QStringLiteral("第三检测所"));
+        const QString params = m_tmp.filePath(QStringLiteral("projectparam.abc"));
+        QVERIFY(testfiles::writeFile(params, testfiles::bytesOf(block)));
+        const QString pdf = m_tmp.filePath(QStringLiteral("params.pdf"));
+        QCOMPARE(
+            runCli({"report", m_project, "--pdf", pdf, "--models", "M01", "--params", params}).exitCode, 0);
+        const QString text = pageText(pdf, 1);
+        QVERIFY(text.contains(QStringLiteral("报告编号：R-42")));
+        QVERIFY(text.contains(QStringLiteral("第三检测所")));
+        // a parameter file that is not exactly 1024 bytes is refused, nothing written
+        QVERIFY(testfiles::writeFile(params, testfiles::bytesOf(block).left(1000)));
+        const QString bad = m_tmp.filePath(QStringLiteral("bad.pdf"));
+        const CliRun r = runCli({"report", m_project, "--pdf", bad, "--params", params});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.errText().contains(QStringLiteral("参数导入失败")));
+        QVERIFY(!QFile::exists(bad));
+    }
+
+    void imagesAsTheWordExportLeavesThem()
+    {
+        const QString dir = m_tmp.filePath(QStringLiteral("pictures"));
+        const CliRun r = runCli({"report", m_project, "--images", dir, "--cols", "2"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value("pages").toInt(), 2);
+        const QJsonArray images = r.json().value("images").toArray();
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(images.at(1).toString(), dir + "/tmpImages/anchor-bolt_2.png");
+        QCOMPARE(QImage(images.at(0).toString()).size(), QSize(1680, 2376));
+    }
+
+    void badUsageAndFailures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no output") << QStringList{"report", "P"} << 2 << "--pdf";
+        QTest::newRow("two outputs") << QStringList{"report", "P", "--pdf", "a.pdf", "--images", "d"} << 2
+                                     << "one of";
+        QTest::newRow("rows 3") << QStringList{"report", "P", "--pdf", "a.pdf", "--rows", "3"} << 2
+                                << "--rows";
+        QTest::newRow("docx not built") << QStringList{"report", "P", "--docx", "a.docx"} << 1 << "not built";
+        QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
+                                    << "打开文件失败";
+        QTest::newRow("folder missing")
+            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1 << "cannot write";
+    }
+    void badUsageAndFailures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QString, message);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^P$")), m_project);
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, exit);
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void aFailedWriteLeavesTheOldFile()
+    {
+        const QString pdf = m_tmp.filePath(QStringLiteral("keep.pdf"));
+        QVERIFY(testfiles::writeFile(pdf, "old"));
+        const CliRun r = runCli({"report", m_project, "--pdf", pdf, "--models", "M99"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(testfiles::readFile(pdf), QByteArray("old"));
+    }
+};
+
+QTEST_MAIN(tst_CliReport)
+#include "tst_CliReport.moc"
