@@ -84,7 +84,7 @@ bool MainWindow::saveCurrentModel()
         return false;
     // A model made afresh would take the place of the one saved for this test point.
     if (m_session.saveWouldReplace(record)
-        && !UserQuestion::question(
+        && !UserQuestion::confirm(
             this, tr("覆盖确认：%1").arg(recordTestNo(record)), tr("已有模型，是否覆盖？")))
         return false;
     const ModelManager::SaveResult r = m_session.saveModel(record);

@@ -50,6 +50,18 @@ bool UserQuestion::question(QWidget* parent, const QString& title, const QString
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool UserQuestion::confirm(QWidget* parent, const QString& title, const QString& text)
+{
+    if (sink())
+        return sink()(Confirm, title, text);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(tr("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void UserQuestion::setSaveSink(SaveSink s)
 {
     saveSink() = std::move(s);

@@ -13,7 +13,8 @@ class UserQuestion {
 public:
     enum Style {
         DeleteConfirm, // no parent, warning icon, buttons "是" (yes role) and "否" (no role)
-        Question // over the parent, question icon, standard buttons Yes and No
+        Question, // over the parent, question icon, standard buttons Yes and No
+        Confirm // over the parent, question icon, buttons "是" (yes role) and "否" (no role, default)
     };
     // True when "是" / Yes was clicked.
     using Sink = std::function<bool(Style style, const QString& title, const QString& text)>;
@@ -26,6 +27,8 @@ public:
     // The delete confirmations: title "删除确认框".
     static bool confirmDelete(const QString& text);
     static bool question(QWidget* parent, const QString& title, const QString& text);
+    // A question whose "是" replaces something (a saved model): "否" is the default.
+    static bool confirm(QWidget* parent, const QString& title, const QString& text);
 
     // Tests only; an empty sink shows boxes again.
     static void setSink(Sink sink);

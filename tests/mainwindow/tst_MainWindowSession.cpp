@@ -204,6 +204,7 @@ private slots:
         QuestionAnswers answers({yes});
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
         QCOMPARE(answers.asked, QStringList({"覆盖确认：M03|已有模型，是否覆盖？"}));
+        QCOMPARE(answers.styles.first(), UserQuestion::Confirm);
         QCOMPARE(fileBytes(m_project) == before, !yes);
         // Saved once, it is the model of M03: saving again does not ask.
         if (yes) {
