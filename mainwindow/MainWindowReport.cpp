@@ -102,8 +102,8 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     ReportData data;
     QString error;
     if (!ReportModelLoader::loadFile(m_session.projectFile(), names, withWaves, data, &error)) {
-        UserMessage::critical(
-            this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_session.projectFile()), error));
+        UserMessage::critical(this,
+            tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_session.projectFile()), error));
         return false;
     }
     for (const ModelRecord& r : data.records)
