@@ -43,22 +43,18 @@ void MainWindow::on_actionFileOpen_triggered()
 bool MainWindow::openFile(const QString& path)
 {
     const QString previousProject = m_strProjectFile;
-    const int previousPage = m_pStackedWidget->currentIndex();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("vyp") || suffix == QLatin1String("vyn")) {
+        // The page on screen stays until the piles are read: a message box shows over the page
+        // that remains after it, and a failed open changes nothing.
+        return suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path);
+    }
+
     m_strProjectFile = path;
     m_pStackedWidget->setCurrentIndex(0);
-
-    const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("abp") || suffix == QLatin1String("acp") || suffix == QLatin1String("agp")) {
         setProjectKind(ProjectFile::kindFromSuffix(suffix));
         return readProjectFile();
-    }
-    if (suffix == QLatin1String("vyp") || suffix == QLatin1String("vyn")) {
-        if (suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path))
-            return true;
-        // Nothing was opened: what was on screen stays.
-        m_strProjectFile = previousProject;
-        m_pStackedWidget->setCurrentIndex(previousPage);
-        return false;
     }
     if (!openDataFile(path)) {
         // Nothing was opened: the project on screen stays the one its test points are read from.
