@@ -12,6 +12,8 @@
 #include "project/ModelManager.h"
 #include "project/ProjectTable.h"
 #include "project/TestPointName.h"
+#include "report/ExcelImport.h"
+#include "report/XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -205,9 +207,42 @@ int runSave(const Args& a)
     return Ok;
 }
 
+// As "导入Excel" confirmed: the edited 测试位置, 设计直径(mm) and 设计长度(m) cells of a workbook in the
+// export's layout go into the saved models of those test numbers.
+int runImport(const Args& a)
+{
+    const QStringList& pos = a.positional();
+    if (pos.size() != 3)
+        return badUsage(QStringLiteral("model"), QStringLiteral("import needs PROJECTFILE BOOK.xlsx"));
+    const QString path = pos[1];
+    ProjectFile project;
+    const FileResult pr = project.read(path);
+    if (!pr)
+        return fail(pr.message());
+    if (!project.isValid())
+        return fail(QStringLiteral("不是有效的工程文件，未做任何更改！"));
+    XlsxReader book;
+    if (!book.read(pos[2]))
+        return fail(QStringLiteral("%1: %2").arg(pos[2], book.error()));
+    const ExcelImport::Plan plan = ExcelImport::plan(book, project);
+    if (!plan.ok)
+        return fail(plan.error);
+    bool applied = false;
+    if (!a.has(QStringLiteral("--dry-run")) && !plan.changes.isEmpty()) {
+        const ExcelImport::ApplyResult r = ExcelImport::apply(path, plan);
+        if (!r.status.ok())
+            return fail(r.status.message());
+        applied = true;
+    }
+    printJson({{"changes", plan.changesJson()}, {"unmatched", QJsonArray::fromStringList(plan.unmatched)},
+        {"applied", applied}});
+    return Ok;
+}
+
 int runModel(const QStringList& args)
 {
-    const Args a(args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"}, {"--evaluate"});
+    const Args a(
+        args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"}, {"--evaluate", "--dry-run"});
     if (!a.ok())
         return badUsage(QStringLiteral("model"), a.error());
     const QStringList& pos = a.positional();
@@ -216,6 +251,8 @@ int runModel(const QStringList& args)
         return runSave(a);
     if (action == QLatin1String("delete"))
         return runDelete(pos);
+    if (action == QLatin1String("import"))
+        return runImport(a);
     return badAction(QStringLiteral("model"), action);
 }
 
@@ -224,5 +261,5 @@ int runModel(const QStringList& args)
 static CliCommand model("model", 70,
     "model save PROJECTFILE NAME --wave I [--marks HEAD,FREE,TAIL[,TUBE]] "
     "[--flaw START,END,TYPE,LEVEL]... [--v1 V] [--v2 V] [--ratio R] [--evaluate] | "
-    "model delete PROJECTFILE NAME...",
+    "model delete PROJECTFILE NAME... | model import PROJECTFILE BOOK.xlsx [--dry-run]",
     &runModel);

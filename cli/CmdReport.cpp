@@ -6,6 +6,9 @@
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
 #include "report/ZelReportRenderer.h"
+#include "report/ExcelResultTable.h"
+#include "report/ZelExcelOperation.h"
+#include "report/ZelWordOperation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +60,46 @@ QString writeImages(Job& job)
     return QString();
 }
 
+// Runs an export job on this thread as the window's worker runs it on its own: what it reported
+// last, and the reason of a failure.
+template <typename Worker> QString runJob(Worker& worker, void (Worker::*job)())
+{
+    QString reason;
+    int last = -1;
+    QObject::connect(&worker, &Worker::jobFailed, [&](const QString& r) { reason = r; });
+    QObject::connect(&worker, &Worker::progressPrompt, [&](int p) { last = p; });
+    (worker.*job)();
+    if (last == 1)
+        return QString();
+    // One line on stderr: the reason's line feeds become spaces.
+    return QStringLiteral("操作失败！") + reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString writeDocx(Job& job)
+{
+    ZelWordOperation word;
+    word.setParams(job.renderer.params());
+    word.setModelList(job.data.records);
+    word.setWaveList(job.data.waves);
+    word.setOutputFile(job.target, true);
+    const QString error = runJob(word, &ZelWordOperation::createPuxWordDoWorker);
+    if (error.isEmpty())
+        job.out.insert(QStringLiteral("pages"), job.renderer.pageCount());
+    return error;
+}
+
+QString writeXlsx(Job& job)
+{
+    ZelExcelOperation excel;
+    excel.setExcelHeader(excelresult::columnTitles());
+    excel.setModelList(job.data.records);
+    excel.setOutputFile(job.target);
+    const QString error = runJob(excel, &ZelExcelOperation::createZelNewExcelDoWorker);
+    if (error.isEmpty())
+        job.out.insert(QStringLiteral("pages"), 1); // one sheet
+    return error;
+}
+
 struct Output {
     const char* option;
     Writer write; // null: not part of this build
@@ -67,8 +110,8 @@ struct Output {
 const Output kOutputs[] = {
     {"--pdf", &writePdf, false, true},
     {"--images", &writeImages, false, true},
-    {"--docx", nullptr, false, true},
-    {"--xlsx", nullptr, true, false},
+    {"--docx", &writeDocx, false, true},
+    {"--xlsx", &writeXlsx, true, false},
 };
 
 int runReport(const QStringList& arguments)

@@ -181,6 +181,7 @@ private slots:
     void onCreateModel(QString fileName);
     void onSaveModel(QString modelName);
     void onDeleteModel(QString modelName);
+    void onImportExcel(QString fileName);
     void onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode);
     void onEditFreeSegV(QString value);
     void onEditConcreteSegV(QString value);
@@ -226,7 +227,6 @@ private:
 
     // Report data (MainWindowReport.cpp).
     bool prepareReportData(const QStringList& names, bool withWaves);
-    void reportControllerNotBuiltYet(const char* command);
 
     // Every call into the data view goes through these (MainWindowDataView.cpp).
     void pushRecord(); // setParams(m_record), refresh()

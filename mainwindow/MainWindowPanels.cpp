@@ -16,6 +16,7 @@ void MainWindow::connectPanels()
     connect(info, &ShowZelInfoWidget::sigCreateModel, this, &MainWindow::onCreateModel);
     connect(info, &ShowZelInfoWidget::sigSaveModel, this, &MainWindow::onSaveModel);
     connect(info, &ShowZelInfoWidget::sigDeleteModel, this, &MainWindow::onDeleteModel);
+    connect(info, &ShowZelInfoWidget::sigImportExcel, this, &MainWindow::onImportExcel);
     connect(info, &ShowZelInfoWidget::sigDoDigitalFilter, this, &MainWindow::onDoDigitalFilter);
     connect(info, &ShowZelInfoWidget::sigEditFreeSegV, this, &MainWindow::onEditFreeSegV);
     connect(info, &ShowZelInfoWidget::sigEditConcreteSegV, this, &MainWindow::onEditConcreteSegV);

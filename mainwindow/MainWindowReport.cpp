@@ -8,6 +8,7 @@
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"
+#include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
 #include "report/ui/PrinterOperation.h"
 #include "views/ShowZelDataWidget.h"
@@ -20,20 +21,6 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QUrl>
-
-namespace {
-
-// The result table's columns, in order.
-QStringList excelColumnTitles()
-{
-    QStringList titles;
-    for (const char* title : {"序号", "测试编号", "测试位置", "设计直径(mm)", "设计长度(m)", "检测长度(m)",
-             "外露长度(m)", "锚固长度(m)", "缺陷描述", "衰减系数", "砂浆饱满度(%)", "总体评价"})
-        titles << MainWindow::tr(title);
-    return titles;
-}
-
-} // namespace
 
 QString MainWindow::exportImagePath() const
 {
@@ -122,17 +109,10 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     return true;
 }
 
-void MainWindow::reportControllerNotBuiltYet(const char* command)
-{
-    // The Word and Excel output come with the Office writers; until then the prepared models
-    // stay here.
-    qDebug() << command << ": not built yet;" << m_reportRecords.size() << "models ready";
-}
-
 void MainWindow::on_actionFileExportToWord_triggered()
 {
     if (prepareReportData(m_pShowZelInfoWidget->selectedModelNames(), true))
-        reportControllerNotBuiltYet("exportToWord");
+        printerOperation()->onOutputWordCilcked();
 }
 
 void MainWindow::on_actionFilePrintPreview_triggered()
@@ -155,11 +135,12 @@ void MainWindow::on_actionFileExportToPdf_triggered()
 
 void MainWindow::on_actionFileExportToExcel_triggered()
 {
-    // The column titles go to the controller with the records; the waves are not needed.
+    // Every model of the list, top to bottom; the waves are not needed. The titles are the
+    // table's own, which the import checks a workbook against.
     if (!prepareReportData(m_pShowZelInfoWidget->modelNames(), false))
         return;
-    qDebug() << "exportToExcel columns:" << excelColumnTitles().join(QLatin1Char(','));
-    reportControllerNotBuiltYet("exportToExcel");
+    printerOperation()->setExcelHeader(excelresult::columnTitles());
+    printerOperation()->exportExcel();
 }
 
 void MainWindow::on_actionFilePrintSetup_triggered()

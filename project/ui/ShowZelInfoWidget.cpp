@@ -57,7 +57,7 @@ ShowZelInfoWidget::ShowZelInfoWidget(QWidget* parent)
     connect(info, &ZelProjectInfoWidget::sigCreateModel, this, &ShowZelInfoWidget::sigCreateModel);
     connect(info, &ZelProjectInfoWidget::sigSaveModel, this, &ShowZelInfoWidget::sigSaveModel);
     connect(info, &ZelProjectInfoWidget::sigDeleteModel, this, &ShowZelInfoWidget::sigDeleteModel);
-    // sigImportExcel is not relayed: nothing consumes an imported workbook yet.
+    connect(info, &ZelProjectInfoWidget::sigImportExcel, this, &ShowZelInfoWidget::sigImportExcel);
 
     ZelSignalProcessingWidget* sp = m_pSignalProcessing;
     connect(sp, &ZelSignalProcessingWidget::sigDoDigitalFilter, this, &ShowZelInfoWidget::sigDoDigitalFilter);

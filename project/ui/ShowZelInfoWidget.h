@@ -44,6 +44,7 @@ signals:
     void sigCreateModel(QString fileName);
     void sigSaveModel(QString modelName);
     void sigDeleteModel(QString modelName);
+    void sigImportExcel(QString fileName);
     void sigDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode);
     void sigEditFreeSegV(QString value);
     void sigEditConcreteSegV(QString value);

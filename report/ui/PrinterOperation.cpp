@@ -34,6 +34,13 @@ PrinterOperation::PrinterOperation(QWidget* parent)
         m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
         [this](const QString& text) { showMessage(ReportMessage::Critical, text); });
+    connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this,
+        [this](const QString& reason) { showMessage(ReportMessage::Critical, tr("导出失败：%1").arg(reason)); });
+}
+
+void PrinterOperation::setExcelHeader(const QStringList& header)
+{
+    m_pPreviewDialog->setExcelHeader(header);
 }
 
 PrinterOperation::~PrinterOperation()
@@ -172,13 +179,36 @@ void PrinterOperation::onOutputPdfCilcked()
 void PrinterOperation::onOutputWordCilcked()
 {
     emit outputWordCilcked();
-    showMessage(ReportMessage::Information, tr("此版本尚未提供导出Word，可使用“导出PDF”。"));
+    // Refused before the save dialog: the running job keeps its data and its name.
+    if (m_pPreviewDialog->exportHost()->isBusy()) {
+        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
+        return;
+    }
+    const QString answer = askSaveFile(tr("Word文件(*.doc);;Word文件(*.docx)"));
+    if (answer.isEmpty())
+        return;
+    m_pProgressDialog->resetProgress();
+    m_pProgressDialog->show();
+    m_strOutputFile = answer;
+    m_pPreviewDialog->setOutputFile(answer, true);
+    m_pPreviewDialog->startWordExport(answer);
 }
 
 void PrinterOperation::exportExcel()
 {
     qDebug() << "fileName:" << m_strProjectPath;
-    showMessage(ReportMessage::Information, tr("此版本尚未提供导出Excel。"));
+    if (m_pPreviewDialog->exportHost()->isBusy()) {
+        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
+        return;
+    }
+    const QString answer = askSaveFile(tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
+    if (answer.isEmpty())
+        return;
+    m_pProgressDialog->resetProgress();
+    m_pProgressDialog->show();
+    m_strOutputFile = answer;
+    m_pPreviewDialog->setOutputFile(answer, false);
+    m_pPreviewDialog->startExcelExport(answer);
 }
 
 void PrinterOperation::onOutputImageCilcked()

@@ -27,6 +27,7 @@ public:
     void setReportModels(const QVector<ModelRecord>& models);
     void setReportWaves(const QVector<SharedWaveBlock>& waves);
     void setReportData(const ReportData& data);
+    void setExcelHeader(const QStringList& header);
 
     void printSetup();
     void printPreview();

@@ -9,16 +9,20 @@
 PrinterPreviewDialog::PrinterPreviewDialog(QWidget* parent)
     : QDialog(parent)
 {
+    connect(&m_exportHost, &ZelExportHost::progressPrompt, this, &PrinterPreviewDialog::onProgressPrompt);
+    connect(&m_exportHost, &ZelExportHost::jobFailed, this, &PrinterPreviewDialog::jobFailed);
 }
 
 void PrinterPreviewDialog::setReportModels(const QVector<ModelRecord>& models)
 {
     m_renderer.setModelList(models);
+    m_listModels = models;
 }
 
 void PrinterPreviewDialog::setReportWaves(const QVector<SharedWaveBlock>& waves)
 {
     m_renderer.setWaveList(waves);
+    m_listWaves = waves;
     m_nWaveCount = waves.size();
 }
 
@@ -38,6 +42,17 @@ ZelReportRenderer PrinterPreviewDialog::passRenderer() const
     ZelReportRenderer r = m_renderer;
     r.setParams(ReportParams::fromSettings());
     return r;
+}
+
+bool PrinterPreviewDialog::startWordExport(const QString& fileName)
+{
+    // The job gets copies: a later command may hand over new data while it draws.
+    return m_exportHost.startWord(fileName, passRenderer().params(), m_listModels, m_listWaves);
+}
+
+bool PrinterPreviewDialog::startExcelExport(const QString& fileName)
+{
+    return m_exportHost.startExcel(fileName, m_listExcelHeader, m_listModels);
 }
 
 void PrinterPreviewDialog::onProgressPrompt(int process)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/ReportData.h"
+#include "report/ZelExportHost.h"
 #include "report/ZelReportRenderer.h"
 
 #include <QDialog>
@@ -27,6 +28,13 @@ public:
     void setReportData(const ReportData& data);
     void setOutputFile(const QString& fileName, bool bNew);
     int waveCount() const { return m_nWaveCount; }
+    void setExcelHeader(const QStringList& header) { m_listExcelHeader = header; }
+
+    // The Word and Excel workers, each on its own thread; their progress comes out of
+    // progressPrompt, a failure's reason first out of jobFailed. False while an export runs.
+    ZelExportHost* exportHost() { return &m_exportHost; }
+    bool startWordExport(const QString& fileName);
+    bool startExcelExport(const QString& fileName);
 
     // The renderer as the next pass will start it: the print parameters of the settings store
     // and the report data last handed over.
@@ -39,6 +47,7 @@ signals:
     void progressPrompt(int process);
     // A printer pass failed; the text says what was and was not printed.
     void passFailed(const QString& text);
+    void jobFailed(const QString& reason);
 
 public slots:
     void onProgressPrompt(int process);
@@ -49,4 +58,8 @@ private:
     ZelReportRenderer m_renderer;
     int m_nWaveCount = 0;
     QString m_strLastError;
+    QVector<ModelRecord> m_listModels;
+    QVector<SharedWaveBlock> m_listWaves;
+    QStringList m_listExcelHeader;
+    ZelExportHost m_exportHost; // last member: its threads end before the data above goes
 };

@@ -162,7 +162,10 @@ private slots:
                                      << "one of";
         QTest::newRow("rows 3") << QStringList{"report", "P", "--pdf", "a.pdf", "--rows", "3"} << 2
                                 << "--rows";
-        QTest::newRow("docx not built") << QStringList{"report", "P", "--docx", "a.docx"} << 1 << "not built";
+        QTest::newRow("docx folder missing")
+            << QStringList{"report", "P", "--docx", "/nonexistent/dir/a.docx"} << 1 << "操作失败";
+        QTest::newRow("xlsx folder missing")
+            << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1 << "操作失败";
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
         QTest::newRow("folder missing")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the seed corpora through the fuzz entry functions without libFuzzer, so that every input
 // that once crashed a reader stays covered by the ordinary test run.
-//   fuzz_replay CORPUS_ROOT   (CORPUS_ROOT/datafile, /project, /analysis, /vyn, /projectparam)
+//   fuzz_replay CORPUS_ROOT   (CORPUS_ROOT/datafile, /project, /analysis, /vyn, /projectparam, /workbook)
 #include "FuzzEntries.h"
 
 #include <QDir>
@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         const char* dir;
         Entry entry;
     } kTargets[] = {{"datafile", &fuzz::dataFile}, {"project", &fuzz::projectFile},
-        {"analysis", &fuzz::analysis}, {"vyn", &fuzz::vynFile}, {"projectparam", &fuzz::projectParam}};
+        {"analysis", &fuzz::analysis}, {"vyn", &fuzz::vynFile}, {"projectparam", &fuzz::projectParam},
+        {"workbook", &fuzz::workbook}};
     int failed = 0;
     for (const auto& t : kTargets) {
         const int n = replay(QDir(root).filePath(QLatin1String(t.dir)), t.entry);

@@ -7,6 +7,7 @@
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
+#include "report/ui/PrinterOperation.h"
 #include "views/ShowZelDataWidget.h"
 
 #include <QAction>
@@ -362,6 +363,9 @@ private slots:
     void reportData()
     {
         auto w = openSite();
+        // The save dialogs of the exports are cancelled: this checks what is handed over.
+        w->printerOperation()->setSaveFileChooser(
+            [](QWidget*, const QString&, const QString&, const QString&, QString*) { return QString(); });
         CaughtMessages messages;
         for (QAction* a : {w->actionFileExportToWord, w->actionFilePrintPreview, w->actionFilePrint})
             a->trigger();

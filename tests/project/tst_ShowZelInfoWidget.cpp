@@ -87,6 +87,7 @@ private slots:
         QSignalSpy filter(&w, &ShowZelInfoWidget::sigDoDigitalFilter);
         QSignalSpy v1(&w, &ShowZelInfoWidget::sigEditFreeSegV);
         QSignalSpy v2(&w, &ShowZelInfoWidget::sigEditConcreteSegV);
+        QSignalSpy importExcel(&w, &ShowZelInfoWidget::sigImportExcel);
 
         emit info->sigFileItemChanged(QStringLiteral("a"));
         emit info->sigModTestData(QStringLiteral("b"));
@@ -99,6 +100,7 @@ private slots:
         emit sp->sigDoDigitalFilter(-1, 6000, 2);
         emit sp->sigEditFreeSegV(QStringLiteral("5000"));
         emit sp->sigEditConcreteSegV(QStringLiteral("4000"));
+        emit info->sigImportExcel(QStringLiteral("h.xlsx"));
 
         const auto one
             = [](const QSignalSpy& spy) { return spy.count() == 1 ? spy.at(0) : QList<QVariant>{}; };
@@ -113,8 +115,7 @@ private slots:
         QCOMPARE(one(filter), (QList<QVariant>{-1, 6000, 2}));
         QCOMPARE(one(v1), QList<QVariant>{"5000"});
         QCOMPARE(one(v2), QList<QVariant>{"4000"});
-        // Nothing consumes an Excel import, so the container has no such signal.
-        QCOMPARE(w.metaObject()->indexOfSignal("sigImportExcel(QString)"), -1);
+        QCOMPARE(one(importExcel), QList<QVariant>{"h.xlsx"});
     }
 
     // One pass from a user's clicks to the container's signals.

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/ExcelEngineNew.h"
+
+#include "project/ProjectIo.h"
+#include "report/OfficeFile.h"
+
+#include <xlsxwriter.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+#if !defined(LXW_VERSION_ID) || LXW_VERSION_ID < 114
+#error "libxlsxwriter 1.1.4 or later is needed"
+#endif
+
+namespace {
+
+// One line of text in a row as Excel and LibreOffice draw the default font, in points.
+constexpr double kLineHeight = 16.0;
+constexpr double kMaxColumnWidth = 100.0;
+
+bool isWide(uint ucs)
+{
+    // East Asian wide and fullwidth ranges: what a spreadsheet draws two digits wide.
+    return (ucs >= 0x1100 && ucs <= 0x115f) || (ucs >= 0x2e80 && ucs <= 0xa4cf && ucs != 0x303f)
+        || (ucs >= 0xac00 && ucs <= 0xd7a3) || (ucs >= 0xf900 && ucs <= 0xfaff)
+        || (ucs >= 0xfe30 && ucs <= 0xfe4f) || (ucs >= 0xff00 && ucs <= 0xff60)
+        || (ucs >= 0xffe0 && ucs <= 0xffe6) || (ucs >= 0x20000 && ucs <= 0x3fffd)
+        || (ucs >= 0x2160 && ucs <= 0x217f); // the Roman numerals of "Ⅰ类"
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int decimalsOf(const QString& format)
+{
+    const int dot = format.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : format.size() - dot - 1;
+}
+
+} // namespace
+
+ExcelEngineNew::ExcelEngineNew(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ExcelEngineNew::~ExcelEngineNew()
+{
+    closeExcel(false);
+}
+
+QString ExcelEngineNew::columnName(int n)
+{
+    QString name;
+    while (n > 0) {
+        const int c = n % 26 == 0 ? 26 : n % 26;
+        name.prepend(QChar(64 + c));
+        n = (n - c) / 26;
+    }
+    return name;
+}
+
+int ExcelEngineNew::displayWidth(const QString& text)
+{
+    int width = 0;
+    for (const uint ucs : text.toUcs4())
+        width += isWide(ucs) ? 2 : 1;
+    return width;
+}
+
+bool ExcelEngineNew::openExcel()
+{
+    if (m_strFileName.isEmpty()) {
+        qDebug() << "createNewExcel,m_strFileName.isEmpty";
+        return false;
+    }
+    m_strSheetName = QStringLiteral("Sheet1");
+    m_header.clear();
+    m_rows.clear();
+    m_numberFormats.clear();
+    m_widths.clear();
+    m_strError.clear();
+    m_bNewFile = true;
+    return true;
+}
+
+bool ExcelEngineNew::selectSheet(int i)
+{
+    if (!m_bNewFile || i != 1) {
+        qDebug() << "pSheets 为空" << i;
+        return false;
+    }
+    return true;
+}
+
+bool ExcelEngineNew::setSheetName(const QString& name)
+{
+    // Excel's own rules for a sheet name: 1..31 characters, none of []:*?/\ .
+    static const QString kForbidden = QStringLiteral("[]:*?/\\");
+    const bool valid = !name.isEmpty() && name.size() <= 31
+        && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return kForbidden.contains(c); });
+    if (!m_bNewFile || !valid) {
+        qDebug() << "pCurSheet is null, setSheetName" << name;
+        return false;
+    }
+    m_strSheetName = name;
+    return true;
+}
+
+bool ExcelEngineNew::writeSheetHeader(const QStringList& titles)
+{
+    if (!m_bNewFile) {
+        qDebug() << "pCurSheet is null, writeSheetHeader";
+        return false;
+    }
+    m_header = titles;
+    return true;
+}
+
+bool ExcelEngineNew::writeRows(const QVector<Row>& rows)
+{
+    if (rows.isEmpty()) {
+        qDebug() << "cell.size error";
+        return false;
+    }
+    if (!m_bNewFile) {
+        qDebug() << "pCurSheet is null";
+        return false;
+    }
+    m_rows = rows;
+    return true;
+}
+
+void ExcelEngineNew::setColumnNumberFormat(int column, const QString& format)
+{
+    if (column < 0)
+        return;
+    if (m_numberFormats.size() <= column)
+        m_numberFormats.resize(column + 1);
+    m_numberFormats[column] = format;
+}
+
+QString ExcelEngineNew::cellText(int column, const QVariant& value) const
+{
+    if (isNumber(value)) {
+        const QString format = m_numberFormats.value(column);
+        return format.isEmpty() ? QString::number(value.toDouble())
+                                : QString::number(value.toDouble(), 'f', decimalsOf(format));
+    }
+    return value.toString();
+}
+
+bool ExcelEngineNew::setColumnWidthAutoFit()
+{
+    if (!m_bNewFile) {
+        qDebug() << "setColumnWidthAutoFit, pCurSheet is null";
+        return false;
+    }
+    int columns = m_header.size();
+    for (const Row& r : m_rows)
+        columns = std::max(columns, int(r.size()));
+    m_widths.fill(0.0, columns);
+    const auto fit = [&](int c, const QString& text, int extra) {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            m_widths[c] = std::max(m_widths[c], double(displayWidth(line) + extra));
+    };
+    for (int c = 0; c < m_header.size(); ++c)
+        fit(c, m_header[c], 3); // bold is wider
+    for (const Row& r : m_rows)
+        for (int c = 0; c < r.size(); ++c)
+            fit(c, cellText(c, r[c]), 2);
+    for (double& w : m_widths)
+        w = std::min(w, kMaxColumnWidth);
+    return true;
+}
+
+bool ExcelEngineNew::saveExcel()
+{
+    if (!m_bNewFile || m_strFileName.isEmpty()) {
+        m_strError = tr("没有可保存的工作簿。");
+        return false;
+    }
+    qDebug() << "saveExcel" << QDir::toNativeSeparators(m_strFileName);
+    const QString temporary = officefile::reserveBeside(m_strFileName, &m_strError);
+    if (temporary.isEmpty())
+        return false;
+    if (!writeWorkbook(temporary)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return officefile::commit(m_pIo ? *m_pIo : ProjectIo::system(), temporary, m_strFileName, &m_strError);
+}
+
+bool ExcelEngineNew::writeWorkbook(const QString& path)
+{
+    const QByteArray encodedPath = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(encodedPath.constData());
+    if (!book) {
+        m_strError = tr("无法创建Excel工作簿。");
+        return false;
+    }
+    lxw_error err = LXW_NO_ERROR;
+    const auto check = [&](lxw_error e) {
+        if (err == LXW_NO_ERROR && e != LXW_NO_ERROR)
+            err = e;
+    };
+    const QByteArray sheetName = m_strSheetName.toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
+    lxw_format* bold = workbook_add_format(book);
+    lxw_format* wrap = workbook_add_format(book);
+    if (!sheet || !bold || !wrap) {
+        workbook_close(book);
+        m_strError = tr("无法创建Excel工作表。");
+        return false;
+    }
+    format_set_bold(bold);
+    format_set_text_wrap(wrap);
+    format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+    QVector<lxw_format*> numberFormats(m_numberFormats.size(), nullptr);
+    for (int c = 0; c < m_numberFormats.size(); ++c) {
+        if (m_numberFormats[c].isEmpty())
+            continue;
+        numberFormats[c] = workbook_add_format(book);
+        if (!numberFormats[c]) {
+            workbook_close(book);
+            m_strError = tr("无法创建Excel单元格格式。");
+            return false;
+        }
+        format_set_num_format(numberFormats[c], m_numberFormats[c].toUtf8().constData());
+    }
+
+    for (int c = 0; c < m_header.size(); ++c)
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), m_header[c].toUtf8().constData(), bold));
+    // Printed as the client will: A4 landscape, the columns on one page across, the header row
+    // on every page.
+    worksheet_set_paper(sheet, 9);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (!m_header.isEmpty()) {
+        worksheet_freeze_panes(sheet, 1, 0);
+        check(worksheet_repeat_rows(sheet, 0, 0));
+    }
+    for (int r = 0; r < m_rows.size() && err == LXW_NO_ERROR; ++r) {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        int lines = 1;
+        for (int c = 0; c < m_rows[r].size(); ++c) {
+            const QVariant& v = m_rows[r][c];
+            const lxw_col_t col = lxw_col_t(c);
+            if (isNumber(v)) {
+                const double d = v.toDouble();
+                // A number that is not finite has no cell form: the cell stays empty.
+                if (std::isfinite(d))
+                    check(worksheet_write_number(sheet, row, col, d, numberFormats.value(c)));
+            } else if (!v.isNull()) {
+                const QString text = v.toString();
+                const int n = text.count(QLatin1Char('\n')) + 1;
+                lines = std::max(lines, n);
+                check(worksheet_write_string(
+                    sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
+            }
+        }
+        if (lines > 1)
+            check(worksheet_set_row(sheet, row, kLineHeight * lines, nullptr));
+    }
+    for (int c = 0; c < m_widths.size(); ++c)
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), m_widths[c], nullptr));
+
+    const lxw_error closed = workbook_close(book); // frees the workbook whatever it returns
+    check(closed);
+    if (err != LXW_NO_ERROR) {
+        m_strError = tr("写入Excel工作簿失败（%1）。").arg(QString::fromUtf8(lxw_strerror(err)));
+        return false;
+    }
+    return true;
+}
+
+bool ExcelEngineNew::closeExcel(bool save)
+{
+    const bool ok = !save || saveExcel();
+    m_bNewFile = false;
+    m_strFileName.clear();
+    m_header.clear();
+    m_rows.clear();
+    m_widths.clear();
+    return ok;
+}

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/XlsxReader.h"
+
+#include <KArchive>
+#include <KArchiveDirectory>
+#include <KArchiveFile>
+#include <KZip>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QScopedPointer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("XlsxReader", text);
+}
+
+// A part's bytes, never more than the limit whatever its header claims; a null array (and
+// *tooBig) when it is missing or larger.
+QByteArray partBytes(const KArchiveDirectory* root, const QString& name, bool* tooBig)
+{
+    *tooBig = false;
+    const KArchiveEntry* entry = root->entry(name);
+    if (!entry || !entry->isFile())
+        return QByteArray();
+    const auto* file = static_cast<const KArchiveFile*>(entry);
+    if (file->size() > XlsxReader::kMaxPartSize) {
+        *tooBig = true;
+        return QByteArray();
+    }
+    QScopedPointer<QIODevice> device(file->createDevice());
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
+        return QByteArray();
+    QByteArray bytes = device->read(XlsxReader::kMaxPartSize + 1);
+    if (bytes.size() > XlsxReader::kMaxPartSize) {
+        *tooBig = true;
+        return QByteArray();
+    }
+    if (bytes.isNull())
+        bytes = QByteArray(""); // an empty part is there, not missing
+    return bytes;
+}
+
+// The texts of <t> inside the current element (an <si> or an <is>), phonetic runs left out.
+QString itemText(QXmlStreamReader& xml)
+{
+    const QString end = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (xml.name() == QLatin1String("t") && phonetic == 0)
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        }
+        if (text.size() > XlsxReader::kMaxPartSize)
+            break;
+    }
+    return text;
+}
+
+QString resolveTarget(const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = QStringLiteral("xl").split(QLatin1Char('/'));
+    for (const QString& p : target.split(QLatin1Char('/'))) {
+        if (p == QLatin1String(".."))
+            parts.isEmpty() ? void() : parts.removeLast();
+        else if (!p.isEmpty() && p != QLatin1String("."))
+            parts << p;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+bool XlsxReader::fail(const QString& message)
+{
+    m_strError = message;
+    m_rows.clear();
+    return false;
+}
+
+bool XlsxReader::parseCellRef(const QString& ref, int* column, int* row)
+{
+    int i = 0, c = 0, r = 0;
+    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128; ++i) {
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (c > kMaxColumns)
+            return false;
+    }
+    const int letters = i;
+    for (; i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128; ++i) {
+        r = r * 10 + (ref[i].unicode() - '0');
+        if (r > kMaxRows)
+            return false;
+    }
+    if (letters == 0 || i == letters || i != ref.size() || r == 0)
+        return false;
+    *column = c - 1;
+    *row = r - 1;
+    return true;
+}
+
+QVariant XlsxReader::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+        return QVariant();
+    return m_rows[row][column];
+}
+
+QString XlsxReader::text(int row, int column) const
+{
+    const QVariant v = cell(row, column);
+    return v.userType() == QMetaType::Double
+        ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+        : v.toString();
+}
+
+bool XlsxReader::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("无法打开文件：%1").arg(file.errorString()));
+    return read(file);
+}
+
+bool XlsxReader::readBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
+}
+
+bool XlsxReader::read(QIODevice& device)
+{
+    m_rows.clear();
+    m_strSheetName.clear();
+    m_strError.clear();
+    KZip zip(&device);
+    if (!zip.open(QIODevice::ReadOnly))
+        return fail(tr("不是Excel工作簿（.xlsx）文件。"));
+    const KArchiveDirectory* root = zip.directory();
+    bool tooBig = false;
+    const auto part = [&](const QString& name) { return partBytes(root, name, &tooBig); };
+
+    // The first sheet and its relationship id.
+    const QByteArray workbook = part(QStringLiteral("xl/workbook.xml"));
+    if (workbook.isNull())
+        return fail(tooBig ? tr("工作簿过大。") : tr("不是Excel工作簿（.xlsx）文件。"));
+    QString sheetId;
+    {
+        QXmlStreamReader xml(workbook);
+        while (!xml.atEnd() && sheetId.isEmpty()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
+                for (const QXmlStreamAttribute& a : xml.attributes()) {
+                    if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+                        sheetId = a.value().toString();
+                    else if (a.name() == QLatin1String("name"))
+                        m_strSheetName = a.value().toString();
+                }
+            }
+        }
+        if (sheetId.isEmpty())
+            return fail(tr("工作簿中没有工作表。"));
+    }
+    QString sheetPath;
+    {
+        const QByteArray rels = part(QStringLiteral("xl/_rels/workbook.xml.rels"));
+        QXmlStreamReader xml(rels);
+        while (!xml.atEnd() && sheetPath.isEmpty()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("Relationship")
+                && xml.attributes().value(QLatin1String("Id")) == sheetId)
+                sheetPath = resolveTarget(xml.attributes().value(QLatin1String("Target")).toString());
+        }
+        if (sheetPath.isEmpty())
+            return fail(tr("工作簿中没有工作表。"));
+    }
+
+    QStringList shared;
+    {
+        const QByteArray strings = part(QStringLiteral("xl/sharedStrings.xml"));
+        if (tooBig)
+            return fail(tr("工作簿过大。"));
+        QXmlStreamReader xml(strings);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+                shared << itemText(xml);
+        }
+        if (xml.hasError() && !strings.isEmpty())
+            return fail(tr("工作簿已损坏（共享字符串）：%1").arg(xml.errorString()));
+    }
+
+    const QByteArray sheet = part(sheetPath);
+    if (sheet.isNull())
+        return fail(tooBig ? tr("工作簿过大。") : tr("工作簿中没有工作表。"));
+    QXmlStreamReader xml(sheet);
+    int row = -1, nextColumn = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            bool ok = false;
+            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            row = ok ? r - 1 : row + 1;
+            if (row < 0 || row >= kMaxRows)
+                return fail(tr("工作表的行数超出范围。"));
+            nextColumn = 0;
+            continue;
+        }
+        if (xml.name() != QLatin1String("c") || row < 0)
+            continue;
+        int column = nextColumn, refRow = row;
+        const QString ref = xml.attributes().value(QLatin1String("r")).toString();
+        if (!ref.isEmpty() && !parseCellRef(ref, &column, &refRow))
+            return fail(tr("工作表的单元格超出范围：%1").arg(ref.left(20)));
+        if (column >= kMaxColumns)
+            return fail(tr("工作表的列数超出范围。"));
+        nextColumn = column + 1;
+        const QString type = xml.attributes().value(QLatin1String("t")).toString();
+        QVariant value;
+        QString raw;
+        bool hasRaw = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+                break;
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("v")) {
+                raw = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                hasRaw = true;
+            } else if (xml.name() == QLatin1String("is")) {
+                value = itemText(xml);
+            }
+        }
+        if (hasRaw) {
+            bool ok = false;
+            if (type == QLatin1String("s")) {
+                const int k = raw.trimmed().toInt(&ok);
+                if (!ok || k < 0 || k >= shared.size())
+                    return fail(tr("工作簿已损坏（字符串编号 %1）。").arg(raw.left(20)));
+                value = shared[k];
+            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+                value = raw;
+            } else if (type == QLatin1String("b")) {
+                value = raw.trimmed() == QLatin1String("1") ? 1.0 : 0.0;
+            } else if (type.isEmpty() || type == QLatin1String("n")) {
+                const double d = raw.trimmed().toDouble(&ok);
+                if (ok && std::isfinite(d))
+                    value = d;
+            } // "e" (an error) and unknown types stay empty
+        }
+        if (value.isNull())
+            continue;
+        if (m_rows.size() <= row)
+            m_rows.resize(row + 1);
+        QVector<QVariant>& cells = m_rows[row];
+        if (cells.size() <= column)
+            cells.resize(column + 1);
+        cells[column] = value;
+    }
+    if (xml.hasError())
+        return fail(tr("工作簿已损坏：%1").arg(xml.errorString()));
+    return true;
+}

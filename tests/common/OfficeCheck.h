@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Documents checked as the client's office suite reads them: LibreOffice converts them headless
+// (its own profile folder per run, or parallel runs fail silently), poppler counts PDF pages, and
+// the zip parts are read back directly.
+
+#include <KArchive>
+#include <KArchiveDirectory>
+#include <KArchiveFile>
+#include <KZip>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUrl>
+
+namespace officecheck {
+
+inline bool haveLibreOffice()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+}
+
+// Converts every file into outDir with one LibreOffice run ("pdf", or the CSV filter below).
+// False when LibreOffice does not finish within two minutes or reports failure.
+inline bool convert(const QStringList& files, const QString& to, const QString& outDir)
+{
+    QTemporaryDir profile;
+    QProcess p;
+    QStringList args{QStringLiteral("--headless"),
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+        QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), outDir};
+    p.start(QStringLiteral("soffice"), args + files);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// UTF-8 CSV (76) with Chinese intact (plain "csv" writes "??"), cells as shown (token 9: the
+// number formats applied), the first sheet into <name>.csv (a trailing sheet token of -1 writes
+// "<name>-<sheet> -1.csv" instead).
+inline QString csvFilter()
+{
+    return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false");
+}
+
+// Pages of a PDF by pdfinfo; -1 when it cannot be read.
+inline int pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A CSV file as rows of cells (quoted cells may hold commas, doubled quotes and line feeds).
+inline QVector<QStringList> readCsv(const QString& path)
+{
+    QFile f(path);
+    QVector<QStringList> rows;
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList row;
+    QString cell;
+    bool quoted = false, any = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = any = true;
+        } else if (c == QLatin1Char(',')) {
+            row << cell;
+            cell.clear();
+        } else if (c == QLatin1Char('\n')) {
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+        } else if (c != QLatin1Char('\r')) {
+            cell += c;
+            any = true;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty())
+        rows << (row << cell);
+    Q_UNUSED(any);
+    return rows;
+}
+
+// The parts of a zip: name -> bytes.
+inline QMap<QString, QByteArray> zipParts(const QByteArray& bytes)
+{
+    QMap<QString, QByteArray> parts;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    KZip zip(&buffer);
+    if (!zip.open(QIODevice::ReadOnly))
+        return parts;
+    QList<QPair<QString, const KArchiveDirectory*>> dirs{{QString(), zip.directory()}};
+    while (!dirs.isEmpty()) {
+        const auto d = dirs.takeFirst();
+        for (const QString& name : d.second->entries()) {
+            const KArchiveEntry* e = d.second->entry(name);
+            const QString path = d.first.isEmpty() ? name : d.first + QLatin1Char('/') + name;
+            if (e->isDirectory())
+                dirs.append({path, static_cast<const KArchiveDirectory*>(e)});
+            else
+                parts.insert(path, static_cast<const KArchiveFile*>(e)->data());
+        }
+    }
+    return parts;
+}
+
+} // namespace officecheck
