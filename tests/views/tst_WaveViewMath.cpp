@@ -370,6 +370,22 @@ private slots:
         QCOMPARE(axisValueText(std::numeric_limits<double>::quiet_NaN()), QString("0"));
     }
 
+    // Value labels 17 pixels tall never overlap: a list row (plot rows 2..62, nothing above 21)
+    // keeps its edge values and drops the 0 that would cover them; a tall view keeps all three.
+    // A title stands clear of the line it names.
+    void labelPlacement()
+    {
+        QCOMPARE(valueLabelRows({2, 62, 32}, 17, 21, 62), QVector<int>({21, 45, -1}));
+        QCOMPARE(valueLabelRows({2, 300, 151}, 17, 3, 300), QVector<int>({3, 283, 143}));
+        QCOMPARE(valueLabelRows({}, 17, 3, 300), QVector<int>());
+        for (int line : {151, 268, 10, 299}) {
+            const int row = titleRow(line, 17, 3, 300);
+            QVERIFY2(row + 17 < line || row > line, qPrintable(QString::number(line)));
+            QVERIFY(row >= 3 && row + 17 <= 300);
+        }
+        QCOMPARE(titleRow(151, 17, 3, 300), 132);
+    }
+
     void frequencyAxisFollowsTheBins()
     {
         // 8192 values at 500 kHz across 1000 pixels, spread four times: 0 .. 125 kHz in view,
