@@ -87,6 +87,9 @@ int runInfo(const QStringList& arguments)
     out.insert(QStringLiteral("acq"), acqJson);
     out.insert(QStringLiteral("record"), modelRecordToJson(file.record()));
     out.insert(QStringLiteral("waves"), waves);
+    // A file shorter than its header promises: the missing samples read as 0.
+    if (file.missingSamples() > 0)
+        out.insert(QStringLiteral("truncated"), true);
     cli::printJson(out);
     return cli::Ok;
 }

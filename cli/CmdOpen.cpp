@@ -3,8 +3,8 @@
 // from the data directory; the only command of this file that writes, and only that new project.
 #include "cli/CliCommand.h"
 #include "datafiles/ProjectInfoBlock.h"
-#include "datafiles/ProjectLocator.h"
 #include "lowstrain/VynSession.h"
+#include "project/ProjectSession.h"
 
 #include <QFileInfo>
 
@@ -44,13 +44,17 @@ int runOpen(const QStringList& arguments)
     std::memset(&block, 0, sizeof block);
     block.reset();
 
-    QString project;
+    // As the window's session opens it: a data file the reader refuses makes no project, and the
+    // project found or made must read.
+    ProjectSession session;
+    session.block() = block;
     bool created = false;
-    const FileResult result = ProjectLocator::projectFor(path, block, &project, &created);
+    const ManagementResult result = session.openDataFile(path, &created);
     if (!result)
-        return cli::fail(QStringLiteral("%1: %2").arg(path, result.message()));
+        return cli::fail(QStringLiteral("%1: %2").arg(
+            path, result.message().replace(QLatin1Char('\n'), QLatin1Char(' '))));
     QJsonObject out;
-    out.insert(QStringLiteral("project"), project);
+    out.insert(QStringLiteral("project"), session.projectFile());
     out.insert(QStringLiteral("created"), created);
     cli::printJson(out);
     return cli::Ok;

@@ -96,6 +96,7 @@ void TestDataFile::initData()
     freeWaves();
     m_blocks.clear();
     m_autoMarks.clear();
+    m_nMissingSamples = 0;
 }
 
 bool TestDataFile::allocWaves(int waveCount, int valuesPerWave)
@@ -313,8 +314,11 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
 
     QByteArray raw(2 * waveCount * sampleNum, '\0');
     // A short file leaves the rest of the samples 0.
+    qint64 gotSamples = 0;
     if (got == kSamplesOffset && device.seek(kSamplesOffset))
-        device.read(raw.data(), raw.size());
+        gotSamples = qMax<qint64>(0, device.read(raw.data(), raw.size()));
+    // A sample cut in half by the end of the file is missing too.
+    m_nMissingSamples = int((raw.size() - gotSamples + 1) / 2);
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
 
     m_blocks.reserve(waveCount);
@@ -348,7 +352,8 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
 bool TestDataFile::isSafeName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('.'));
+        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0))
+        && !name.startsWith(QLatin1Char('.'));
 }
 
 QString TestDataFile::locate(const QString& projectFile, int projectKind, const QString& name)

@@ -127,6 +127,9 @@ public:
     const QVector<SharedWaveBlock>& blocks() const { return m_blocks; }
     void releaseBlocks() { m_blocks.clear(); }
     const QVector<AutoMarks>& autoMarks() const { return m_autoMarks; }
+    // Samples the last read did not find in the file (a file shorter than its header promises);
+    // they read as 0.
+    int missingSamples() const { return m_nMissingSamples; }
 
     // The parts of the read, each usable alone.
     static bool isNewLayout(const QByteArray& header);
@@ -143,7 +146,8 @@ public:
     // could leave that directory (see isSafeName) locates nothing: an empty path.
     static QString locate(const QString& projectFile, int projectKind, const QString& name);
     // A test point name that can name a file beside the project: not empty, no '/' or '\\', no
-    // "..", no leading dot. Other names are listed as they stand but never opened.
+    // "..", no NUL, no leading dot. The one rule for names that go into paths (TestPointName
+    // words its refusal). Other names are listed as they stand but never opened.
     static bool isSafeName(const QString& name);
 
 private:
@@ -156,6 +160,7 @@ private:
     QString m_strDataFile;
     std::int32_t** m_ppWaves = nullptr;
     int m_nWaveCount = 0;
+    int m_nMissingSamples = 0;
     QVector<SharedWaveBlock> m_blocks;
     QVector<AutoMarks> m_autoMarks;
 };

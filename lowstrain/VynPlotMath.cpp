@@ -52,6 +52,19 @@ double valueY(double v, double maxAbs, double top, double height)
     return mid - v / maxAbs * (height / 2.0);
 }
 
+double plotTopBelowCaption(double top, int captionHeight)
+{
+    return captionHeight > 0 ? top + captionHeight + kCaptionGap : top;
+}
+
+double axisEnd(double end, int maxTicks)
+{
+    const double step = niceStep(end, maxTicks);
+    if (step <= 0.0)
+        return end;
+    return std::ceil(end / step - 1e-9) * step;
+}
+
 double timeEndMillis(int n, int intervalMicros)
 {
     if (n <= 0 || intervalMicros <= 0)

@@ -28,6 +28,15 @@ double sampleX(int i, int n, double left, double width);
 // (centred; maxAbs 0 draws on the middle line).
 double valueY(double v, double maxAbs, double top, double height);
 
+// Top of a plot whose caption, captionHeight pixels tall, sits at top: a gap of kCaptionGap
+// below the caption (top itself without a caption, captionHeight 0).
+constexpr int kCaptionGap = 3;
+double plotTopBelowCaption(double top, int captionHeight);
+
+// End of an axis that runs at least to end and stops on a tick of niceStep(end, maxTicks), so
+// that the last label stands at the end of the axis (end itself when it has no step).
+double axisEnd(double end, int maxTicks);
+
 // Time at the end of a wave of n samples every intervalMicros, in milliseconds.
 double timeEndMillis(int n, int intervalMicros);
 

@@ -13,6 +13,7 @@
 #include "views/ShowZelDataWidget.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -30,10 +31,6 @@ MainWindow::MainWindow(QWidget* parent)
     , m_pSettings(SettingsStore::instance())
 {
     initHalvixResources();
-
-    m_modelWave = makeWaveBlock();
-    initData();
-    m_nProjectKind = 0;
 
     setWindowTitle(tr("Halvix 声波反射信号分析处理软件"));
     if (objectName().isEmpty())
@@ -69,12 +66,20 @@ MainWindow::~MainWindow()
     delete m_pResultDlg;
 }
 
-void MainWindow::initData()
+const TestDataFile& MainWindow::dataFileContents() const
 {
-    // The acquisition parameters live with the data file's waves (m_dataFile).
-    m_dataFile.initData();
-    resetModelRecord(m_record, m_dataFile.acq().nDesignLen);
-    m_projectBlock.reset();
+    static const TestDataFile none;
+    return m_session.data() ? *m_session.data() : none;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Unsaved model work is not dropped without a word.
+    if (!settleUnsavedWork()) {
+        event->ignore();
+        return;
+    }
+    RibbonMainWindow::closeEvent(event);
 }
 
 void MainWindow::createStatusBar()

@@ -9,6 +9,7 @@
 #include "datafiles/WaveBlock.h"
 #include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
+#include "project/ProjectSession.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,8 +35,10 @@ class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 class PrinterOperation;
 
-// The program's only top-level window: the commands (ribbon or classic menus and tool bar), the
-// central pages, and the data of the open project.
+// The program's only top-level window: the commands (ribbon or classic menus and tool bar) and the
+// central pages. The open project, its test point and model are the session's (ProjectSession): a
+// handler asks it, shows what it says and refreshes the views from it, so that a failed operation
+// leaves the window as it was.
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
@@ -69,20 +72,27 @@ public:
     // The dialog's filter text.
     static QString openFileFilter();
 
-    // The state the handlers work on, for tests and the screenshot program.
-    const ModelRecord& record() const { return m_record; }
-    const SharedWaveBlock& modelWave() const { return m_modelWave; }
-    QString projectFile() const { return m_strProjectFile; }
-    QString dataFile() const { return m_strDataFile; }
-    QString currentModel() const { return m_strCurModel; }
+    // The state the handlers work on, for tests and the screenshot program: the session's.
+    const ProjectSession& session() const { return m_session; }
+    const ModelRecord& record() const { return m_session.record(); }
+    const SharedWaveBlock& modelWave() const { return m_session.modelWave(); }
+    // The open project, or the low-strain project file while that page is shown.
+    QString projectFile() const
+    {
+        return m_strLowStrainFile.isEmpty() ? m_session.projectFile() : m_strLowStrainFile;
+    }
+    QString dataFile() const { return m_session.dataFile(); }
+    QString currentModel() const { return m_session.currentModel(); }
     int projectKind() const { return m_nProjectKind; }
     int viewState() const { return m_nViewState; }
     int focusIndex() const { return m_nFocusIndex; }
-    int testedNum() const { return m_nTestedNum; }
-    const TestPointEntry& testPoint(int i) const { return m_testPoints[i]; }
-    const ProjectInfoBlock& projectBlock() const { return m_projectBlock; }
+    int testedNum() const { return m_session.testedNum(); }
+    const TestPointEntry& testPoint(int i) const { return m_session.entry(i); }
+    const ProjectInfoBlock& projectBlock() const { return m_session.block(); }
     ZelResultAndReportDlg* resultDialog() const { return m_pResultDlg; }
-    const TestDataFile& dataFileContents() const { return m_dataFile; }
+    const TestDataFile& dataFileContents() const;
+    // Model work (marks, defects, result) not yet saved.
+    bool hasUnsavedWork();
     // Where the picture of the current model goes ("导出图片" beside the project).
     QString exportImagePath() const;
     // What the report commands hand to the report controller (see MainWindowReport.cpp).
@@ -120,6 +130,7 @@ protected:
     // The result dialog run modally; tests answer it without a user.
     virtual int execResultDialog();
 
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -203,7 +214,6 @@ private:
     void createStatusBar();
     void createCentralArea();
     void connectRibbonControls();
-    void initData();
     void setFillMode(int type);
     void startAnalysis();
     // The result dialog in computing (after the amplitude picks) or display mode; on confirmation
@@ -213,7 +223,7 @@ private:
     void connectPanels();
 
     // File > Open and the project (MainWindowFile.cpp).
-    bool readProjectFile();
+    bool openProjectFile(const QString& path);
     bool openDataFile(const QString& path);
     // The low-strain files (MainWindowLowStrain.cpp).
     bool openVynFile(const QString& path);
@@ -221,6 +231,34 @@ private:
     void showVynCurrentFile(); // the session's current file into the tabs and the views
     void showLowStrainPage();
     void setProjectKind(int kind);
+    // After the session opened a project: title, settings, lists, commands, an empty data view.
+    void showOpenedProject();
+    // The panel's lists from the session, without the panel telling us about it.
+    void refreshPanelLists();
+    // Unsaved model work is saved, discarded or kept (cancel: false, nothing changes).
+    bool settleUnsavedWork();
+    // Before a write: false (and the lists refreshed, the user told) when the project changed on
+    // disk since it was read.
+    bool tableStillOnDisk();
+    // The last open's recovery of an operation cut short, when there was one.
+    void reportRecovery();
+    // The data view and the commands as after opening a project: nothing shown.
+    void showNothing();
+    // The wave list from the session's test point.
+    void showTestPoint();
+    // The model page from the session's model.
+    void showModel();
+    // The model on screen into the project; false when it was not saved (the user was told).
+    bool saveCurrentModel();
+    static QString recordTestNo(const ModelRecord& record);
+    // The panel's test point list shows name as current (none for an empty name), silently.
+    void selectTestPointItem(const QString& name);
+    // These items of the panel's model list selected again (after it was filled anew).
+    void selectModelItems(const QStringList& names);
+    // A management result's boxes: its message, and the notes of a partial outcome.
+    void report(const ManagementResult& r);
+    // The parts of a successful operation that went wrong, in one warning box.
+    void reportPartial(const QStringList& problems);
     // After a data file or model is loaded: analysis and model commands unchecked, wave and axis
     // mode checked, grey mode off.
     void resetViewCommands();
@@ -371,22 +409,13 @@ private:
     ShowVynDataWidget* m_pShowVynDataWidget = nullptr; // the low-strain views
     VynSession m_vynSession; // the open low-strain folder and file
 
-    // The open project and test point.
-    QString m_strProjectFile;
-    QString m_strDataFile;
-    QString m_strCurModel; // empty when no model is current
-    QByteArray m_szFileHeader; // the open project's 22 header bytes
-    ProjectInfoBlock m_projectBlock{};
-    TestPointEntry m_testPoints[kMaxTestPoints]{};
-    int m_nTestedNum = 0;
-    int m_nProjectKind = 0;
-    ModelRecord m_record{};
-    // The open data file: acquisition parameters, wave arrays (m_ppWaves) and automatic marks.
-    TestDataFile m_dataFile;
-    SharedWaveBlock m_modelWave;
-    bool m_bNewDataFormat = false;
+    // The open project, its test point and model.
+    ProjectSession m_session;
+    int m_nProjectKind = 0; // the session's kind, or 3 while a low-strain file is shown
+    QString m_strLowStrainFile; // the low-strain project on page 1, empty while an anchor one is open
     int m_nFocusIndex = -1;
     int m_nViewState = 0; // 0 nothing shown, 1 data file, 2 model, 3 analysis page
+    bool m_bWavesReversed = false; // the wave list's samples are the negated ones as read
 
     QList<ModelRecord> m_reportRecords;
     QList<SharedWaveBlock> m_reportWaves;

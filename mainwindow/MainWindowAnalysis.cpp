@@ -3,41 +3,27 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/SettingsStore.h"
+#include "signal/AnalysisMode.h"
 
 #include <QAction>
 #include <QStatusBar>
 
-namespace {
-
-// The analysis modes as the settings store and the painters number them.
-enum AnalysisMode {
-    ModeFFT = 100,
-    ModePhase = 101,
-    ModeFilter = 102,
-    ModeReflect = 103,
-    ModeDifferential = 104,
-    ModeIntegral = 105,
-    ModeFilterReflect = 106
-};
-
-} // namespace
-
 QAction* MainWindow::analysisAction(int mode) const
 {
     switch (mode) {
-    case ModeFFT:
+    case kSpectrum:
         return actionAnalysisFFT;
-    case ModePhase:
+    case kPhase:
         return actionAnalysisPhaseAna;
-    case ModeFilter:
+    case kFilter:
         return actionAnalysisFilter;
-    case ModeReflect:
+    case kReflection:
         return actionAnalysisReflectExt;
-    case ModeDifferential:
+    case kDifferential:
         return actionAnalysisDifferential;
-    case ModeIntegral:
+    case kIntegral:
         return actionAnalysisIntegral;
-    case ModeFilterReflect:
+    case kFilteredReflection:
         return actionAnalysisFilterRef;
     default:
         return nullptr;
@@ -46,7 +32,7 @@ QAction* MainWindow::analysisAction(int mode) const
 
 void MainWindow::analysisCommand(QAction* action, int mode)
 {
-    if (m_strCurModel.isEmpty())
+    if (!m_session.hasModel())
         return;
     if (action->isChecked()) {
         m_pSettings->nAnalysisMode = mode;
@@ -62,12 +48,12 @@ void MainWindow::analysisCommand(QAction* action, int mode)
 void MainWindow::startAnalysis()
 {
     m_nViewState = 3;
-    m_pSettings->nSampleCount = int(m_record.nSampleNum);
-    m_pSettings->dSampleFreq = double(m_record.nSampleRate);
-    viewSetParams(m_record);
+    m_pSettings->nSampleCount = int(m_session.record().nSampleNum);
+    m_pSettings->dSampleFreq = double(m_session.record().nSampleRate);
+    viewSetParams(m_session.record());
     viewSetCurrentPage(2);
-    viewSetWaveData(m_modelWave);
-    for (int mode = ModeFFT; mode <= ModeFilterReflect; ++mode)
+    viewSetWaveData(m_session.modelWave());
+    for (int mode = kSpectrum; mode <= kFilteredReflection; ++mode)
         analysisAction(mode)->setChecked(false);
     if (QAction* a = analysisAction(m_pSettings->nAnalysisMode))
         a->setChecked(true);
@@ -76,31 +62,31 @@ void MainWindow::startAnalysis()
 
 void MainWindow::on_actionAnalysisFFT_triggered()
 {
-    analysisCommand(actionAnalysisFFT, ModeFFT);
+    analysisCommand(actionAnalysisFFT, kSpectrum);
 }
 void MainWindow::on_actionAnalysisPhaseAna_triggered()
 {
-    analysisCommand(actionAnalysisPhaseAna, ModePhase);
+    analysisCommand(actionAnalysisPhaseAna, kPhase);
 }
 void MainWindow::on_actionAnalysisFilter_triggered()
 {
-    analysisCommand(actionAnalysisFilter, ModeFilter);
+    analysisCommand(actionAnalysisFilter, kFilter);
 }
 void MainWindow::on_actionAnalysisReflectExt_triggered()
 {
-    analysisCommand(actionAnalysisReflectExt, ModeReflect);
+    analysisCommand(actionAnalysisReflectExt, kReflection);
 }
 void MainWindow::on_actionAnalysisDifferential_triggered()
 {
-    analysisCommand(actionAnalysisDifferential, ModeDifferential);
+    analysisCommand(actionAnalysisDifferential, kDifferential);
 }
 void MainWindow::on_actionAnalysisIntegral_triggered()
 {
-    analysisCommand(actionAnalysisIntegral, ModeIntegral);
+    analysisCommand(actionAnalysisIntegral, kIntegral);
 }
 void MainWindow::on_actionAnalysisFilterRef_triggered()
 {
-    analysisCommand(actionAnalysisFilterRef, ModeFilterReflect);
+    analysisCommand(actionAnalysisFilterRef, kFilteredReflection);
 }
 
 void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)
@@ -110,7 +96,7 @@ void MainWindow::onDoDigitalFilter(int nFreqLow, int nFreqHigh, int nMode)
     m_pSettings->nFilterMode = nMode;
     // The filter works on the analysis page of a model: without one, say so; with the filter
     // command off, turn it on (a click that showed the model page again would look like nothing).
-    if (m_strCurModel.isEmpty()) {
+    if (!m_session.hasModel()) {
         statusBar()->showMessage(
             tr("滤波参数已设定：数字滤波作用于分析页上的模型，请先打开或建立模型。"), 10000);
         return;

@@ -1,63 +1,120 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A test point's data file into the wave list, a saved model or a new one onto the model page.
+// A test point's data file into the wave list, a saved model or a new one onto the model page: the
+// session reads, the window shows what it holds.
 #include "mainwindow/MainWindow.h"
 
-#include "app/Gb18030.h"
 #include "app/SettingsStore.h"
-#include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
+#include "mainwindow/UserQuestion.h"
+#include "project/ui/ShowZelInfoWidget.h"
 
 #include <QAction>
 #include <QDebug>
-#include <QFile>
+#include <QListWidget>
+#include <QSignalBlocker>
 
 #include <algorithm>
-#include <cstring>
+
+void MainWindow::selectTestPointItem(const QString& name)
+{
+    auto* list = m_pShowZelInfoWidget->findChild<QListWidget*>(QStringLiteral("fileList"));
+    if (!list)
+        return;
+    // The panel's list shows name as current again, without the panel telling anyone.
+    const QSignalBlocker blocker(m_pShowZelInfoWidget);
+    const QList<QListWidgetItem*> found
+        = name.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(name, Qt::MatchFixedString);
+    if (found.isEmpty()) {
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+    } else {
+        list->setCurrentItem(found.first());
+    }
+}
+
+void MainWindow::selectModelItems(const QStringList& names)
+{
+    for (QListWidget* list : m_pShowZelInfoWidget->findChildren<QListWidget*>()) {
+        if (list->objectName() == QLatin1String("fileList"))
+            continue;
+        const QSignalBlocker blocker(list);
+        for (int i = 0; i < list->count(); ++i)
+            if (names.contains(list->item(i)->text()))
+                list->item(i)->setSelected(true);
+    }
+}
+
+bool MainWindow::hasUnsavedWork()
+{
+    if (!m_session.hasModel() || m_nViewState < 2)
+        return false;
+    ModelRecord shown = m_session.record();
+    viewGetFlawList(&shown);
+    return m_session.hasUnsavedWork(shown) || m_session.hasUnsavedWork(m_session.record());
+}
+
+bool MainWindow::settleUnsavedWork()
+{
+    if (!hasUnsavedWork())
+        return true;
+    const UserQuestion::SaveAnswer answer = UserQuestion::askSave(this, tr("保存确认"),
+        tr("模型【%1】有未保存的修改（标记、缺陷或结果）。\n保存：写入工程文件后继续；不保存：放弃这些修改；"
+           "取消：留在当前模型。")
+            .arg(m_session.currentModel()));
+    switch (answer) {
+    case UserQuestion::Save:
+        return saveCurrentModel();
+    case UserQuestion::Discard:
+        return true;
+    case UserQuestion::Cancel:
+        break;
+    }
+    return false;
+}
 
 void MainWindow::onSelectedFile(QString fileName)
 {
     if (fileName.isEmpty())
         return;
+    const QString before = m_session.testPointName();
+    if (!settleUnsavedWork()) {
+        selectTestPointItem(before);
+        return;
+    }
+    const ManagementResult r = m_session.selectTestPoint(fileName);
+    if (!r) {
+        // The views keep what they show, and the list points at it again.
+        report(r);
+        selectTestPointItem(before);
+        return;
+    }
+    showTestPoint();
+    // A short file is shown as far as it goes, and the user is told once.
+    report(r);
+}
+
+void MainWindow::showTestPoint()
+{
     setDataFileOpenedCommands();
     m_pSettings->nMarkMode = 5;
     m_nViewState = 1;
-    m_strDataFile = TestDataFile::locate(m_strProjectFile, m_nProjectKind, fileName);
-
-    // Fields the reset leaves alone carry over from the record in memory.
-    m_dataFile.record() = m_record;
-    const FileResult result = m_dataFile.read(m_strDataFile);
-    if (result.code() == FileResult::OpenFailed) {
-        UserMessage::critical(this, result.message());
-        return;
-    }
-    // The file was open, so the reader has reset its state; the window resets its own beside it.
-    m_projectBlock.reset();
+    m_bWavesReversed = false;
     viewClearData();
-    m_record = m_dataFile.record();
-    m_bNewDataFormat = m_dataFile.isNewDataFormat();
-    if (!result) {
-        // A version too low, or more waves or samples than the views hold: nothing is shown.
-        UserMessage::critical(this, result.message());
-        return;
-    }
-
+    const TestDataFile& data = dataFileContents();
     // Each row gets the record as it stands after its own wave: with that wave's automatic marks.
-    const int n = m_dataFile.sampleCount();
+    const int n = data.sampleCount();
     std::int32_t head = 0;
-    for (int i = 0; i < m_dataFile.waveCount(); ++i) {
-        const TestDataFile::HeadMarks marks
-            = TestDataFile::findHead(m_dataFile.wave(i), n, m_dataFile.acq(), head);
+    for (int i = 0; i < data.waveCount(); ++i) {
+        const TestDataFile::HeadMarks marks = TestDataFile::findHead(data.wave(i), n, data.acq(), head);
         head = marks.head;
-        ModelRecord rec = m_record;
+        ModelRecord rec = m_session.record();
         rec.nHeadPos = marks.head;
         rec.nFreePos = marks.free;
         rec.nTailPos = marks.tail;
         m_pSettings->bMarksFromModel = true;
-        viewSetListWaveData(m_dataFile.blocks().value(i), i);
+        viewSetListWaveData(data.blocks().value(i), i);
         viewSetWaveParams(rec, i);
     }
-    m_dataFile.releaseBlocks();
-
     viewSetCurrentPage(0);
     viewRefresh();
     resetViewCommands();
@@ -67,45 +124,33 @@ void MainWindow::onSelectedModel(QString modelName)
 {
     if (modelName.isEmpty())
         return;
+    if (!settleUnsavedWork())
+        return;
+    const ManagementResult r = m_session.selectModel(modelName);
+    if (!r) {
+        // The model on screen, its record and the commands stay as they were.
+        report(r);
+        return;
+    }
+    m_pSettings->dStretch = m_session.record().dStretch;
+    showModel();
+}
+
+void MainWindow::showModel()
+{
     setModelLoadedCommands();
     m_pSettings->nMarkMode = 5;
-    m_strCurModel = modelName;
-
-    int index = -1;
-    for (int i = 0; i < m_nTestedNum && index < 0; ++i)
-        if (ProjectFile::entryName(m_testPoints[i]).compare(modelName, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0 || m_testPoints[index].nModelOffset == 0)
-        return;
-
-    QFile file(m_strProjectFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        UserMessage::critical(this, tr("文件打开失败！"));
-        return;
-    }
     m_nViewState = 2;
-    viewClearData();
-    ProjectFile::ModelBlock block;
-    const FileResult result = ProjectFile::readModelBlock(file, m_testPoints[index].nModelOffset, block);
-    file.close();
-    if (!result) {
-        // A block that does not fit the file: nothing of it is taken.
-        UserMessage::critical(this, result.message());
-        return;
-    }
-    m_record = block.record;
-    m_record.fYScale = 1.0f;
-    // A block of its own: the one before may still be a wave-list row's.
-    m_modelWave = makeWaveBlock();
-    std::copy(block.values.cbegin(), block.values.cend(), m_modelWave->values);
-
     m_pSettings->bMarksFromModel = true;
-    m_pSettings->dStretch = m_record.dStretch;
+    viewClearData();
     viewSetCurrentPage(1);
-    viewSetParams(m_record);
-    viewSetWaveData(m_modelWave);
+    viewSetParams(m_session.record());
+    viewSetWaveData(m_session.modelWave());
     viewRefresh();
     resetViewCommands();
+    // Undo takes back a defect of the list; nothing has been undone yet to redo.
+    actionModelFlawUndo->setEnabled(std::clamp<int>(m_session.record().nFlawNum, 0, kMaxFlaws) > 0);
+    actionModelFlawRedo->setEnabled(false);
 }
 
 void MainWindow::onCreateModel(QString fileName)
@@ -117,19 +162,14 @@ void MainWindow::onCreateModel(QString fileName)
         qDebug() << "onCreateModel: no wave in row" << m_nFocusIndex;
         return;
     }
-    m_pSettings->bMarksFromModel = true;
-    m_pSettings->dStretch = m_record.dStretch;
-    viewGetWaveParams(&m_record, m_nFocusIndex);
-    m_modelWave = wave;
-    m_strCurModel = fromGb18030(m_record.szTestNo, int(sizeof m_record.szTestNo));
-
-    viewClearData();
-    viewSetCurrentPage(1);
-    viewSetParams(m_record);
-    viewSetWaveData(m_modelWave);
-    viewRefresh();
-    // The model page is on screen now, as after loading a saved model.
-    m_nViewState = 2;
-    resetViewCommands();
-    setModelLoadedCommands();
+    // The stretch in force stays: the new model is shown as the wave list was.
+    m_pSettings->dStretch = m_session.record().dStretch;
+    ModelRecord record = m_session.record();
+    viewGetWaveParams(&record, m_nFocusIndex);
+    const ManagementResult r = m_session.createModel(record, wave);
+    if (!r) {
+        report(r);
+        return;
+    }
+    showModel();
 }

@@ -12,19 +12,19 @@ void MainWindow::pushRecord()
 {
     // Marks and defects set with the mouse live in the model page until the record is fetched
     // back, and setParams reloads the page's defect list from the record it is given: pushing
-    // m_record as it stands would throw away every defect dragged since the model was loaded
+    // m_session.record() as it stands would throw away every defect dragged since the model was loaded
     // (a stretch or a velocity edit would undo the user's work). Take them over first.
-    if (!m_strCurModel.isEmpty() && m_nViewState >= 2) {
-        ModelRecord shown = m_record;
+    if (m_session.hasModel() && m_nViewState >= 2) {
+        ModelRecord shown = m_session.record();
         viewGetFlawList(&shown);
-        m_record.nHeadPos = shown.nHeadPos;
-        m_record.nFreePos = shown.nFreePos;
-        m_record.nTailPos = shown.nTailPos;
-        m_record.nTubePos = shown.nTubePos;
-        m_record.nFlawNum = shown.nFlawNum;
-        std::memcpy(m_record.flaws, shown.flaws, sizeof m_record.flaws);
+        m_session.record().nHeadPos = shown.nHeadPos;
+        m_session.record().nFreePos = shown.nFreePos;
+        m_session.record().nTailPos = shown.nTailPos;
+        m_session.record().nTubePos = shown.nTubePos;
+        m_session.record().nFlawNum = shown.nFlawNum;
+        std::memcpy(m_session.record().flaws, shown.flaws, sizeof m_session.record().flaws);
     }
-    viewSetParams(m_record);
+    viewSetParams(m_session.record());
     viewRefresh();
 }
 

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 #include <cstring>
@@ -43,30 +44,26 @@ void MainWindow::on_actionFileOpen_triggered()
 
 bool MainWindow::openFile(const QString& path)
 {
-    const QString previousProject = m_strProjectFile;
-    const int previousPage = m_pStackedWidget->currentIndex();
-    m_strProjectFile = path;
-    m_pStackedWidget->setCurrentIndex(0);
-
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("abp") || suffix == QLatin1String("acp") || suffix == QLatin1String("agp")) {
-        setProjectKind(ProjectFile::kindFromSuffix(suffix));
-        return readProjectFile();
-    }
-    if (suffix == QLatin1String("vyp") || suffix == QLatin1String("vyn")) {
-        if (suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path))
-            return true;
-        // Nothing was opened: what was on screen stays.
-        m_strProjectFile = previousProject;
-        m_pStackedWidget->setCurrentIndex(previousPage);
+    const bool project
+        = suffix == QLatin1String("abp") || suffix == QLatin1String("acp") || suffix == QLatin1String("agp");
+    const bool data = ProjectFile::kindFromSuffix(suffix) != ProjectFile::UnknownKind && !project;
+    if (!project && !data && suffix != QLatin1String("vyp") && suffix != QLatin1String("vyn")) {
+        UserMessage::warning(this,
+            tr("不支持的文件类型：%1\n可以打开的是工程文件（.abp、.acp、.agp）、"
+               "数据文件（.abd、.acd、.agd）和低应变文件（.vyp、.vyn）。")
+                .arg(QFileInfo(path).fileName()));
         return false;
     }
-    if (!openDataFile(path)) {
-        // Nothing was opened: the project on screen stays the one its test points are read from.
-        m_strProjectFile = previousProject;
+    // Whatever opens next replaces the model on screen.
+    if (!settleUnsavedWork())
         return false;
-    }
-    return true;
+    if (project)
+        return openProjectFile(path);
+    if (data)
+        return openDataFile(path);
+    // The low-strain files (MainWindowLowStrain.cpp): a failure leaves what was on screen.
+    return suffix == QLatin1String("vyp") ? openVypFile(path) : openVynFile(path);
 }
 
 void MainWindow::setProjectKind(int kind)
@@ -76,55 +73,86 @@ void MainWindow::setProjectKind(int kind)
     actionModelTube->setVisible(kind == ProjectFile::AnchorCable);
 }
 
-bool MainWindow::openDataFile(const QString& path)
+bool MainWindow::openProjectFile(const QString& path)
 {
-    const ProjectFile::Kind kind = ProjectFile::kindFromSuffix(QFileInfo(path).suffix());
-    if (kind == ProjectFile::UnknownKind) {
-        qDebug() << "openFile: not a data file:" << path;
+    const ManagementResult r = m_session.openProject(path);
+    reportRecovery();
+    if (!r) {
+        // Title, lists, views and paths stay those of the project before.
+        report(r);
         return false;
     }
-    setProjectKind(kind);
-    QString project;
-    const FileResult result = ProjectLocator::projectFor(path, m_projectBlock, &project);
-    if (!result) {
-        // Making the project from the data directory fails without a message.
-        qDebug() << "openFile: no project for" << path << result.message();
-        return false;
-    }
-    m_strProjectFile = project;
-    return readProjectFile();
+    showOpenedProject();
+    return true;
 }
 
-bool MainWindow::readProjectFile()
+bool MainWindow::openDataFile(const QString& path)
 {
-    m_nViewState = 0;
-    const QFileInfo info(m_strProjectFile);
-    m_pSettings->strLastFilePath = info.absolutePath();
-    m_pSettings->save();
-
-    ProjectFile project;
-    const FileResult result = project.read(m_strProjectFile);
-    if (!result) {
-        UserMessage::critical(this, result.message());
+    const ManagementResult r = m_session.openDataFile(path);
+    reportRecovery();
+    if (!r) {
+        report(r);
         return false;
     }
-    m_szFileHeader = project.header();
-    if (project.isValid()) {
-        m_pShowZelInfoWidget->setProjectName(info.baseName());
-        m_projectBlock = project.block();
-        std::memcpy(m_pSettings->projectBlock, &m_projectBlock, sizeof m_pSettings->projectBlock);
-        m_nTestedNum = project.testedNum();
-        std::memcpy(static_cast<void*>(m_testPoints), project.entries(), sizeof m_testPoints);
-        m_pShowZelInfoWidget->setTestPoints(project.testPointNames());
-        m_pShowZelInfoWidget->setModelNames(project.modelNames());
-    } else {
-        qDebug() << "readProjectFile: not a project header:" << m_strProjectFile;
-    }
-
-    setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_strProjectFile);
-    setProjectOpenedCommands();
-    m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();
+    showOpenedProject();
     return true;
+}
+
+void MainWindow::showOpenedProject()
+{
+    m_strLowStrainFile.clear();
+    m_pStackedWidget->setCurrentIndex(0);
+    setProjectKind(m_session.kind());
+    const QFileInfo info(m_session.projectFile());
+    m_pSettings->strLastFilePath = info.absolutePath();
+    m_pSettings->save();
+    std::memcpy(m_pSettings->projectBlock, &m_session.block(), sizeof m_pSettings->projectBlock);
+    m_pShowZelInfoWidget->setProjectName(info.baseName());
+    refreshPanelLists();
+    setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_session.projectFile());
+    showNothing();
+    m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();
+}
+
+void MainWindow::refreshPanelLists()
+{
+    // Filling the list changes its current item: that is no test point picked by the user.
+    const QSignalBlocker blocker(m_pShowZelInfoWidget);
+    m_pShowZelInfoWidget->setTestPoints(m_session.testPointNames());
+    m_pShowZelInfoWidget->setModelNames(m_session.modelNames());
+}
+
+void MainWindow::showNothing()
+{
+    m_nViewState = 0;
+    m_nFocusIndex = -1;
+    viewClearData();
+    viewSetCurrentPage(0);
+    viewRefresh();
+    setProjectOpenedCommands();
+    resetViewCommands();
+}
+
+void MainWindow::reportRecovery()
+{
+    // What the open finished of an operation cut short, or why it could not.
+    const ManagementResult r = m_session.lastRecovery();
+    if (r.message().isEmpty())
+        return;
+    if (r.ok())
+        UserMessage::information(this, r.message());
+    else
+        report(r);
+}
+
+bool MainWindow::tableStillOnDisk()
+{
+    const ManagementResult r = m_session.checkTableOnDisk();
+    if (r.ok())
+        return true;
+    refreshPanelLists();
+    report(r);
+    return false;
 }
 
 void MainWindow::resetViewCommands()

@@ -24,5 +24,5 @@ void MainWindow::on_actionHelpUpgrade_triggered()
 
 void MainWindow::on_actionFileSave_triggered()
 {
-    onSaveModel(m_strCurModel);
+    onSaveModel(m_session.currentModel());
 }

@@ -42,7 +42,7 @@ QString unmatchedNote(const ExcelImport::Plan& plan)
 void MainWindow::onImportExcel(QString fileName)
 {
     qDebug() << "importExcel:" << fileName;
-    if (fileName.isEmpty() || m_strProjectFile.isEmpty())
+    if (fileName.isEmpty() || m_session.projectFile().isEmpty())
         return;
     XlsxReader book;
     if (!book.read(fileName)) {
@@ -51,7 +51,7 @@ void MainWindow::onImportExcel(QString fileName)
         return;
     }
     ProjectFile project;
-    const FileResult read = project.read(m_strProjectFile);
+    const FileResult read = project.read(m_session.projectFile());
     if (!read || !project.isValid()) {
         UserMessage::critical(this, read ? tr("不是有效的工程文件，未做任何更改！") : read.message());
         return;
@@ -71,22 +71,27 @@ void MainWindow::onImportExcel(QString fileName)
     if (!UserQuestion::question(this, tr("提示"), question))
         return;
 
-    const ExcelImport::ApplyResult r = ExcelImport::apply(m_strProjectFile, plan);
-    for (const auto& entry : r.entries)
-        m_testPoints[entry.first] = entry.second;
+    const ExcelImport::ApplyResult r = ExcelImport::apply(m_session.projectFile(), plan);
+    // The session takes the table as the import left it on disk.
+    if (!r.entries.isEmpty())
+        m_session.checkTableOnDisk();
     // The model on screen gets the same cells, so that saving it later keeps what was imported.
-    const QString current = fromGb18030(m_record.szTestNo, int(sizeof m_record.szTestNo));
-    if (!m_strCurModel.isEmpty() && r.saved.contains(current, Qt::CaseInsensitive)) {
+    ModelRecord& record = m_session.record();
+    const QString current = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    if (m_session.hasModel() && r.saved.contains(current, Qt::CaseInsensitive)) {
         for (const ExcelImport::Change& c : plan.changes) {
             if (c.name.compare(current, Qt::CaseInsensitive) != 0)
                 continue;
             if (c.column == excelresult::ColTestPos)
-                toGb18030(c.to.toString(), m_record.szTestPos, 39);
+                toGb18030(c.to.toString(), record.szTestPos, 39);
             else if (c.column == excelresult::ColDiameter)
-                m_record.nDesignDiameter = std::uint32_t(c.to.toLongLong());
+                record.nDesignDiameter = std::uint32_t(c.to.toLongLong());
             else if (c.column == excelresult::ColDesignLen)
-                m_record.nDesignLen = std::uint32_t(qRound64(c.to.toDouble() * 1000.0));
+                record.nDesignLen = std::uint32_t(qRound64(c.to.toDouble() * 1000.0));
         }
+        // The model page holds the record a save takes: it gets the cells too.
+        if (m_nViewState >= 2)
+            pushRecord();
     }
     if (!r.status.ok()) {
         UserMessage::critical(this, r.status.message());

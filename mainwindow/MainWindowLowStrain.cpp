@@ -24,13 +24,14 @@ bool MainWindow::openVynFile(const QString& path)
         return false;
     }
     setProjectKind(3);
-    m_strProjectFile = m_vynSession.projectFile();
+    m_strLowStrainFile = m_vynSession.projectFile();
     m_pShowVynInfoWidget->setFileList(m_vynSession.fileNames());
-    // The chosen file by its own name, so that a P1.VYN is selected and read as itself.
+    // The chosen file by its own name, so that a P1.VYN is selected and read as itself. The pile
+    // page first: a message about the file shows over the page that stays.
     const QString name = QFileInfo(path).fileName();
     m_pShowVynInfoWidget->selectFile(name);
-    onSelectedVynFile(name);
     showLowStrainPage();
+    onSelectedVynFile(name);
     m_pSettings->strLastFilePath = m_vynSession.folder();
     m_pSettings->save();
     return true;
@@ -47,7 +48,7 @@ bool MainWindow::openVypFile(const QString& path)
         return false;
     }
     setProjectKind(3);
-    m_strProjectFile = m_vynSession.projectFile();
+    m_strLowStrainFile = m_vynSession.projectFile();
     m_pShowVynInfoWidget->setFileList(m_vynSession.fileNames());
     showVynCurrentFile();
     showLowStrainPage();
@@ -69,7 +70,8 @@ void MainWindow::onSelectedVynFile(QString fileName)
     }
     if (!m_vynSession.isHeaderComplete())
         UserMessage::warning(this,
-            tr("%1 不完整：文件只有 %2 字节，不足 1024 字节的文件头；缺少的部分显示为 0。")
+            tr("%1 不完整：文件只有 %2 字节，在 1024 字节的文件头内就已结束，不含波形记录；"
+               "文件头缺少的字段显示为 0。")
                 .arg(fileName)
                 .arg(m_vynSession.currentFileSize()));
 }
@@ -93,7 +95,7 @@ void MainWindow::showVynCurrentFile()
 void MainWindow::showLowStrainPage()
 {
     m_pStackedWidget->setCurrentIndex(1);
-    setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_strProjectFile);
+    setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_strLowStrainFile);
     // The anchor commands act on an anchor project (saving a model would write into the .vyp):
     // off while the low-strain page shows, as before any project is open; opening an anchor
     // project turns them on again.

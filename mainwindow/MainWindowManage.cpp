@@ -1,49 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving and deleting models, adding, renaming and deleting test points. The file work is done by
-// ModelManager and TestPointManager; here each slot asks its question, calls one operation, shows
-// what it says, and keeps m_testPoints and the panel in step with what it wrote.
+// Saving and deleting models, adding, renaming and deleting test points. The session does the file
+// work (through ModelManager and TestPointManager) and keeps its table in step; here each slot asks
+// its question, checks that the project did not change on disk, calls one operation, shows what it
+// says and refreshes the panel and the views from the session.
 #include "mainwindow/MainWindow.h"
 
 #include "app/Gb18030.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
-#include "project/ModelManager.h"
-#include "project/TestPointManager.h"
 #include "project/TestPointName.h"
 #include "project/ui/ShowZelInfoWidget.h"
 
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include <cstring>
 
-namespace {
-
-// A result's box, or only the log for the failures that have always ended without a word.
-void report(QWidget* parent, const ManagementResult& r)
+void MainWindow::report(const ManagementResult& r)
 {
     for (const QString& note : r.notes())
         qDebug() << note;
+    QString text = r.message();
+    // A failure says why with it; the notes of a success are for the log (the slots show the
+    // partial outcomes they know of themselves).
+    if (!r.ok() && !r.notes().isEmpty())
+        text += QStringLiteral("\n") + r.notes().join(QLatin1Char('\n'));
+    UserMessage::Kind kind = UserMessage::Warning;
     switch (r.show()) {
     case ManagementResult::Silent:
-        if (!r.message().isEmpty())
-            qDebug() << r.message();
+        // A failure is always seen; a success with nothing to add is not.
+        if (r.ok() || r.code() == ManagementResult::NothingToDo)
+            return;
+        kind = UserMessage::Critical;
+        text += tr("\n未做任何更改！");
         break;
     case ManagementResult::Information:
-        UserMessage::show(parent, UserMessage::Information, r.title(), r.message());
+        kind = UserMessage::Information;
         break;
     case ManagementResult::Warning:
-        UserMessage::show(parent, UserMessage::Warning, r.title(), r.message());
+        kind = UserMessage::Warning;
         break;
     case ManagementResult::Critical:
-        UserMessage::show(parent, UserMessage::Critical, r.title(), r.message());
+        kind = UserMessage::Critical;
         break;
     }
+    UserMessage::show(this, kind, kind == UserMessage::Critical ? tr("错误") : tr("提示"), text);
 }
 
-} // namespace
+void MainWindow::reportPartial(const QStringList& problems)
+{
+    if (!problems.isEmpty())
+        UserMessage::warning(this, tr("操作已完成，但有以下问题：\n") + problems.join(QLatin1Char('\n')));
+}
 
 QStringList MainWindow::askOpenFileNames()
 {
@@ -53,67 +64,101 @@ QStringList MainWindow::askOpenFileNames()
 
 void MainWindow::onSaveModel(QString modelName)
 {
-    qDebug() << "SaveModel:" << modelName << "," << m_strCurModel;
-    if (modelName.isEmpty() && m_strCurModel.isEmpty())
+    qDebug() << "SaveModel:" << modelName << "," << m_session.currentModel();
+    if (modelName.isEmpty() && !m_session.hasModel())
         return;
-    // Only a model on screen is saved. With a data file's wave list shown, m_record is that file's
-    // record and m_modelWave the last model's wave: saving them would put a wrong block over the
-    // test point's saved model.
-    if (m_strCurModel.isEmpty() || m_nViewState < 2) {
-        UserMessage::information(this, tr("没有打开的模型，未保存！"));
-        return;
-    }
-    viewGetFlawList(&m_record);
-    const QString name = fromGb18030(m_record.szTestNo, int(sizeof m_record.szTestNo));
-    const ModelManager::SaveResult r
-        = ModelManager(m_strProjectFile).saveModelBlock(name, m_record, m_modelWave.get());
-    report(this, r.status);
-    if (!r.status.ok())
-        return; // nothing was written, so the model list gains nothing either
-    m_testPoints[r.index] = r.entry;
+    saveCurrentModel();
+}
 
-    QStringList names = m_pShowZelInfoWidget->modelNames();
-    if (!names.contains(m_strCurModel, Qt::CaseInsensitive)) {
-        names.append(m_strCurModel);
-        m_pShowZelInfoWidget->setModelNames(names);
+bool MainWindow::saveCurrentModel()
+{
+    // Only a model on screen is saved. With a data file's wave list shown, the record is that
+    // file's: saving it would put a wrong block over the test point's saved model.
+    if (!m_session.hasModel() || m_nViewState < 2) {
+        UserMessage::information(this, tr("没有打开的模型，未保存！"));
+        return false;
     }
+    ModelRecord record = m_session.record();
+    viewGetFlawList(&record);
+    if (!tableStillOnDisk())
+        return false;
+    // A model made afresh would take the place of the one saved for this test point.
+    if (m_session.saveWouldReplace(record)
+        && !UserQuestion::confirm(
+            this, tr("覆盖确认：%1").arg(recordTestNo(record)), tr("已有模型，是否覆盖？")))
+        return false;
+    const ModelManager::SaveResult r = m_session.saveModel(record);
+    report(r.status);
+    if (!r.status.ok())
+        return false; // nothing was written, so the model list gains nothing either
+    QStringList names = m_pShowZelInfoWidget->modelNames();
+    if (!names.contains(m_session.currentModel(), Qt::CaseInsensitive)) {
+        // The list is filled anew: what the user had selected stays selected.
+        const QStringList selected = m_pShowZelInfoWidget->selectedModelNames();
+        names.append(m_session.currentModel());
+        m_pShowZelInfoWidget->setModelNames(names);
+        selectModelItems(selected);
+    }
+    statusBar()->showMessage(tr("模型【%1】已保存。").arg(m_session.currentModel()), 5000);
+    return true;
+}
+
+QString MainWindow::recordTestNo(const ModelRecord& record)
+{
+    return fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
 }
 
 void MainWindow::onDeleteModel(QString modelName)
 {
     qDebug() << "del modelName:" << modelName;
+    // The selection is what goes: the question names exactly those models.
     const QStringList selected = m_pShowZelInfoWidget->selectedModelNames();
     if (selected.isEmpty() && m_pShowZelInfoWidget->currentTestPoint().isEmpty())
         return;
-    // The selection is what goes, whatever name the question shows: modelName is only the last
-    // name clicked.
-    if (!UserQuestion::confirmDelete(tr("确认删除模型【") + modelName + tr("】吗？")))
+    // Without a selection the rewrite still runs: it drops blocks no entry refers to.
+    const QString question = selected.isEmpty()
+        ? tr("没有选中任何模型。确认整理工程文件（不删除任何模型）吗？")
+        : tr("确认删除模型【") + selected.join(QStringLiteral("、")) + tr("】吗？");
+    if (!UserQuestion::confirmDelete(question))
         return;
-    const ModelManager::DeleteResult r
-        = ModelManager(m_strProjectFile).deleteModels(selected, &m_projectBlock);
-    report(this, r.status);
+    if (!tableStillOnDisk())
+        return;
+    const QStringList before = m_session.modelNames();
+    const ModelManager::DeleteResult r = m_session.deleteModels(selected);
+    report(r.status);
     if (!r.status.ok())
         return; // the old file is in place: the list keeps showing its models
     m_pShowZelInfoWidget->removeSelectedModels();
-    m_nTestedNum = r.count;
-    std::memcpy(static_cast<void*>(m_testPoints), r.entries.data(), sizeof m_testPoints);
+    // A block that could not be read is not copied by the rewrite: that model is gone too.
+    QStringList problems;
+    for (const QString& name : before)
+        if (!r.removed.contains(name, Qt::CaseInsensitive) && !m_session.hasSavedModel(name))
+            problems << tr("模型【%1】的数据已损坏，整理工程文件时被移除").arg(name);
+    if (!problems.isEmpty())
+        refreshPanelLists();
+    reportPartial(problems);
+    statusBar()->showMessage(tr("已删除模型：%1").arg(r.removed.join(QStringLiteral("、"))), 5000);
 }
 
 void MainWindow::onAddTestData()
 {
-    if (m_strProjectFile.isEmpty())
+    if (!m_session.isOpen())
         return;
     const QStringList files = askOpenFileNames();
     if (files.isEmpty())
         return;
-    const TestPointManager::AddResult r = TestPointManager(m_strProjectFile).addTestPoints(files);
-    report(this, r.status);
+    if (!tableStillOnDisk())
+        return;
+    const TestPointManager::AddResult r = m_session.addTestPoints(files);
+    report(r.status);
     if (r.added.isEmpty())
         return;
-    for (int i = 0; i < r.entries.size(); ++i)
-        m_testPoints[r.firstIndex + i] = r.entries[i];
-    m_nTestedNum = r.count;
     m_pShowZelInfoWidget->addTestPoints(r.added);
+    statusBar()->showMessage(tr("已添加测点：%1").arg(r.added.join(QStringLiteral("、"))), 5000);
+    QStringList problems;
+    for (const QString& name : r.status.ok() ? r.copyFailed : QStringList())
+        problems << tr("测点【%1】的数据文件复制失败（同名文件已存在或无法写入），该测点没有数据").arg(name);
+    reportPartial(problems);
 }
 
 void MainWindow::onDelTestData(QString fileName)
@@ -122,22 +167,35 @@ void MainWindow::onDelTestData(QString fileName)
         return;
     if (!UserQuestion::confirmDelete(tr("确认删除测点【") + fileName + tr("】吗？删除后不可恢复")))
         return;
+    if (!tableStillOnDisk())
+        return;
+    const bool wasShown = m_session.testPointName().compare(fileName, Qt::CaseInsensitive) == 0
+        || m_session.currentModel().compare(fileName, Qt::CaseInsensitive) == 0;
     // The manager removes the model itself (before the entry), so onDeleteModel is not called.
-    const TestPointManager::DeleteResult r
-        = TestPointManager(m_strProjectFile).deleteTestPoint(fileName, &m_projectBlock);
-    if (r.status.ok() && !r.model.status.ok())
-        report(this, r.model.status);
-    report(this, r.status);
+    const TestPointManager::DeleteResult r = m_session.deleteTestPoint(fileName);
+    report(r.status);
     if (r.dataFile.isEmpty())
         return; // refused before anything was touched: the panel stays as it is
-    m_pShowZelInfoWidget->removeSelectedTestPoint();
-    // The whole project again: m_nTestedNum, m_testPoints and both lists of the panel.
-    readProjectFile();
+    QStringList problems;
+    if (r.status.ok() && !r.model.status.ok())
+        problems << tr("删除测点【%1】的模型失败：%2").arg(fileName, r.model.status.message());
+    if (r.status.ok() && !r.backedUp && QFileInfo::exists(r.dataFile))
+        problems
+            << tr("数据文件未能移入备份文件夹（Bak中已有同名文件或无法写入），仍在原处：%1").arg(r.dataFile);
+    reportPartial(problems);
+    if (r.status.ok())
+        statusBar()->showMessage(tr("测点【%1】已删除。").arg(fileName), 5000);
+    // The whole table again: both lists of the panel, and the views follow the session.
+    refreshPanelLists();
+    if (wasShown)
+        showNothing();
+    else if (!m_session.testPointName().isEmpty())
+        selectTestPointItem(m_session.testPointName());
 }
 
 void MainWindow::onModTestData(QString fileName)
 {
-    const QString old = QFileInfo(m_strDataFile).baseName();
+    const QString old = m_session.testPointName();
     if (old.isEmpty() || fileName == old)
         return;
     // A name that cannot name a file in the data folder is refused before the question.
@@ -152,22 +210,28 @@ void MainWindow::onModTestData(QString fileName)
         m_pShowZelInfoWidget->renameTestPoint(old, QString());
         return;
     }
-    const TestPointManager::RenameResult r
-        = TestPointManager(m_strProjectFile).renameTestPoint(old, fileName);
+    if (!tableStillOnDisk())
+        return;
+    // Marks and defects of a model of this point on screen go along with the new name.
+    ModelRecord shown = m_session.record();
+    const bool modelOfPoint = m_session.currentModel().compare(old, Qt::CaseInsensitive) == 0;
+    if (modelOfPoint && m_nViewState >= 2)
+        viewGetFlawList(&shown);
+    const TestPointManager::RenameResult r = m_session.renameTestPoint(old, fileName);
     if (r.index < 0) {
         // Refused or failed before the project changed: the item gets its old text back.
-        report(this, r.status);
+        report(r.status);
         m_pShowZelInfoWidget->renameTestPoint(old, QString());
         return;
     }
-    m_testPoints[r.index] = r.entry;
-    // The open data file follows the new name, so that the next rename finds its entry. Before the
-    // panel: its item may tell us again.
-    if (r.fileRenamed)
-        m_strDataFile = r.newFile;
+    // Before the panel: its item may tell us again.
     m_pShowZelInfoWidget->renameTestPoint(fileName, old);
-    report(this, r.status); // "更改失败!" when the data file step failed
-    if (r.testNo.size() != int(sizeof m_record.szTestNo))
+    report(r.status); // "更改失败!" when the data file step failed
+    if (r.status.ok() && !r.fileRenamed)
+        reportPartial({tr("数据文件未能更名，仍为：%1").arg(r.oldFile)});
+    if (r.status.ok())
+        statusBar()->showMessage(tr("测点【%1】已更名为【%2】。").arg(old, fileName), 5000);
+    if (r.testNo.size() != int(sizeof shown.szTestNo))
         return;
 
     ModelRecord rows[6]{};
@@ -179,16 +243,11 @@ void MainWindow::onModTestData(QString fileName)
     // A model of this test point on screen takes the new name too, or saving it would look for
     // the old entry. Its record lives in the model page, and handing it back there goes to the
     // wave list as well, so the rows get their own records again afterwards.
-    if (!m_strCurModel.isEmpty() && m_strCurModel.compare(old, Qt::CaseInsensitive) == 0) {
-        m_strCurModel = fileName;
-        if (m_nViewState >= 2)
-            viewGetFlawList(&m_record);
-        std::memcpy(m_record.szTestNo, r.testNo.constData(), sizeof m_record.szTestNo);
-        if (m_nViewState >= 2) {
-            viewSetParams(m_record);
-            for (int i = 0; i < 6; ++i)
-                viewSetWaveParams(rows[i], i);
-            viewRefresh();
-        }
+    if (modelOfPoint && m_nViewState >= 2) {
+        std::memcpy(shown.szTestNo, r.testNo.constData(), sizeof shown.szTestNo);
+        viewSetParams(shown);
+        for (int i = 0; i < 6; ++i)
+            viewSetWaveParams(rows[i], i);
+        viewRefresh();
     }
 }

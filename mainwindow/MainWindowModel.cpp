@@ -46,7 +46,7 @@ void MainWindow::on_actionModelTube_triggered()
 
 void MainWindow::on_actionModelFlawPos_triggered()
 {
-    if (m_strCurModel.isEmpty())
+    if (!m_session.hasModel())
         return;
     m_pSettings->nMarkMode = actionModelFlawPos->isChecked() ? 4 : 5;
     uncheckOthers(nullptr, {actionModelHead, actionModelTail, actionModelFree});
@@ -54,7 +54,7 @@ void MainWindow::on_actionModelFlawPos_triggered()
 
 void MainWindow::on_actionModelFlawPro_triggered()
 {
-    if (m_strCurModel.isEmpty())
+    if (!m_session.hasModel())
         return;
     if (actionModelFlawPro->isChecked()) {
         placeFlawPropertyWidget();
@@ -85,13 +85,13 @@ void MainWindow::on_actionModelCalcRate_triggered()
 
 void MainWindow::onEditFreeSegV(QString value)
 {
-    m_record.nFreeSegV = value.toUInt();
+    m_session.record().nFreeSegV = value.toUInt();
     pushRecord();
 }
 
 void MainWindow::onEditConcreteSegV(QString value)
 {
-    m_record.nConcreteSegV = value.toUInt();
+    m_session.record().nConcreteSegV = value.toUInt();
     pushRecord();
 }
 

@@ -24,17 +24,18 @@
 
 QString MainWindow::exportImagePath() const
 {
-    return QFileInfo(m_strProjectFile).absolutePath() + QStringLiteral("/导出图片/") + m_strCurModel
-        + QStringLiteral(".jpg");
+    return QFileInfo(m_session.projectFile()).absolutePath() + QStringLiteral("/导出图片/")
+        + m_session.currentModel() + QStringLiteral(".jpg");
 }
 
 void MainWindow::on_actionFileExportToImage_triggered()
 {
-    if (m_nViewState != 2 || m_strCurModel.isEmpty())
+    if (m_nViewState != 2 || !m_session.hasModel())
         return;
     const QString path = exportImagePath();
     // The model's name comes from the data file's test number: it must not lead out of the folder.
-    bool ok = TestDataFile::isSafeName(m_strCurModel) && QDir().mkpath(QFileInfo(path).absolutePath());
+    bool ok
+        = TestDataFile::isSafeName(m_session.currentModel()) && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         // PNG content under the ".jpg" name, as the instrument's users have always had it.
         ok = m_pShowZelDataWidget->grab().save(path, "PNG");
@@ -87,9 +88,9 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     // rather than going in empty, and the user learns which.
     ReportData data;
     QString error;
-    if (!ReportModelLoader::loadFile(m_strProjectFile, names, withWaves, data, &error)) {
-        UserMessage::critical(
-            this, tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_strProjectFile), error));
+    if (!ReportModelLoader::loadFile(m_session.projectFile(), names, withWaves, data, &error)) {
+        UserMessage::critical(this,
+            tr("无法读取工程文件：%1\n%2").arg(QDir::toNativeSeparators(m_session.projectFile()), error));
         return false;
     }
     for (const ModelRecord& r : data.records)
@@ -103,8 +104,8 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     if (!data.leftOut.isEmpty())
         UserMessage::warning(this, tr("以下模型无法读取，报告中不含它们：%1").arg(data.leftOutText()));
     PrinterOperation* op = printerOperation();
-    op->setProjectDir(QFileInfo(m_strProjectFile).absolutePath());
-    op->setProjectPath(m_strProjectFile);
+    op->setProjectDir(QFileInfo(m_session.projectFile()).absolutePath());
+    op->setProjectPath(m_session.projectFile());
     op->setReportData(data);
     return true;
 }

@@ -147,7 +147,12 @@ void MainWindow::connectRibbonControls()
         m_pAmpFactorEdit->setReadOnly(index == 0);
     });
     connect(m_pAmpFactorEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_pSettings->dAmpFactor = text.toDouble();
+        // A field being typed ("", "-", "2.") holds no factor yet: the waves stay as they are.
+        bool ok = false;
+        const double factor = text.toDouble(&ok);
+        if (!ok)
+            return;
+        m_pSettings->dAmpFactor = factor;
         on_actionEditExp_triggered();
     });
 }

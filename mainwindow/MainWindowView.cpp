@@ -75,7 +75,7 @@ void MainWindow::on_actionViewAxisMode_triggered()
 
 void MainWindow::on_actionViewMarkLine_triggered()
 {
-    if (m_strDataFile.isEmpty() && m_strCurModel.isEmpty())
+    if (m_session.dataFile().isEmpty() && !m_session.hasModel())
         return;
     m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();
     viewRefresh();

@@ -28,7 +28,8 @@ public:
         UnsafeLink, // a symbolic link stands where the operation would write, move or create
         NoRoom, // the file system says the operation's files do not fit
         PartlyDone, // a step failed after others had changed the site: message() says which
-        Unfinished // an earlier operation cut short cannot be finished; nothing else is done
+        Unfinished, // an earlier operation cut short cannot be finished; nothing else is done
+        ChangedOnDisk // the table on disk is not the one in memory: the operation did not run
     };
     enum Show { Silent, Information, Warning, Critical };
 

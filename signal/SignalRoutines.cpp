@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signal/SignalRoutines.h"
 
+#include "signal/AnalysisMode.h"
 #include "signal/AnalysisStatus.h"
 #include "signal/ButterworthFilter.h"
 #include "signal/Calculus.h"
@@ -94,7 +95,7 @@ void runDigitalFilter(const SignalParams& p, const double* x, double* out)
         return;
     double lo = p.nFreqLow, hi = p.nFreqHigh;
     int mode = p.nFilterMode;
-    if (p.nAnalysisMode == 106) {
+    if (p.nAnalysisMode == kFilteredReflection) {
         lo = 500.0;
         hi = 10000.0;
         mode = 1;

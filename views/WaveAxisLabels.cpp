@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/WaveAxisLabels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace WaveViewMath {
@@ -38,6 +39,28 @@ double bandTopValue(int bandTop, int yc, int h, double yScale, int rawRange)
     if (h <= 0)
         return 0.0;
     return (yc - bandTop) * double(rawRange ? rawRange : 1) / (3.0 * h * saneScale(yScale));
+}
+
+QVector<int> valueLabelRows(const QVector<int>& centres, int lineH, int minTop, int bottom)
+{
+    QVector<int> rows;
+    for (int c : centres) {
+        const int row = std::max(minTop, std::min(c - lineH / 2, bottom - lineH));
+        bool free = true;
+        for (int placed : qAsConst(rows))
+            free = free && (placed < 0 || row >= placed + lineH || row + lineH <= placed);
+        rows.append(free ? row : -1);
+    }
+    return rows;
+}
+
+int titleRow(int lineY, int lineH, int minTop, int bottom)
+{
+    constexpr int gap = 2;
+    const int above = lineY - gap - lineH;
+    if (above >= minTop)
+        return above;
+    return std::max(minTop, std::min(lineY + gap + 1, bottom - lineH));
 }
 
 QString axisValueText(double v)

@@ -25,6 +25,15 @@ double baseLineTopValue(int top, int y0, int h, double yScale, int span);
 // value at the band's top edge (its centre stands for 0).
 double bandTopValue(int bandTop, int yc, int h, double yScale, int rawRange);
 
+// Top rows of value labels lineH pixels tall, each centred on its wanted row and kept within
+// [minTop, bottom - lineH], taken in the given order: a label that would overlap one placed
+// before it gets -1 and is not drawn (in a short row the edge values win over the 0 between them).
+QVector<int> valueLabelRows(const QVector<int>& centres, int lineH, int minTop, int bottom);
+
+// Top row of a title lineH pixels tall that names the trace drawn along row lineY: just above
+// the line, or just below it where the plot leaves no room above (never across it).
+int titleRow(int lineY, int lineH, int minTop, int bottom);
+
 // A label of a value: whole numbers from 100 on, then one, two or three decimals, and powers of
 // ten beyond a million, so that it stays a few characters wide.
 QString axisValueText(double v);

@@ -16,8 +16,8 @@ namespace WaveTraceDrawing {
 namespace {
 
 template <typename T>
-void centredTrace(
-    QPainter& p, const T* v, int n, int range, int left, int top, int w, int h, double yScale, int fillMode)
+void centredTrace(QPainter& p, const T* v, int n, double range, int left, int top, int w, int h,
+    double yScale, int fillMode)
 {
     if (n <= 0)
         return;
@@ -82,13 +82,13 @@ void centredTrace(
 
 } // namespace
 
-void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, int range, int left, int top, int w, int h,
-    double yScale, int fillMode)
+void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, double range, int left, int top, int w,
+    int h, double yScale, int fillMode)
 {
     centredTrace(p, v, n, range, left, top, w, h, yScale, fillMode);
 }
 
-void drawCentredTrace(QPainter& p, const double* v, int n, int range, int left, int top, int w, int h,
+void drawCentredTrace(QPainter& p, const double* v, int n, double range, int left, int top, int w, int h,
     double yScale, int fillMode)
 {
     centredTrace(p, v, n, range, left, top, w, h, yScale, fillMode);

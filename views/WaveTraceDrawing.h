@@ -16,9 +16,9 @@ namespace WaveTraceDrawing {
 // A trace around the plot's centre line: value s sits at yMid - s * h * yScale / range (clamped
 // to the plot), with the fill lines to the centre that fillMode asks for (0 above, 1 below,
 // 2 both, 3 none) and a black polyline through all points.
-void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, int range, int left, int top, int w, int h,
-    double yScale, int fillMode);
-void drawCentredTrace(QPainter& p, const double* v, int n, int range, int left, int top, int w, int h,
+void drawCentredTrace(QPainter& p, const std::int32_t* v, int n, double range, int left, int top, int w,
+    int h, double yScale, int fillMode);
+void drawCentredTrace(QPainter& p, const double* v, int n, double range, int left, int top, int w, int h,
     double yScale, int fillMode);
 
 // A trace over a base line: a path from `start` through every point at or above baseY, filled

@@ -46,7 +46,7 @@ ValueRange valueRange(const std::int32_t* s, int n)
     r.lo = *mm.first;
     r.hi = *mm.second;
     if (r.hi == r.lo)
-        r.hi = r.lo + 1;
+        r.hi = flatHigh(r.lo);
     return r;
 }
 
@@ -59,7 +59,7 @@ ValueRange valueRange(const double* s, int n)
     r.lo = floorToInt(*mm.first);
     r.hi = floorToInt(*mm.second);
     if (r.hi == r.lo)
-        r.hi = r.lo + 1;
+        r.hi = flatHigh(r.lo);
     return r;
 }
 
@@ -250,7 +250,7 @@ int grayLevel(int s, int lo, int hi)
     return std::max(int(std::floor(gf * gf * 0.4 * 255.0 + g * 0.6)), 0);
 }
 
-int traceY(double s, int yMid, int h, double yScale, int range, int top, int bottom)
+int traceY(double s, int yMid, int h, double yScale, double range, int top, int bottom)
 {
     const double y = yMid - s * h * yScale / (range ? range : 1);
     return truncToInt(std::clamp(y, double(top), double(bottom)));

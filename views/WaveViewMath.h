@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <limits>
 
 // The arithmetic of the wave views, kept apart from the widgets so that tests can check it
 // without painting: sample index <-> pixel, axis ticks and labels, value ranges, read-out text,
@@ -20,12 +21,19 @@ constexpr int kMaxLengthLabels = 10000;
 int shownCount(std::uint32_t sampleNum, double stretch);
 
 // Smallest and largest of the first n samples; hi is lo + 1 for a flat wave so that the range is
-// never 0. n <= 0 gives {0, 1}.
+// never 0 (a wave flat at the largest int32 keeps hi = lo, and its range counts as 1). n <= 0
+// gives {0, 1}. Saved models and amplified waves may span the whole int32 range, so the range is
+// taken in floating point.
 struct ValueRange {
     int lo = 0;
     int hi = 1;
-    int range() const { return hi - lo; }
+    double range() const { return hi > lo ? double(hi) - double(lo) : 1.0; }
 };
+// hi for a flat wave at lo, without overflow.
+inline int flatHigh(int lo)
+{
+    return lo < std::numeric_limits<int>::max() ? lo + 1 : lo;
+}
 ValueRange valueRange(const std::int32_t* s, int n);
 // Same rule for analysis output: the values are floored first, the range is never 0.
 ValueRange valueRange(const double* s, int n);
@@ -119,6 +127,6 @@ inline bool insideSpan(const Marks& m, int i)
 int grayLevel(int s, int lo, int hi);
 
 // Y pixel of value s on a trace centred at yMid: yMid - s * h * yScale / range, clamped.
-int traceY(double s, int yMid, int h, double yScale, int range, int top, int bottom);
+int traceY(double s, int yMid, int h, double yScale, double range, int top, int bottom);
 
 } // namespace WaveViewMath

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ZelSingleWaveAssistantWidget.h"
 
+#include "signal/AnalysisMode.h"
 #include "views/ReflectionTraceCache.h"
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
@@ -57,6 +58,7 @@ void ZelSingleWaveAssistantWidget::clearData()
     m_nPickAmp[0] = m_nPickAmp[1] = 0;
     m_ptPick[0] = m_ptPick[1] = QPoint();
     m_nPickCount = 0;
+    m_bFlawStarted = false;
 }
 
 void ZelSingleWaveAssistantWidget::refresh()
@@ -107,7 +109,10 @@ void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
         const int i = indexAt(event->pos().x());
         Marks marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos};
         if (st->nMarkMode == 4) {
-            if (insideSpan(marks, i))
+            // A press outside head ... tail starts no defect: its release must not take the start
+            // of an earlier drag.
+            m_bFlawStarted = insideSpan(marks, i);
+            if (m_bFlawStarted)
                 m_flaw.nStartPos = std::uint16_t(i);
             return;
         }
@@ -126,6 +131,14 @@ void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
         m_ptPick[m_nPickCount] = event->pos();
         m_nPickAmp[m_nPickCount] = amplitudeAt(event->pos().x());
         ++m_nPickCount;
+        if (m_nPickCount == 2) {
+            // The pair goes out from the click, once the click is done: the receiver opens the
+            // result dialog, which must not run inside a paint or inside this handler. The view
+            // shows the pair at once.
+            update();
+            QMetaObject::invokeMethod(
+                this, &ZelSingleWaveAssistantWidget::emitPickedPair, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -135,8 +148,9 @@ void ZelSingleWaveAssistantWidget::mouseReleaseEvent(QMouseEvent* event)
     if (m_nViewRole == 2 || st->nMarkMode != 4)
         return;
     const int i = indexAt(event->pos().x());
-    if (!insideSpan(Marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos}, i))
+    if (!m_bFlawStarted || !insideSpan(Marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos}, i))
         return;
+    m_bFlawStarted = false;
     m_flaw.nEndPos = std::uint16_t(i);
     m_flaw.nFlawType = st->nCurFlawType;
     m_flaw.nFlawLevel = st->nCurFlawLevel;
@@ -180,16 +194,16 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     else
         drawTrace(p, f);
     drawMarks(p, f);
-    p.end();
+}
 
-    // The pair goes out even while the mark lines are hidden: hiding them must not swallow the
-    // compactness computation the user asked for. It goes out after the painter is done, as
-    // the receiver opens the result dialog, whose event loop may repaint this view.
-    if (m_nPickCount == 2) {
-        m_nPickCount = 0;
-        st->bPickAmplitude = false;
-        emit sigCalcRate(m_nPickAmp);
-    }
+void ZelSingleWaveAssistantWidget::emitPickedPair()
+{
+    // Cleared in between (another wave loaded): no pair.
+    if (m_nPickCount != 2)
+        return;
+    m_nPickCount = 0;
+    SettingsStore::instance()->bPickAmplitude = false;
+    emit sigCalcRate(m_nPickAmp);
 }
 
 ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() const
@@ -216,7 +230,7 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
 void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
 {
     SettingsStore* st = f.st;
-    const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == 100;
+    const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == kSpectrum;
     if (st->bShowMarkLine && !spectrumView) {
         p.save();
         const int headX = markPixel(m_nHeadPos, f.dx, f.left);

@@ -67,6 +67,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // sigCalcRate with the two picks, queued after the second right click.
+    void emitPickedPair();
     void updateMinAmp();
     // One paint pass; the pieces run in this order with one painter.
     struct Frame;
@@ -97,6 +99,7 @@ private:
     int m_nViewRole = 0;
     int m_nMinAmp = -1;
     bool m_bFocused = false;
+    bool m_bFlawStarted = false; // the last defect press lay inside head ... tail
     int m_nPickAmp[2] = {0, 0};
     QPoint m_ptPick[2];
     int m_nPickCount = 0;

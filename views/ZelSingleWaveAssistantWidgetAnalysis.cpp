@@ -10,6 +10,7 @@
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
 #include "app/SettingsStore.h"
+#include "signal/AnalysisMode.h"
 #include "signal/SignalRoutines.h"
 
 #include <QCoreApplication>
@@ -23,16 +24,6 @@
 using namespace WaveViewMath;
 
 namespace {
-
-enum AnalysisMode {
-    kSpectrum = 100,
-    kPhase = 101,
-    kFilter = 102,
-    kReflection = 103,
-    kDifferential = 104,
-    kIntegral = 105,
-    kFilteredReflection = 106,
-};
 
 // Input and output of the routines. They are sized for the longest wave, whatever the view
 // shows, because the routines take their count from the settings store and not from us.
@@ -80,7 +71,7 @@ ValueRange truncatedRange(const double* v, int n)
     r.lo = toInt(*mm.first);
     r.hi = toInt(*mm.second);
     if (r.hi == r.lo)
-        r.hi = r.lo + 1;
+        r.hi = flatHigh(r.lo);
     return r;
 }
 
@@ -137,7 +128,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
         const int count = f.n / 2;
         if (count > 0) {
             const ValueRange r = truncatedRange(b.out.data(), count); // never a zero range
-            const int span = r.hi - r.lo;
+            const double span = r.range();
             const int y0 = int(std::floor(f.bottom - f.h / 10.0));
             const double xStep = f.dx * f.stretch * 4;
             QPolygonF pts(count);
@@ -153,7 +144,7 @@ void ZelSingleWaveAssistantWidget::drawAnalysis(QPainter& p, const Frame& f) con
     } else if (mode == kReflection || mode == kFilteredReflection) {
         const int h3 = f.h / 3;
         const int h6 = f.h / 6;
-        const int rawRange = f.raw.range();
+        const double rawRange = f.raw.range();
         for (int band = 0; band < 3; ++band) {
             const double* trace = b.traces[band];
             if (!trace)

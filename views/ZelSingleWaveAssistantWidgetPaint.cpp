@@ -104,8 +104,9 @@ QVector<WaveValueLabel> centredTraceLabels(
 {
     const EdgeValues e = centredEdgeValues(top, h, yScale, range);
     const int yMid = int(std::floor(h * 0.5 + top));
-    QVector<WaveValueLabel> labels = {{top, axisValueText(e.top * unit)}, {yMid, QStringLiteral("0")},
-        {top + h, axisValueText(e.bottom * unit)}};
+    // The edges first: where a short row has room for two labels, they are the ones kept.
+    QVector<WaveValueLabel> labels = {{top, axisValueText(e.top * unit)},
+        {top + h, axisValueText(e.bottom * unit)}, {yMid, QStringLiteral("0")}};
     if (!what.isEmpty())
         labels.append({yMid, what, true});
     return labels;
@@ -125,15 +126,24 @@ void drawWaveValueLabels(
     p.setPen(Qt::black);
     const QFontMetrics fm(font);
     const int lineH = fm.height();
+    const int minTop = std::max(top + 1, firstRow);
+    QVector<int> centres;
+    for (const WaveValueLabel& l : labels)
+        if (!l.right)
+            centres.append(l.y);
+    const QVector<int> rows = valueLabelRows(centres, lineH, minTop, bottom);
+    int next = 0;
     for (const WaveValueLabel& l : labels) {
         const int tw = fm.horizontalAdvance(l.text) + 2;
-        int y = l.y - lineH / 2;
-        y = std::max(std::max(top + 1, firstRow), std::min(y, bottom - lineH));
         QRect box;
         if (l.right) {
+            // The quantity's name above its line, so the line does not run through it.
             const int bw = std::min(tw + 2, std::max(w - 4, 0));
-            box = QRect(left + w - 2 - bw, y, bw, lineH);
+            box = QRect(left + w - 2 - bw, titleRow(l.y, lineH, minTop, bottom), bw, lineH);
         } else {
+            const int y = rows.at(next++);
+            if (y < 0)
+                continue; // no room beside the labels already drawn
             // In the margin left of the plot, against its edge, so that no label hides the
             // onset; a text wider than the margin reaches into the plot.
             box = QRect(std::max(left - 2 - tw, 0), y, tw, lineH);

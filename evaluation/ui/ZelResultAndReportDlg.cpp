@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 
 #include <QTextCodec>
@@ -183,7 +185,11 @@ void ZelResultAndReportDlg::fillControls()
     m_checks[3]->setChecked(m_bInstallDate != 0);
     m_checks[4]->setChecked(m_bTestDate != 0);
     m_checks[14]->setChecked(m_bCustomLen != 0);
+    // A stored description, perhaps written by hand, is shown as it is; "刷新描述" rebuilds it.
+    const QString stored = m_strDescription;
     updateDescription();
+    if (!stored.isEmpty())
+        m_textEdit->setPlainText(stored);
 
     m_bFilling = false;
     m_strWarning.clear();
@@ -230,6 +236,30 @@ QString ZelResultAndReportDlg::warningText() const
     return m_strWarning;
 }
 
+static ZelResultAndReportDlg::ConfirmHook& confirmHook()
+{
+    static ZelResultAndReportDlg::ConfirmHook hook;
+    return hook;
+}
+
+void ZelResultAndReportDlg::setConfirmHook(ConfirmHook hook)
+{
+    confirmHook() = std::move(hook);
+}
+
+QString ZelResultAndReportDlg::rangeProblem() const
+{
+    QStringList why;
+    // A ratio that is no number is said by ratioProblem: nothing was computed from it.
+    if (m_bCalc && std::isfinite(m_fRatio) && !(m_fRatio > 0.0f && m_fRatio <= 1.0f))
+        why << tr("声幅比%1不在 0 < R ≤ 1 范围内，").arg(double(m_fRatio), 0, 'f', 3);
+    if (!std::isfinite(m_fCompactness) || m_fCompactness < 0.0f || m_fCompactness > 100.0f)
+        why << tr("密实度%1%不在0～100%范围内，").arg(double(m_fCompactness), 0, 'f', 1);
+    if (why.isEmpty())
+        return QString();
+    return why.join(QString()) + tr("计算结果不可信，请检查拾取的声幅。");
+}
+
 void ZelResultAndReportDlg::showRatioText()
 {
     m_textEdit2->setPlainText(m_strRatioText);
@@ -247,6 +277,7 @@ void ZelResultAndReportDlg::updateWarning()
     QStringList why;
     if (m_bCalc)
         why << ratioProblem(m_fRatio);
+    why << rangeProblem();
     ResultParams p = params();
     p.fMeasuredLen = m_edits[6]->text().toFloat(); // what confirming will read
     MarkPositions pos;
@@ -272,6 +303,23 @@ void ZelResultAndReportDlg::on_btnConfirm_clicked()
     m_strInstallDate = m_edits[3]->text();
     m_strTestDate = m_edits[4]->text();
     m_fMeasuredLen = m_edits[6]->text().toFloat();
+    const QString problem = rangeProblem();
+    if (!problem.isEmpty()) {
+        const QString text = problem + tr("\n仍然确认并写入这些结果吗？");
+        bool go = false;
+        if (confirmHook()) {
+            go = confirmHook()(this, text);
+        } else {
+            QMessageBox box(QMessageBox::Warning, tr("确认结果"), text, QMessageBox::NoButton, this);
+            QPushButton* yes = box.addButton(tr("是"), QMessageBox::YesRole);
+            QPushButton* no = box.addButton(tr("否"), QMessageBox::NoRole);
+            box.setDefaultButton(no);
+            box.exec();
+            go = box.clickedButton() == yes;
+        }
+        if (!go)
+            return; // the dialog stays open; the record takes nothing until it is accepted
+    }
     accept();
 }
 

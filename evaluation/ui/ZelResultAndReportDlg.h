@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,14 @@ public:
 
     // Why something will not be done as asked (shown in the dialog); empty when all is well.
     QString warningText() const;
+    // A ratio outside 0 < R <= 1 or a compactness outside 0..100 %: the formula's values stand,
+    // but they cannot be trusted; confirming asks first. Empty when both are within.
+    QString rangeProblem() const;
+
+    // How confirming with a range problem asks (true: store anyway). Tests answer without a box;
+    // an empty hook asks with a message box.
+    using ConfirmHook = std::function<bool(QWidget* parent, const QString& text)>;
+    static void setConfirmHook(ConfirmHook hook);
 
 private slots:
     void on_btnConfirm_clicked();

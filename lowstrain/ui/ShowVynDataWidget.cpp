@@ -77,14 +77,22 @@ void ShowVynDataWidget::refresh()
         m_waves.append(VynFile::recordSamples(m_records[i], m_header.sampleNum()));
         captions << tr("%1  第%2条记录（共%3条）").arg(m_strFileName).arg(i + 1).arg(m_records.size());
     }
-    m_pWaveListWidget->setWaves(m_waves, captions, m_header.sampleInterval());
+    m_pWaveListWidget->setWaves(m_waves, captions, m_header.sampleInterval(), emptyNotice());
     showSpectrumOf(m_pWaveListWidget->currentWave());
+}
+
+QString ShowVynDataWidget::emptyNotice() const
+{
+    if (!m_records.isEmpty() || m_strFileName.isEmpty())
+        return QString();
+    return tr("%1 不含波形记录，没有可显示的波形和频谱。").arg(m_strFileName);
 }
 
 void ShowVynDataWidget::showSpectrumOf(int wave)
 {
     if (wave < 0 || wave >= m_waves.size()) {
         m_pSpectrumWidget->clear();
+        m_pSpectrumWidget->setNotice(emptyNotice());
         return;
     }
     m_pSpectrumWidget->setWave(m_waves[wave], m_header.sampleInterval(),

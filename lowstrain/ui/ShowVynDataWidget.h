@@ -30,8 +30,10 @@ public:
     // What the views take from the header (sample count and interval) and the name in their
     // captions.
     void setHeader(const VynHeader& header, const QString& fileName);
-    // Hands the records to the views; call after the records and the header are in.
+    // Hands the records to the views; call after the records and the header are in. A named file
+    // without records shows emptyNotice() in both views.
     void refresh();
+    QString emptyNotice() const;
 
     void setCurrentPage(int page);
     int currentPage() const;

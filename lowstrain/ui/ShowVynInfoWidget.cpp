@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
     : QWidget(parent)
     , m_pSplitter(new MiniSplitter(Qt::Vertical, this))
@@ -27,6 +29,19 @@ ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
     layout->addWidget(m_pSplitter);
 
     connect(m_pFileListWidget, &VynFileListWidget::sigItemPressed, this, &ShowVynInfoWidget::sigItemPressed);
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bHandleMoved = true; });
+}
+
+void ShowVynInfoWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Equal halves, as the stretch factors ask: the splitter itself would share the height by the
+    // children's size hints, which leave the list a few lines. Once the user has moved the
+    // handle, the splitter keeps the user's share.
+    if (!m_bHandleMoved) {
+        const int half = std::max(1, (m_pSplitter->height() - m_pSplitter->handleWidth()) / 2);
+        m_pSplitter->setSizes({half, half});
+    }
 }
 
 void ShowVynInfoWidget::setFileList(const QStringList& names)

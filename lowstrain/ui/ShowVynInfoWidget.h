@@ -29,8 +29,12 @@ public:
 signals:
     void sigItemPressed(QString fileName);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     MiniSplitter* m_pSplitter;
     VynFileListWidget* m_pFileListWidget;
     VynProjectInfoWidget* m_pProjectInfoWidget;
+    bool m_bHandleMoved = false;
 };

@@ -5,6 +5,7 @@
 #include "lowstrain/ui/VynProjectWidget.h"
 #include "lowstrain/ui/VynWaveWidget.h"
 
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,9 +17,19 @@ VynProjectInfoWidget::VynProjectInfoWidget(QWidget* parent)
     , m_pWaveWidget(new VynWaveWidget)
 {
     m_pTabWidget->setObjectName(QStringLiteral("tabWidget"));
-    m_pTabWidget->addTab(m_pProjectWidget, tr("工程信息"));
-    m_pTabWidget->addTab(m_pPileWidget, tr("桩信息"));
-    m_pTabWidget->addTab(m_pWaveWidget, tr("波形信息"));
+    // Each page scrolls, so that the tabs take no more height than the splitter gives them: the
+    // pile page's fifteen rows would otherwise squeeze the file list to a few lines.
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(page);
+        return area;
+    };
+    m_pTabWidget->addTab(scrolled(m_pProjectWidget), tr("工程信息"));
+    m_pTabWidget->addTab(scrolled(m_pPileWidget), tr("桩信息"));
+    m_pTabWidget->addTab(scrolled(m_pWaveWidget), tr("波形信息"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pTabWidget);

@@ -30,15 +30,29 @@ void VynSingleWaveAssistantWidget::clear()
     update();
 }
 
+void VynSingleWaveAssistantWidget::setNotice(const QString& notice)
+{
+    m_strNotice = notice;
+    update();
+}
+
 void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
 {
-    if (m_samples.isEmpty())
+    if (m_samples.isEmpty()) {
+        if (!m_strNotice.isEmpty()) {
+            QPainter p(this);
+            p.setPen(QColor(0x55, 0x55, 0x55));
+            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_strNotice);
+        }
         return;
+    }
     QPainter p(this);
+    const QFontMetrics fm = p.fontMetrics();
     const double left = kLeft;
-    const double top = kTop;
+    // The trace starts below its caption, so that no peak strikes through the text.
+    const double top = VynPlotMath::plotTopBelowCaption(kTop, m_strCaption.isEmpty() ? 0 : fm.height());
     const double w = std::max(1, width() - kLeft - kRight);
-    const double h = std::max(1, height() - kTop - kBottom);
+    const double h = std::max(1.0, height() - top - kBottom);
     const int n = m_samples.size();
 
     double maxAbs = 0.0;
@@ -64,7 +78,6 @@ void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     const double axisY = top + h;
     p.drawLine(QPointF(left, axisY), QPointF(left + w, axisY));
     const double end = VynPlotMath::timeEndMillis(n, m_nIntervalMicros);
-    const QFontMetrics fm = p.fontMetrics();
     for (const VynPlotMath::Tick& t : VynPlotMath::ticks(end, left, w, 12, QStringLiteral("(ms)"))) {
         p.drawLine(QPointF(t.x, axisY), QPointF(t.x, axisY + 5));
         const int tw = fm.horizontalAdvance(t.label);
@@ -72,6 +85,5 @@ void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
         p.drawText(QPointF(std::max(0.0, x), axisY + 6 + fm.ascent()), t.label);
     }
     if (!m_strCaption.isEmpty())
-        p.drawText(
-            QRectF(left + 6, top + 2, w - 12, fm.height()), Qt::AlignLeft | Qt::AlignTop, m_strCaption);
+        p.drawText(QRectF(left + 6, kTop, w - 12, fm.height()), Qt::AlignLeft | Qt::AlignTop, m_strCaption);
 }

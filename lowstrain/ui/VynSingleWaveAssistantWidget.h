@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // Draws one low-strain wave: the trace across the plot, its zero line, the time axis under it and
-// a caption. Without samples it draws nothing, and the
-// row shows its style-sheet background.
+// a caption above the trace. Without samples it draws only its notice (none unless set: the row
+// shows its style-sheet background).
 class VynSingleWaveAssistantWidget : public QWidget {
     Q_OBJECT
 
@@ -21,6 +21,9 @@ public:
 
     void setWave(const QVector<int>& samples, int intervalMicros, const QString& caption);
     void clear();
+    // A line drawn in the middle while there are no samples (why there is no wave); empty for none.
+    void setNotice(const QString& notice);
+    QString notice() const { return m_strNotice; }
     const QVector<int>& samples() const { return m_samples; }
     QString caption() const { return m_strCaption; }
 
@@ -31,4 +34,5 @@ private:
     QVector<int> m_samples;
     int m_nIntervalMicros = 0;
     QString m_strCaption;
+    QString m_strNotice;
 };

@@ -36,6 +36,11 @@ void VynSingleWaveWidget::clear()
     m_pAssistant->clear();
 }
 
+void VynSingleWaveWidget::setNotice(const QString& notice)
+{
+    m_pAssistant->setNotice(notice);
+}
+
 void VynSingleWaveWidget::mousePressEvent(QMouseEvent* event)
 {
     // The painter and the scroll area ignore presses, so they arrive here.

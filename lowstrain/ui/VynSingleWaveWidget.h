@@ -18,6 +18,7 @@ public:
 
     void setWave(const QVector<int>& samples, int intervalMicros, const QString& caption);
     void clear();
+    void setNotice(const QString& notice);
     VynSingleWaveAssistantWidget* painter() const { return m_pAssistant; }
 
 signals:

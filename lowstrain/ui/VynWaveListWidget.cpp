@@ -4,6 +4,7 @@
 #include "lowstrain/ui/VynSingleWaveWidget.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 VynWaveListWidget::VynWaveListWidget(QWidget* parent)
@@ -45,8 +46,8 @@ VynSingleWaveWidget* VynWaveListWidget::addRow()
     return row;
 }
 
-void VynWaveListWidget::setWaves(
-    const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros)
+void VynWaveListWidget::setWaves(const QVector<QVector<int>>& waves, const QStringList& captions,
+    int intervalMicros, const QString& emptyNotice)
 {
     m_waves = waves;
     m_captions = captions;
@@ -61,6 +62,11 @@ void VynWaveListWidget::setWaves(
         else
             row->clear();
     }
+    const bool notice = m_waves.isEmpty() && !emptyNotice.isEmpty();
+    m_pCurrentView->setNotice(notice ? emptyNotice : QString());
+    m_pScrollArea->setVisible(!notice);
+    // Another file's rows start from its first record.
+    m_pScrollArea->verticalScrollBar()->setValue(0);
     m_nCurrent = -1;
     setCurrentWave(m_waves.isEmpty() ? -1 : 0);
 }

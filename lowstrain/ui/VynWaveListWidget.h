@@ -21,8 +21,11 @@ public:
 
     explicit VynWaveListWidget(QWidget* parent = nullptr);
 
-    // The waves, their captions and their sample interval; the first wave becomes current.
-    void setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros);
+    // The waves, their captions and their sample interval; the first wave becomes current and the
+    // rows scroll back to the top. Without waves, a non-empty notice says why in place of the
+    // current wave and the empty rows are hidden.
+    void setWaves(const QVector<QVector<int>>& waves, const QStringList& captions, int intervalMicros,
+        const QString& emptyNotice = QString());
     void clear();
     void setCurrentWave(int index);
     int currentWave() const { return m_nCurrent; }
@@ -30,6 +33,7 @@ public:
 
     VynSingleWaveWidget* currentView() const { return m_pCurrentView; }
     QList<VynSingleWaveWidget*> rows() const { return m_rows; }
+    QScrollArea* scrollArea() const { return m_pScrollArea; }
 
 signals:
     void sigCurrentWaveChanged(int index);

@@ -168,6 +168,7 @@ void RibbonPanel::showPopup()
         auto* layout = new QVBoxLayout(m_pPopup);
         layout->setContentsMargins(6, 4, 6, 2);
         layout->setSpacing(0);
+        layout->addSpacing(kPopupTitleGap); // the items go in above it
         auto* caption = new QLabel(title(), m_pPopup);
         caption->setObjectName(QStringLiteral("ribbonPanelTitle"));
         caption->setAlignment(Qt::AlignCenter);

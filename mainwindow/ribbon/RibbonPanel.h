@@ -31,6 +31,9 @@ public:
 
     static constexpr int kRowHeight = 26;
     static constexpr int kRows = 3;
+    // Space between the items and the title of a collapsed panel's pop-up, so that the title does
+    // not stick to a two-line caption of the row above it.
+    static constexpr int kPopupTitleGap = 6;
 
     explicit RibbonPanel(const QString& title, QWidget* parent = nullptr);
     ~RibbonPanel() override;

@@ -140,6 +140,9 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QJsonArray waves = r.json().value("waves").toArray();
         QCOMPARE(waves.size(), 6);
+        // Only a file shorter than its header promises says so.
+        QCOMPARE(r.json().value("truncated").toBool(), what == QLatin1String("short"));
+        QCOMPARE(r.json().contains("truncated"), what == QLatin1String("short"));
         if (what == QLatin1String("short")) {
             QCOMPARE(waves[1].toObject().value("samples").toArray().at(50).toInt(), 0);
             QCOMPARE(waves[5].toObject().value("max").toInt(), 0);

@@ -64,6 +64,7 @@ private slots:
         QTest::newRow("missing data file") << "missing";
         QTest::newRow("not a data file") << "suffix";
         QTest::newRow("513 data files") << "many";
+        QTest::newRow("empty data file") << "empty";
     }
     void refusalsWriteNothing()
     {
@@ -74,6 +75,12 @@ private slots:
         QString file = d + QStringLiteral("/gone.abd");
         if (what == QLatin1String("suffix")) {
             file = d + QStringLiteral("/notes.txt");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (what == QLatin1String("empty")) {
+            // The reader refuses it: no project carrying its header is made.
+            file = d + QStringLiteral("/E1.abd");
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }

@@ -270,6 +270,13 @@ private slots:
         for (int w = 2; w < 6; ++w)
             for (int i = 0; i < 100; ++i)
                 QCOMPARE(file.wave(w)[i], 0);
+        QCOMPARE(file.missingSamples(), 600 - 150); // said to the user
+        gen.truncateTo = 512 + 2 * 150 + 1; // half a sample more is no sample more
+        QVERIFY(readBytes(file, gen.toBytes()).ok());
+        QCOMPARE(file.missingSamples(), 600 - 150);
+        gen.truncateTo = -1;
+        QVERIFY(readBytes(file, gen.toBytes()).ok());
+        QCOMPARE(file.missingSamples(), 0);
 
         // Cut before the header words: they read as 0, so one wave of no samples.
         gen.truncateTo = 120;

@@ -269,14 +269,28 @@ private slots:
         QCOMPARE(fromGb18030(rec.szResultDesc, 240), QStringLiteral("锚固良好\nx"));
 
         run(dlg, rec, block, false, 0, [&] {
-            // opening rebuilds the description from the items
-            QVERIFY(
-                child<QTextEdit>(dlg, "textEdit")->toPlainText().startsWith(QStringLiteral("全长砂浆锚杆,")));
+            // opening shows the stored description as it was written; confirming keeps it
+            QCOMPARE(child<QTextEdit>(dlg, "textEdit")->toPlainText(), QStringLiteral("锚固良好\nx"));
+            click(dlg, "btnConfirm");
+        });
+        QCOMPARE(fromGb18030(rec.szResultDesc, 240), QStringLiteral("锚固良好\nx"));
+
+        run(dlg, rec, block, false, 0, [&] {
+            // "刷新描述" rebuilds it from the items
             child<QTextEdit>(dlg, "textEdit")->setPlainText(QStringLiteral("手改"));
             click(dlg, "pushButton");
+            QVERIFY(
+                child<QTextEdit>(dlg, "textEdit")->toPlainText().startsWith(QStringLiteral("全长砂浆锚杆,")));
             click(dlg, "btnConfirm");
         });
         QVERIFY(fromGb18030(rec.szResultDesc, 240).startsWith(QStringLiteral("全长砂浆锚杆,")));
+
+        // A model without a stored description gets one built on opening.
+        std::memset(rec.szResultDesc, 0, sizeof rec.szResultDesc);
+        run(dlg, rec, block, false, 0, [&] {
+            QVERIFY(
+                child<QTextEdit>(dlg, "textEdit")->toPlainText().startsWith(QStringLiteral("全长砂浆锚杆,")));
+        });
     }
 
     void descriptionIsCutTo240Bytes()
@@ -511,6 +525,48 @@ private slots:
         QCOMPARE(int(got), status);
         QCOMPARE(int(rec.nFreePos), 80);
         QCOMPARE(int(rec.nTailPos), 802);
+    }
+
+    void ratioOutOfRangeIsWarnedAndAsked_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("-203.5") << -203.5 << true;
+        QTest::newRow("1.2") << 1.2 << true;
+        QTest::newRow("0") << 0.0 << true;
+        QTest::newRow("1") << 1.0 << false;
+        QTest::newRow("0.25") << 0.25 << false;
+    }
+    void ratioOutOfRangeIsWarnedAndAsked()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, warned);
+        ModelRecord rec = sampleRecord();
+        rec.dAmpRatio = ratio;
+        ProjectInfoBlock block = defaultBlock();
+        ModelRecord expected = rec;
+        ProjectInfoBlock expectedBlock = block;
+        evaluateRecord(expected, expectedBlock); // the formula's values stand as they are
+        ZelResultAndReportDlg dlg;
+        QStringList asked;
+        QList<bool> answers{false, true};
+        ZelResultAndReportDlg::setConfirmHook([&](QWidget*, const QString& text) {
+            asked << text;
+            return answers.takeFirst();
+        });
+        const int result = run(dlg, rec, block, true, 0, [&] {
+            QCOMPARE(dlg.warningText().contains(QStringLiteral("0 < R ≤ 1")), warned);
+            QCOMPARE(child<QTextEdit>(dlg, "textEdit_2")->toPlainText().contains(dlg.rangeProblem()), true);
+            click(dlg, "btnConfirm");
+            QCOMPARE(dlg.isVisible(), warned); // "否": still open
+            if (warned)
+                click(dlg, "btnConfirm");
+        });
+        ZelResultAndReportDlg::setConfirmHook(ZelResultAndReportDlg::ConfirmHook());
+        QCOMPARE(asked.size(), warned ? 2 : 0);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(float(rec.fCompactness), float(expected.fCompactness));
+        QCOMPARE(int(rec.nQualityGrade), int(expected.nQualityGrade));
     }
 
     void firstPickOfZeroIsNotEvaluated()

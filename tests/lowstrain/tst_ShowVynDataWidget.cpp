@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
@@ -124,6 +126,24 @@ private slots:
         load(w, readGenerated(gen), QStringLiteral("P01.vyn"));
         QCOMPARE(w.waveListWidget()->rows().size(), 9);
         QCOMPARE(w.waveListWidget()->rows()[8]->painter()->samples().size(), 64);
+    }
+
+    // The rows of a newly loaded file start from the top, wherever the last file was scrolled.
+    void newFileScrollsToTheTop()
+    {
+        samplegen::SampleVynFile gen;
+        gen.recordIndex = 8;
+        ShowVynDataWidget w;
+        w.resize(800, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        load(w, readGenerated(gen), QStringLiteral("P01.vyn"));
+        QScrollBar* bar = w.waveListWidget()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        load(w, readGenerated(gen), QStringLiteral("P02.vyn"));
+        QCOMPARE(bar->value(), 0);
     }
 
     // A row without samples shows only its background; with a wave it draws.

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCodec>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstring>
 
@@ -231,6 +233,38 @@ private slots:
         QCOMPARE(pressed.first().first().toString(), QStringLiteral("P03.vyn"));
         QCOMPARE(w.fileListWidget()->pressedFileName(), QStringLiteral("P03.vyn"));
         QVERIFY(w.fileListWidget()->projectNameEdit()->isReadOnly());
+    }
+
+    // At the height a 1280x720 window leaves it, the list and the tabs share the panel equally
+    // (the pile page's fifteen rows scroll), and the handle moves both ways.
+    void listAndTabsShareTheHeightAndTheHandleMoves()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* w = new ShowVynInfoWidget;
+        layout->addWidget(w);
+        window.resize(320, 560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        w->projectInfoWidget()->tabWidget()->setCurrentIndex(1);
+        MiniSplitter* s = w->splitter();
+        QTRY_VERIFY(s->sizes().at(0) > 0);
+        const QList<int> before = s->sizes();
+        QVERIFY2(std::abs(before.at(0) - before.at(1)) <= 2,
+            qPrintable(QStringLiteral("%1 %2").arg(before.at(0)).arg(before.at(1))));
+
+        QWindow* win = window.windowHandle();
+        for (int dy : {80, -160}) {
+            QSplitterHandle* handle = s->handle(1);
+            const QPoint grab = handle->mapTo(&window, handle->rect().center());
+            const int was = s->sizes().at(0);
+            QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, grab);
+            QTest::mouseMove(win, grab + QPoint(0, dy));
+            QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, grab + QPoint(0, dy));
+            const int moved = s->sizes().at(0) - was;
+            QVERIFY2(std::abs(moved - dy) <= 3, qPrintable(QString::number(moved)));
+        }
     }
 
     void splitterHoldsListAboveTabs()

@@ -61,6 +61,24 @@ private slots:
         QCOMPARE(VynPlotMath::sampleX(1023, 1024, 40, 800), 840.0);
     }
 
+    // Labels clear of the plot: a caption above the highest trace point, the last tick label at
+    // the end of its axis (the spectrum of 1024 samples at 20 us ends on its 2490 Hz bin).
+    void labelPlacement()
+    {
+        const double top = VynPlotMath::plotTopBelowCaption(2, 17);
+        QVERIFY(VynPlotMath::valueY(900, 900, top, 150) >= 2 + 17);
+        QCOMPARE(VynPlotMath::plotTopBelowCaption(2, 0), 2.0);
+
+        QCOMPARE(VynPlotMath::axisEnd(2490.0, 10), 2500.0);
+        QCOMPARE(VynPlotMath::axisEnd(2000.0, 10), 2000.0);
+        QCOMPARE(VynPlotMath::axisEnd(731.0, 4), 800.0);
+        QCOMPARE(VynPlotMath::axisEnd(0.0, 4), 0.0);
+        const double end = VynPlotMath::axisEnd(2490.0, 10);
+        const QVector<VynPlotMath::Tick> t = VynPlotMath::ticks(end, 40, 800, 10, QStringLiteral("(Hz)"));
+        QCOMPARE(t.last().label, QStringLiteral("2500(Hz)"));
+        QCOMPARE(t.last().x, 840.0);
+    }
+
     // A 500 Hz sine at 20 us: the peak on the 500 Hz bin, the step 1 / (n dt).
     void spectrumPeakOnItsFrequency()
     {

@@ -25,6 +25,13 @@
 
 class ManageWindow : public TestWindow {
 public:
+    // Confirming a result whose picked ratio is out of range asks first; the tests say yes.
+    ManageWindow()
+    {
+        ZelResultAndReportDlg::setConfirmHook([](QWidget*, const QString&) { return true; });
+    }
+    ~ManageWindow() override { ZelResultAndReportDlg::setConfirmHook(ZelResultAndReportDlg::ConfirmHook()); }
+
     QStringList addAnswer; // what the multi-file dialog returns
     int addAsked = 0;
     // Runs in place of the modal result dialog: looks at it, clicks, returns its result.

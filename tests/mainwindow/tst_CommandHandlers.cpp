@@ -144,9 +144,11 @@ private slots:
         auto w = openSite();
         CaughtMessages messages;
         clickTestPoint(*w, QStringLiteral("M05"));
-        QCOMPARE(messages.texts, QStringList({message}));
-        QCOMPARE(w->viewState(), 1);
-        QVERIFY(w->actionEditSignalReverse->isEnabled());
+        // The reader's message, and nothing on screen changes.
+        QCOMPARE(messages.texts, QStringList({message + "\n测点【M05】未打开，显示的内容未改变。"}));
+        QCOMPARE(w->viewState(), 0);
+        QVERIFY(w->dataFile().isEmpty());
+        QVERIFY(!w->actionEditSignalReverse->isEnabled());
     }
 
     void modelLoadsFromProject()
@@ -174,10 +176,14 @@ private slots:
     void modelWithoutBlockChangesNameAndCommandsOnly()
     {
         auto w = openSite();
+        // A failed model load changes nothing, and says why.
+        CaughtMessages messages;
         QVERIFY(QMetaObject::invokeMethod(w.get(), "onSelectedModel", Q_ARG(QString, QStringLiteral("M02"))));
-        QCOMPARE(w->currentModel(), QStringLiteral("M02"));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().contains(QStringLiteral("M02")));
+        QCOMPARE(w->currentModel(), QString());
         QCOMPARE(w->viewState(), 0);
-        QVERIFY(w->actionAnalysisFFT->isEnabled());
+        QVERIFY(!w->actionAnalysisFFT->isEnabled());
     }
 
     void editLimits_data()

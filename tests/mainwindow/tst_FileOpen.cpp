@@ -200,7 +200,10 @@ private slots:
         other.close();
         TestWindow w;
         QVERIFY(w.openFile(project));
+        CaughtMessages messages;
         QVERIFY(!w.openFile(other.fileName()));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("提示|不支持的文件类型：notes.txt")));
         QCOMPARE(w.projectFile(), project);
         QCOMPARE(w.fileList()->count(), 8);
     }
@@ -217,21 +220,79 @@ private slots:
         QVERIFY(!w.actionFileSave->isEnabled());
     }
 
-    void badHeaderKeepsListsUnderNewTitle()
+    void badProjectFileChangesNothing_data()
     {
-        QTemporaryDir dir;
-        const QString project = writeSite(dir);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("6 bytes of text") << QByteArray("hello\n");
+        QTest::newRow("empty") << QByteArray();
         samplegen::SampleProject bad;
         bad.header = QByteArray("NOTAPROJ V5.0A   AABP ");
         bad.testPoints = QStringList({"Z1"});
+        QTemporaryDir dir;
         QVERIFY(bad.write(dir.filePath("bad.abp")));
+        QFile f(dir.filePath("bad.abp"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("foreign header") << f.readAll();
+    }
+    void badProjectFileChangesNothing()
+    {
+        // The reader's message; title, lists, views and paths stay those of the project before,
+        // whose model page is still on screen.
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString project = writeSite(dir);
+        QFile bad(dir.filePath("bad.abp"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(bytes);
+        bad.close();
         TestWindow w;
         QVERIFY(w.openFile(project));
-        QVERIFY(w.openFile(dir.filePath("bad.abp")));
-        QCOMPARE(w.projectFile(), dir.filePath("bad.abp"));
-        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★") + dir.filePath("bad.abp"));
+        QVERIFY(QMetaObject::invokeMethod(&w, "onSelectedModel", Q_ARG(QString, QStringLiteral("M03"))));
+        const QString title = w.windowTitle();
+        CaughtMessages messages;
+        QVERIFY(!w.openFile(bad.fileName()));
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(messages.kinds.first(), UserMessage::Critical);
+        QVERIFY(messages.texts.first().contains(QStringLiteral("当前打开的工程未改变")));
+        QCOMPARE(w.projectFile(), project);
+        QCOMPARE(w.windowTitle(), title);
         QCOMPARE(w.fileList()->count(), 8);
         QCOMPARE(w.testedNum(), 8);
+        QCOMPARE(w.currentModel(), QStringLiteral("M03"));
+        QCOMPARE(w.viewState(), 2);
+    }
+
+    void anotherProjectClearsTheModelPage()
+    {
+        QTemporaryDir dir;
+        const QString project = writeSite(dir);
+        QTemporaryDir dir2;
+        const QString cable = writeSite(dir2, samplegen::SampleSite::anchorCableExample());
+        TestWindow w;
+        QVERIFY(w.openFile(project));
+        QVERIFY(QMetaObject::invokeMethod(&w, "onSelectedModel", Q_ARG(QString, QStringLiteral("M03"))));
+        QVERIFY(w.openFile(cable));
+        QCOMPARE(w.currentModel(), QString());
+        QCOMPARE(w.viewState(), 0);
+        QVERIFY(w.dataFile().isEmpty());
+        QVERIFY(!w.actionModelHead->isEnabled());
+    }
+
+    void emptyDataFileWritesNothing()
+    {
+        // A data file the reader refuses makes no project: its message, and no file appears.
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("site"));
+        QFile data(dir.filePath("site/T1.abd"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.close();
+        TestWindow w;
+        CaughtMessages messages;
+        QVERIFY(!w.openFile(data.fileName()));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().contains(QStringLiteral("未创建或改变任何工程文件")));
+        QCOMPARE(QDir(dir.filePath("site")).entryList(QDir::Files), QStringList({"T1.abd"}));
+        QVERIFY(w.projectFile().isEmpty());
     }
 
     void modelNamesAreSorted()

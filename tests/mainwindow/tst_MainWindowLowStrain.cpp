@@ -7,11 +7,16 @@
 #include "lowstrain/ui/ShowVynDataWidget.h"
 #include "lowstrain/ui/ShowVynInfoWidget.h"
 #include "lowstrain/ui/VynFileListWidget.h"
+#include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
+#include "lowstrain/ui/VynSingleWaveWidget.h"
+#include "lowstrain/ui/VynSpectrumWidget.h"
+#include "lowstrain/ui/VynWaveListWidget.h"
 #include "samplegen/SampleVynFile.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -168,6 +173,82 @@ private slots:
         QVERIFY(!w.openFile(folder + QStringLiteral("/P09.vyn"))); // no such file
         QVERIFY(messages.texts.last().startsWith(QStringLiteral("错误|文件打开失败，请重试！")));
         QCOMPARE(w.projectFile(), project);
+    }
+
+    // A box shows over the page that stays: the pile page for a pile that opens (even a short
+    // one), the page already on screen for a file that does not open, which changes nothing.
+    void messagesShowOverThePageThatStays()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("P02.vyp")));
+        QTemporaryDir bad;
+        SampleVynFile cut;
+        cut.truncateTo = 500;
+        const QString shortPile = testfiles::writeGenerated(bad, QStringLiteral("T500.vyn"), cut);
+        const QString project = writeSite(dir);
+        TestWindow w;
+        QVERIFY(w.openFile(project));
+
+        QVector<int> pageBehind;
+        UserMessage::setSink([&](UserMessage::Kind, const QString&, const QString&) {
+            pageBehind.append(w.stackedWidget()->currentIndex());
+        });
+        QVERIFY(!w.openFile(folder + QStringLiteral("/P02.vyn"))); // its .vyp cannot be written
+        QCOMPARE(pageBehind, QVector<int>({0}));
+        QCOMPARE(w.stackedWidget()->currentIndex(), 0);
+
+        QVERIFY(w.openFile(shortPile));
+        QCOMPARE(pageBehind, QVector<int>({0, 1}));
+        QCOMPARE(w.stackedWidget()->currentIndex(), 1);
+
+        QVERIFY(w.openFile(folder + QStringLiteral("/P01.vyn")));
+        QVERIFY(!w.openFile(folder + QStringLiteral("/P02.vyn")));
+        QCOMPARE(pageBehind, QVector<int>({0, 1, 1}));
+        QCOMPARE(w.stackedWidget()->currentIndex(), 1);
+        QCOMPARE(w.projectFile(), folder + QStringLiteral("/P01.vyp"));
+        QCOMPARE(vynList(w)->currentItem()->text(), QStringLiteral("P01.vyn"));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        QVERIFY(w.windowTitle().endsWith(folder + QStringLiteral("/P01.vyp")));
+        UserMessage::setSink(UserMessage::Sink());
+    }
+
+    // A file that ends inside its header holds no record: the warning says so, and both views
+    // say why they are empty instead of showing blank rows.
+    void fileWithoutRecordsSaysSo_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("cut at 500") << 500;
+        QTest::newRow("empty") << 0;
+    }
+    void fileWithoutRecordsSaysSo()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        SampleVynFile cut;
+        cut.truncateTo = size;
+        const QString path = testfiles::writeGenerated(dir, QStringLiteral("T.vyn"), cut);
+        TestWindow w;
+        CaughtMessages messages;
+        QVERIFY(w.openFile(path));
+        QCOMPARE(messages.texts.size(), 1);
+        const QString text = messages.texts.first();
+        QVERIFY2(text.contains(QStringLiteral("不含波形记录")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("缺少的部分显示为")), qPrintable(text));
+        ShowVynDataWidget* view = w.showVynDataWidget();
+        QVERIFY(view->records().isEmpty());
+        QVERIFY(view->waveListWidget()->currentView()->painter()->notice().contains(QStringLiteral("T.vyn")));
+        QVERIFY(view->waveListWidget()->scrollArea()->isHidden());
+        QVERIFY(!view->spectrumWidget()->notice().isEmpty());
+
+        // A pile with records shows its rows again, without the notice.
+        const QString folder = dir.path();
+        testfiles::writeGenerated(dir, QStringLiteral("P01.vyn"), SampleVynFile());
+        QVERIFY(w.openFile(folder + QStringLiteral("/P01.vyn")));
+        QVERIFY(view->waveListWidget()->currentView()->painter()->notice().isEmpty());
+        QVERIFY(!view->waveListWidget()->scrollArea()->isHidden());
+        QVERIFY(view->spectrumWidget()->notice().isEmpty());
     }
 
     // A .vyp lists its folder (the anchor reader would refuse the file); an anchor project then

@@ -240,7 +240,9 @@ private slots:
         clickTestPointItem(*w, QStringLiteral("M02"));
         QVERIFY(QFile::remove(m_siteDir + QStringLiteral("/M02.abd")));
         w->fileList()->currentItem()->setText(QStringLiteral("B-2"));
-        QCOMPARE(messages.texts, QStringList({"错误|更改失败!"}));
+        // Refused before the first change; the reason follows the message.
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|更改失败!")));
         QCOMPARE(w->fileList()->currentItem()->text(), QStringLiteral("M02"));
         const ProjectFile p = readProject(m_project);
         QCOMPARE(ProjectFile::entryName(p.entry(1)), QStringLiteral("M02"));

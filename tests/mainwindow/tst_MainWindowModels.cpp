@@ -150,7 +150,8 @@ private slots:
         const QByteArray before = fileBytes(m_project);
         QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
 
-        QCOMPARE(answers.asked, QStringList({"删除确认框|确认删除模型【M04】吗？"}));
+        // The question names the models that go: the selection, not the last name clicked.
+        QCOMPARE(answers.asked, QStringList({"删除确认框|确认删除模型【M03、M04】吗？"}));
         QCOMPARE(answers.styles.first(), UserQuestion::DeleteConfirm);
         QVERIFY(messages.texts.isEmpty());
         if (!yes) {
@@ -178,6 +179,7 @@ private slots:
     {
         auto w = openSite();
         QuestionAnswers answers({true});
+        CaughtMessages messages;
         clickTestPointItem(*w, QStringLiteral("M02"));
         // A stray block nobody refers to is dropped by the rewrite.
         qint64 packed = 21530;
@@ -193,7 +195,10 @@ private slots:
             f.write(QByteArray(1000, 'x'));
         }
         QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
-        QCOMPARE(answers.asked.size(), 1);
+        // The question says what happens: no model goes, the file is rewritten.
+        QCOMPARE(answers.asked,
+            QStringList({"删除确认框|没有选中任何模型。确认整理工程文件（不删除任何模型）吗？"}));
+        QVERIFY(messages.texts.isEmpty());
         QCOMPARE(QFileInfo(m_project).size(), packed);
         QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
         QVERIFY(tableInStep(*w, readProject(m_project)));

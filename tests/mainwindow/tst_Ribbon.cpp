@@ -60,6 +60,7 @@ private slots:
     void splitText_data();
     void splitText();
     void flawPopupPlacement();
+    void popupTitleStandsClearOfTheItems();
 };
 
 void TestRibbon::structure()
@@ -344,6 +345,33 @@ void TestRibbon::flawPopupPlacement()
     w.move(w.pos() + QPoint(30, 20));
     QTRY_COMPARE(popup->pos(), expected());
     popup->hide();
+}
+
+// A collapsed panel's pop-up: its title under the items with a gap, not jammed against the
+// second line of a large button's caption.
+void TestRibbon::popupTitleStandsClearOfTheItems()
+{
+    QWidget window;
+    auto* panel = new RibbonPanel(QStringLiteral("模型"), &window);
+    QAction position(QStringLiteral("缺陷位置"), &window);
+    QAction undo(QStringLiteral("撤销缺陷"), &window);
+    panel->addLargeAction(&position);
+    panel->addSmallAction(&undo);
+    panel->setCollapsed(true);
+    window.resize(300, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    panel->showPopup();
+    QFrame* popup = panel->popup();
+    QVERIFY(popup && popup->isVisible());
+    auto* caption = popup->findChild<QLabel*>(QStringLiteral("ribbonPanelTitle"));
+    auto* items = popup->findChild<QWidget*>(QStringLiteral("ribbonPanelItems"));
+    QVERIFY(caption && items);
+    const int captionTop = caption->y();
+    const int itemsBottom = items->geometry().bottom();
+    popup->close();
+    QVERIFY2(captionTop >= itemsBottom + 1 + RibbonPanel::kPopupTitleGap,
+        qPrintable(QStringLiteral("%1 %2").arg(captionTop).arg(itemsBottom)));
 }
 
 QTEST_MAIN(TestRibbon)

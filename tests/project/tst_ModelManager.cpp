@@ -464,10 +464,17 @@ private slots:
 
         QRandomGenerator rng(47);
         int oldSeen = 0, newSeen = 0;
-        for (int round = 0; round < 40; ++round) {
+        // 40 kills anywhere in the run; should a loaded machine have shown only one outcome, up
+        // to 60 more aim at the part of the run that gives the other one.
+        for (int round = 0; round < 100; ++round) {
+            if (round >= 40 && oldSeen > 0 && newSeen > 0)
+                break;
+            qint64 delay = rng.bounded(int(full * 12 / 10));
+            if (round >= 40)
+                delay = newSeen == 0 ? full + rng.bounded(int(full * 2)) : rng.bounded(int(full / 4 + 1));
             QVERIFY(writeFile(path(), original));
             pid = runChild();
-            usleep(useconds_t(rng.bounded(int(full * 12 / 10))));
+            usleep(useconds_t(delay));
             kill(pid, SIGKILL);
             QCOMPARE(waitpid(pid, &status, 0), pid);
             const Contents c = contents(path());
@@ -480,6 +487,9 @@ private slots:
         }
         qInfo("killed compactions: %d left the old project, %d the new one (undisturbed run %lld us)",
             oldSeen, newSeen, full);
+        // Both ends of the operation were hit, or the test proved less than it says.
+        QVERIFY2(oldSeen > 0, "no kill left the old project");
+        QVERIFY2(newSeen > 0, "no kill left the new project");
         QFile::remove(ProjectCompactor::newFilePath(path()));
     }
 };

@@ -149,8 +149,9 @@ private slots:
             QVERIFY(!isBlack(img, 600, y - 3));
             QVERIFY(!isBlack(img, 600, y + 3));
         }
-        // Nothing filled: a zero output has no point above its line.
-        QVERIFY(blackIn(img, QRect(100, 60, 900, 80)) < 50);
+        // Nothing filled: a zero output has no point above its line (the quantity's name stands
+        // above the line at the right end, left of x 850).
+        QVERIFY(blackIn(img, QRect(100, 60, 750, 80)) < 50);
     }
 
     // Four periods in 1000 samples peak at bin 4, drawn 4 x wider per stretch step: column 56.

@@ -45,17 +45,33 @@ private slots:
         const std::int32_t flat[4] = {7, 7, 7, 7};
         const ValueRange r = valueRange(flat, 4);
         QCOMPARE(r.lo, 7);
-        QCOMPARE(r.range(), 1);
+        QCOMPARE(r.range(), 1.0);
         const double out[3] = {-0.5, 0.2, 0.9};
         const ValueRange d = valueRange(out, 3); // floored: -1 .. 0
         QCOMPARE(d.lo, -1);
         QCOMPARE(d.hi, 0);
         const double flatOut[2] = {0.2, 0.7};
-        QCOMPARE(valueRange(flatOut, 2).range(), 1);
-        QCOMPARE(valueRange(static_cast<const std::int32_t*>(nullptr), 0).range(), 1);
+        QCOMPARE(valueRange(flatOut, 2).range(), 1.0);
+        QCOMPARE(valueRange(static_cast<const std::int32_t*>(nullptr), 0).range(), 1.0);
         const std::int32_t s[5] = {3, -9, 4, -9, 0};
         QCOMPARE(smallestSample(s, 5), -9);
         QCOMPARE(smallestSample(s, 1), 3);
+    }
+
+    void rangesOfTheWholeInt32()
+    {
+        // Saved models and amplification can hold the extremes: no overflow (UBSan watches).
+        constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+        const std::int32_t whole[2] = {lo, hi};
+        QCOMPARE(valueRange(whole, 2).range(), 4294967295.0);
+        const std::int32_t top[2] = {hi, hi};
+        QCOMPARE(valueRange(top, 2).hi, hi);
+        QCOMPARE(valueRange(top, 2).range(), 1.0);
+        const double topOut[1] = {double(hi)};
+        QCOMPARE(valueRange(topOut, 1).range(), 1.0);
+        QCOMPARE(traceY(double(hi), 100, 200, 1.0, valueRange(whole, 2).range(), 0, 200), 0);
+        QCOMPARE(traceY(double(lo), 100, 200, 1.0, valueRange(whole, 2).range(), 0, 200), 200);
     }
 
     void yScale()
@@ -352,6 +368,22 @@ private slots:
         QCOMPARE(axisValueText(0.001234), QString("0.00123"));
         QCOMPARE(axisValueText(-2.5e7), QString("-2.50e+07"));
         QCOMPARE(axisValueText(std::numeric_limits<double>::quiet_NaN()), QString("0"));
+    }
+
+    // Value labels 17 pixels tall never overlap: a list row (plot rows 2..62, nothing above 21)
+    // keeps its edge values and drops the 0 that would cover them; a tall view keeps all three.
+    // A title stands clear of the line it names.
+    void labelPlacement()
+    {
+        QCOMPARE(valueLabelRows({2, 62, 32}, 17, 21, 62), QVector<int>({21, 45, -1}));
+        QCOMPARE(valueLabelRows({2, 300, 151}, 17, 3, 300), QVector<int>({3, 283, 143}));
+        QCOMPARE(valueLabelRows({}, 17, 3, 300), QVector<int>());
+        for (int line : {151, 268, 10, 299}) {
+            const int row = titleRow(line, 17, 3, 300);
+            QVERIFY2(row + 17 < line || row > line, qPrintable(QString::number(line)));
+            QVERIFY(row >= 3 && row + 17 <= 300);
+        }
+        QCOMPARE(titleRow(151, 17, 3, 300), 132);
     }
 
     void frequencyAxisFollowsTheBins()

@@ -169,11 +169,14 @@ private slots:
         MarkSpy marks(v);
         FlawSpy flaws(v);
 
-        // Press outside the span, release inside: the start of no accepted press, 0.
+        // Press outside the span, release inside: no defect was started.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(50));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(400));
+        QVERIFY(flaws.calls.isEmpty());
+        QTest::mousePress(p, Qt::LeftButton, {}, atSample(150));
+        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(400));
         QCOMPARE(flaws.calls.size(), 1);
-        QCOMPARE(int(flaws.calls[0].nStartPos), 0);
+        QCOMPARE(int(flaws.calls[0].nStartPos), 150);
         QCOMPARE(int(flaws.calls[0].nEndPos), 400);
 
         // Right to left inside the span.
@@ -186,14 +189,18 @@ private slots:
         QCOMPARE(flaws.calls[1].nFlawType, 1);
         QCOMPARE(flaws.calls[1].nFlawLevel, 3);
 
-        // A press outside keeps the last accepted start; a release outside emits nothing.
+        // A press outside starts nothing, not even with the previous drag's start; a release
+        // outside emits nothing.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(950));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(700));
-        QCOMPARE(flaws.calls.size(), 3);
-        QCOMPARE(int(flaws.calls[2].nStartPos), 500);
+        QCOMPARE(flaws.calls.size(), 2);
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(600));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(920));
+        QCOMPARE(flaws.calls.size(), 2);
+        QTest::mousePress(p, Qt::LeftButton, {}, atSample(600));
+        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(700));
         QCOMPARE(flaws.calls.size(), 3);
+        QCOMPARE(int(flaws.calls[2].nStartPos), 600);
 
         // The span ends are inside; defect mode moves no mark and says nothing of marks.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(100));
@@ -250,16 +257,20 @@ private slots:
         QCOMPARE(p->pickCount(), 0);
 
         st->bPickAmplitude = true;
+        bool inPaint = true;
+        QObject::connect(
+            &v, &ZelSingleWaveWidget::sigCalcRate, p, [p, &inPaint](int*) { inPaint = p->paintingActive(); });
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(700));
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(300));
         QTest::mouseClick(p, Qt::RightButton, {}, atSample(900)); // no slot left: ignored
         QCOMPARE(p->pickCount(), 2);
         QCOMPARE(p->pickAmp()[0], 200);
         QCOMPARE(p->pickAmp()[1], -200);
-        QVERIFY(rate.calls.isEmpty()); // not before the next repaint
+        QVERIFY(rate.calls.isEmpty()); // queued: not inside the click
 
-        move(p, atSample(400));
+        // From the click, without any mouse move, and outside any paint.
         QTRY_COMPARE(rate.calls.size(), 1);
+        QVERIFY(!inPaint);
         QCOMPARE(rate.calls[0], qMakePair(200, -200));
         QVERIFY(!st->bPickAmplitude);
         QCOMPARE(p->pickCount(), 0);

@@ -201,8 +201,11 @@ def info(path, data):
         put(rec, "nHeadPos", head)
         put(rec, "nFreePos", free)
         put(rec, "nTailPos", max(min(tail, 2 ** 31 - 1), -2 ** 31))
-    return 0, {"file": path, "layout": "new" if new else "old", "header": header, "acq": acq,
-               "record": decode_record(rec), "waves": waves}, loose
+    out = {"file": path, "layout": "new" if new else "old", "header": header, "acq": acq,
+           "record": decode_record(rec), "waves": waves}
+    if len(data) < need and nwaves * nsamples > 0:
+        out["truncated"] = True  # samples the header promises are not in the file
+    return 0, out, loose
 
 
 # ---------------------------------------------------------------- project
