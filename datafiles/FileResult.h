@@ -22,7 +22,8 @@ public:
         NotAProject, // the header fails the magic or kind test
         TooManyDataFiles, // more than 512 data files for a new project
         WriteFailed, // a file cannot be created or written
-        UnknownSuffix // not a data file suffix (.abd, .acd, .agd)
+        UnknownSuffix, // not a data file suffix (.abd, .acd, .agd)
+        FileIncomplete // data file empty, or ending inside its header text
     };
 
     FileResult() = default;

@@ -258,8 +258,14 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
     m_header = QByteArray(reinterpret_cast<const char*>(head), kHeaderSize);
     m_bNewDataFormat = isNewLayout(m_header);
 
-    if (!passesVersionCheck(headerText()))
+    if (!passesVersionCheck(headerText())) {
+        // A file that ends before its header text was never written whole: it has no version.
+        if (got <= 0)
+            return FileResult::failure(FileResult::FileIncomplete, tr("无法打开该文件，文件是空的！"));
+        if (got < kHeaderSize)
+            return FileResult::failure(FileResult::FileIncomplete, tr("无法打开该文件，文件不完整，连文件头都不全！"));
         return FileResult::failure(FileResult::VersionTooLow, tr("无法打开该文件，版本号太低了！"));
+    }
 
     const Layout& layout = m_bNewDataFormat ? kNewLayout : kOldLayout;
     std::uint16_t words[kHeaderWords];

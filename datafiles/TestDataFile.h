@@ -100,7 +100,8 @@ public:
 
     // Reads a data file: reset, layout choice, version check, header words and texts, samples,
     // automatic marks. Failures: OpenFailed "文件打开失败！", VersionTooLow
-    // "无法打开该文件，版本号太低了！", TooManyWaves, TooManySamples.
+    // "无法打开该文件，版本号太低了！", FileIncomplete (empty, or cut inside the header text: that
+    // file has no version), TooManyWaves, TooManySamples.
     FileResult read(const QString& path);
     FileResult read(QIODevice& device); // the same from an open device, from its position 0
     // Picking test point `name` of a project: locate() and read(). An unsafe name is refused

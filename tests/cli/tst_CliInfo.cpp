@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("seven waves") << "waves" << QStringLiteral("7");
         QTest::newRow("8193 samples") << "samples" << QStringLiteral("8193");
         QTest::newRow("missing") << "missing" << QStringLiteral("文件打开失败！");
-        QTest::newRow("empty file") << "empty" << QStringLiteral("版本号太低了");
+        QTest::newRow("empty file") << "empty" << QStringLiteral("无法打开该文件，文件是空的！");
     }
     void refusals()
     {

@@ -289,8 +289,22 @@ private slots:
         QCOMPARE(file.blocks()[0]->data()[0], 0);
         QCOMPARE(file.blocks()[0]->data()[1], 500000);
 
-        // An empty file has an empty header text, which fails the version check.
-        gen.truncateTo = 0;
+        // An empty file, or one cut inside its header text, has no version to be too low.
+        const struct {
+            int size;
+            const char* message;
+        } cut[] = {{0, "无法打开该文件，文件是空的！"}, {10, "无法打开该文件，文件不完整，连文件头都不全！"}};
+        gen.header = "ABD 0000000000 V5.0A"; // its first 10 bytes hold no version
+        for (const auto& c : cut) {
+            gen.truncateTo = c.size;
+            const FileResult rc = readBytes(file, gen.toBytes());
+            QCOMPARE(rc.message(), QString::fromUtf8(c.message));
+            QCOMPARE(rc.code(), FileResult::FileIncomplete);
+            QCOMPARE(file.waveCount(), 0);
+        }
+        // A whole header text that is old is still too old.
+        gen.header = "QUORVANE V4.3A";
+        gen.truncateTo = 30;
         QCOMPARE(readBytes(file, gen.toBytes()).code(), FileResult::VersionTooLow);
     }
 

@@ -16,6 +16,8 @@ F64 = "f64"
 
 GRADE_NAMES = ["Ⅰ类", "Ⅱ类", "Ⅲ类", "Ⅳ类"]
 VERSION_TOO_LOW = "无法打开该文件，版本号太低了！"
+FILE_EMPTY = "无法打开该文件，文件是空的！"
+HEADER_CUT = "无法打开该文件，文件不完整，连文件头都不全！"
 OPEN_FAILED = "文件打开失败！"
 PROJECT_OPEN_FAILED = "打开文件失败，请重试！"
 
@@ -141,7 +143,9 @@ def info(path, data):
     tail4 = units(header)[-4:]
     tail3 = units(header)[-3:]
     if not (tail4 >= units("5.0A") or tail3 >= units("5.0")):
-        return 1, VERSION_TOO_LOW, loose
+        if not data:
+            return 1, FILE_EMPTY, loose
+        return 1, HEADER_CUT if len(data) < 22 else VERSION_TOO_LOW, loose
     base = 236 if new else 145
     padded = data + b"\0" * 600
     words = list(struct.unpack_from("<48H", padded, base))
