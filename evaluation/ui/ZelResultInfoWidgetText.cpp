@@ -2,6 +2,7 @@
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
 #include "app/Gb18030.h"
+#include "evaluation/QualityGrade.h"
 
 #include <QCoreApplication>
 
@@ -70,10 +71,22 @@ QString defaultDescription(const ModelRecord& rec)
     const Lengths l = lengths(rec);
     const double anchored = (double(std::int32_t(rec.nTailPos)) - double(std::int32_t(rec.nFreePos))) * l.k2;
     const double design = double(std::uint32_t(rec.nDesignLen)) * 0.001;
-    return tr("全长砂浆锚杆,Ⅰ级围岩,设计长度:%1 m,实测长度:%2 m,外露长度:%3 m,锚固长度:%4 m,"
-              "设计直径:%5 mm,饱满度:90.0%,锚固质量:Ⅰ类")
-        .arg(metres(design), metres(l.exposed + anchored), metres(l.exposed), metres(anchored),
-            QString::number(std::uint32_t(rec.nDesignDiameter)));
+    QString t = tr("全长砂浆锚杆,%6设计长度:%1 m,实测长度:%2 m,外露长度:%3 m,锚固长度:%4 m,设计直径:%5 mm")
+                    .arg(metres(design), metres(l.exposed + anchored), metres(l.exposed), metres(anchored),
+                        QString::number(std::uint32_t(rec.nDesignDiameter)));
+    const QString rock = rockClassName(rec.nRockGrade);
+    t.replace(QStringLiteral("%6"), rock.isEmpty() ? QString() : rock + QLatin1Char(','));
+    // Compactness and class only as the record holds them: a model never evaluated has none.
+    if (wasEvaluated(rec)) {
+        const double c = std::isfinite(double(rec.fCompactness)) ? double(rec.fCompactness) : 0.0;
+        t += tr(",饱满度:%1%,锚固质量:%2").arg(QString::number(c, 'f', 1), gradeName(rec.nQualityGrade));
+    }
+    return t;
+}
+
+bool wasEvaluated(const ModelRecord& rec)
+{
+    return rec.szResultDesc[0] != '\0' || double(rec.fCompactness) > 0.0;
 }
 
 QString withParagraphBreak(const QString& text)

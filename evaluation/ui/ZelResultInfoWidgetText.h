@@ -31,8 +31,11 @@ QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec);
 // The lines of the first min(maxLines, flaws.size()) defects.
 QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, int maxLines);
 
-// The description built from the marks when none is stored (or while marks are being set).
+// The description built from the marks when none is stored (or while marks are being set), with
+// the record's rock class, and its compactness and class once it was evaluated.
 QString defaultDescription(const ModelRecord& rec);
+// A result was confirmed for the record: it holds a description or a compactness.
+bool wasEvaluated(const ModelRecord& rec);
 
 // Starts a new paragraph after the last comma before "设计直径"; other texts are returned as they are.
 QString withParagraphBreak(const QString& text);

@@ -37,9 +37,14 @@ FlawEntity flaw(int start, int end, int type, int level)
     return f;
 }
 
+// Never evaluated: no compactness and no class.
 const QString kDefault
     = QString::fromUtf8("全长砂浆锚杆,Ⅰ级围岩,设计长度:3.500 m,实测长度:3.000 m,外露长度:1.000 m,"
-                        "锚固长度:2.000 m,\n\n设计直径:25 mm,饱满度:90.0%,锚固质量:Ⅰ类");
+                        "锚固长度:2.000 m,\n\n设计直径:25 mm");
+// The stored rows' record was evaluated: 85.5 %, Ⅱ类, in Ⅲ级围岩.
+const QString kEvaluated
+    = QString::fromUtf8("全长砂浆锚杆,Ⅲ级围岩,设计长度:3.500 m,实测长度:3.000 m,外露长度:1.000 m,"
+                        "锚固长度:2.000 m,\n\n设计直径:25 mm,饱满度:85.5%,锚固质量:Ⅱ类");
 } // namespace
 
 class tst_ZelResultText : public QObject {
@@ -109,7 +114,7 @@ private slots:
         QTest::newRow("stored, marking defects") << mine << 4 << mineBroken;
         for (int mode = 0; mode <= 3; ++mode)
             QTest::newRow(qPrintable(QStringLiteral("stored, marking in mode %1").arg(mode)))
-                << mine << mode << kDefault;
+                << mine << mode << kEvaluated;
         QTest::newRow("no diameter: unchanged") << QString::fromUtf8("锚杆,长度:3 m,饱满度:85%") << 5
                                                 << QString::fromUtf8("锚杆,长度:3 m,饱满度:85%");
         QTest::newRow("no comma before the diameter") << QString::fromUtf8("设计直径:25mm,饱满度:85%") << 5
@@ -122,7 +127,23 @@ private slots:
         QFETCH(QString, shown);
         ModelRecord rec = model();
         toGb18030(stored, rec.szResultDesc, int(sizeof rec.szResultDesc) - 1);
+        if (!stored.isEmpty()) {
+            rec.fCompactness = 85.5f;
+            rec.nQualityGrade = 1;
+            rec.nRockGrade = 2;
+        }
         QCOMPARE(descriptionText(rec, markMode), shown);
+    }
+
+    void evaluatedWithoutDescriptionShowsItsOwnResult()
+    {
+        // A result confirmed, the text not kept: the record's figures, never fixed ones.
+        ModelRecord rec = model();
+        rec.fCompactness = 72.0f;
+        rec.nQualityGrade = 2;
+        const QString d = descriptionText(rec, 1);
+        QVERIFY2(d.endsWith(QString::fromUtf8(",饱满度:72.0%,锚固质量:Ⅲ类")), qPrintable(d));
+        QVERIFY(!d.contains(QStringLiteral("90.0")));
     }
 };
 
