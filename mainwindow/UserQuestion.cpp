@@ -38,7 +38,10 @@ bool UserQuestion::confirmDelete(const QString& text)
         return sink()(DeleteConfirm, title, text);
     QMessageBox box(QMessageBox::Warning, title, text);
     QPushButton* yes = box.addButton(tr("是"), QMessageBox::YesRole);
-    box.addButton(tr("否"), QMessageBox::NoRole);
+    QPushButton* no = box.addButton(tr("否"), QMessageBox::NoRole);
+    // A delete cannot be taken back: Return keeps everything.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }

@@ -12,7 +12,7 @@ class QWidget;
 class UserQuestion {
 public:
     enum Style {
-        DeleteConfirm, // no parent, warning icon, buttons "是" (yes role) and "否" (no role)
+        DeleteConfirm, // no parent, warning icon, buttons "是" (yes role) and "否" (no role, default)
         Question, // over the parent, question icon, standard buttons Yes and No
         Confirm // over the parent, question icon, buttons "是" (yes role) and "否" (no role, default)
     };
