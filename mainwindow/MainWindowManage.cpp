@@ -124,11 +124,15 @@ void MainWindow::onDeleteModel(QString modelName)
     if (!tableStillOnDisk())
         return;
     const QStringList before = m_session.modelNames();
+    const bool hadModel = m_session.hasModel();
     const ModelManager::DeleteResult r = m_session.deleteModels(selected);
     report(r.status);
     if (!r.status.ok())
         return; // the old file is in place: the list keeps showing its models
     m_pShowZelInfoWidget->removeSelectedModels();
+    // The model on screen was among them: nothing of it is left to show or to save.
+    if (hadModel && !m_session.hasModel())
+        showNothing();
     // A block that could not be read is not copied by the rewrite: that model is gone too.
     QStringList problems;
     for (const QString& name : before)

@@ -259,10 +259,14 @@ ModelManager::DeleteResult ProjectSession::deleteModels(const QStringList& names
     m_project.setTestedNum(r.count);
     for (int i = 0; i < kMaxTestPoints; ++i)
         m_project.entry(i) = r.entries[size_t(i)];
-    // The model on screen stays; it is no longer stored when its block went.
-    for (const QString& name : r.removed)
-        if (name.compare(m_strCurModel, Qt::CaseInsensitive) == 0)
+    // The model on screen goes with its block: saving it again would bring the deleted model
+    // back. A model made afresh over a stored one is not the stored one: it stays, unsaved.
+    if (hasModel() && !hasSavedModel(m_strCurModel)) {
+        if (m_bModelOnDisk)
+            closeModel();
+        else
             m_bModelOnDisk = false;
+    }
     return r;
 }
 

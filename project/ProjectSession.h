@@ -103,6 +103,7 @@ public:
     // Writes record (the model page's: marks, defects) and the model wave under the record's test
     // number. On success the record is the session's and the model is on disk.
     ModelManager::SaveResult saveModel(const ModelRecord& record);
+    // The model on screen is closed when its stored block went (deleted, or dropped as damaged).
     ModelManager::DeleteResult deleteModels(const QStringList& names);
     TestPointManager::AddResult addTestPoints(const QStringList& files);
     // oldName is the open test point; on success the data file and a model of it follow the name.

@@ -50,8 +50,9 @@ private slots:
 
     void saveAfterDeleteAppendsAndListsOnce()
     {
-        // The model stays on screen after its block was deleted: saving it appends a new block,
-        // sets the flag, and puts the name back into the list once; the next save goes in place.
+        // The deleted model leaves the screen with its block; a model made afresh for the point
+        // appends a new block when saved, sets the flag, and puts the name back into the list
+        // once; the next save goes in place.
         auto w = openSite();
         CaughtMessages messages;
         QuestionAnswers answers({true});
@@ -59,7 +60,20 @@ private slots:
         QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
         QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M06"}));
         QCOMPARE(int(readProject(m_project).entry(3).bHasModel), 0);
+        QCOMPARE(w->viewState(), 0);
         const qint64 compacted = QFileInfo(m_project).size();
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton); // nothing to save
+        QCOMPARE(QFileInfo(m_project).size(), compacted);
+        QCOMPARE(messages.texts.size(), 1);
+        messages.texts.clear();
+        messages.kinds.clear();
+
+        clickTestPointItem(*w, QStringLiteral("M04"));
+        ZelSingleWaveAssistantWidget* row
+            = w->findChild<ShowZelDataWidget*>()->waveListWidget()->row(0)->painterWidget();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QTest::mouseClick(w->panelButton("btnCreateModel"), Qt::LeftButton);
+        QCOMPARE(w->viewState(), 2);
 
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
         ProjectFile p = readProject(m_project);

@@ -280,6 +280,23 @@ private slots:
         QCOMPARE(s.modelNames(), QStringList({"M03", "M04", "M06"}));
     }
 
+    void deletingTheModelOnScreenClosesIt()
+    {
+        ProjectSession s;
+        QVERIFY(s.openProject(m_project));
+        // Another model goes: the one on screen stays.
+        QVERIFY(s.selectModel(QStringLiteral("M03")));
+        QVERIFY(s.deleteModels({QStringLiteral("M01")}).status.ok());
+        QCOMPARE(s.currentModel(), QStringLiteral("M03"));
+        QVERIFY(s.isModelOnDisk());
+        // Its own block goes: nothing is left to save back.
+        QVERIFY(s.deleteModels({QStringLiteral("M03"), QStringLiteral("M04")}).status.ok());
+        QVERIFY(!s.hasModel());
+        QVERIFY(!s.isDirty());
+        QVERIFY(!s.isModelOnDisk());
+        QCOMPARE(s.modelNames(), QStringList({"M06"}));
+    }
+
     void siteTextsSurviveATestPointAndADelete()
     {
         // Picking a test point must not reset the information block that the next compaction
