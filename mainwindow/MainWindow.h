@@ -255,6 +255,9 @@ private:
     void selectTestPointItem(const QString& name);
     // These items of the panel's model list selected again (after it was filled anew).
     void selectModelItems(const QStringList& names);
+    // Both lists of the panel show the test point and the model on screen again (after a refused
+    // or failed switch), silently.
+    void showCurrentInLists();
     // A management result's boxes: its message, and the notes of a partial outcome.
     void report(const ManagementResult& r);
     // The parts of a successful operation that went wrong, in one warning box.

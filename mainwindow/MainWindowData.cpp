@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -42,6 +43,32 @@ void MainWindow::selectModelItems(const QStringList& names)
             if (names.contains(list->item(i)->text()))
                 list->item(i)->setSelected(true);
     }
+}
+
+void MainWindow::showCurrentInLists()
+{
+    const auto apply = [this] {
+        selectTestPointItem(m_session.testPointName());
+        const QString model = m_session.currentModel();
+        for (QListWidget* list : m_pShowZelInfoWidget->findChildren<QListWidget*>()) {
+            if (list->objectName() == QLatin1String("fileList"))
+                continue;
+            const QSignalBlocker blocker(list);
+            list->clearSelection();
+            const QList<QListWidgetItem*> found
+                = model.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(model, Qt::MatchFixedString);
+            if (found.isEmpty()) {
+                list->setCurrentItem(nullptr);
+            } else {
+                list->setCurrentItem(found.first());
+                found.first()->setSelected(true);
+            }
+        }
+    };
+    apply();
+    // A question asked from a click on a list returns before the list has finished that click
+    // (it selects the clicked row after telling us): once more when the click is through.
+    QTimer::singleShot(0, this, apply);
 }
 
 bool MainWindow::hasUnsavedWork()
@@ -76,16 +103,15 @@ void MainWindow::onSelectedFile(QString fileName)
 {
     if (fileName.isEmpty())
         return;
-    const QString before = m_session.testPointName();
     if (!settleUnsavedWork()) {
-        selectTestPointItem(before);
+        showCurrentInLists();
         return;
     }
     const ManagementResult r = m_session.selectTestPoint(fileName);
     if (!r) {
         // The views keep what they show, and the list points at it again.
         report(r);
-        selectTestPointItem(before);
+        showCurrentInLists();
         return;
     }
     showTestPoint();
@@ -116,6 +142,9 @@ void MainWindow::showTestPoint()
         viewSetWaveParams(rec, i);
     }
     viewSetCurrentPage(0);
+    // The waves are shown with the amplification chosen in the ribbon, as after a change of it.
+    if (m_pSettings->nAmpType != 0)
+        on_actionEditExp_triggered();
     viewRefresh();
     resetViewCommands();
 }
@@ -124,12 +153,15 @@ void MainWindow::onSelectedModel(QString modelName)
 {
     if (modelName.isEmpty())
         return;
-    if (!settleUnsavedWork())
+    if (!settleUnsavedWork()) {
+        showCurrentInLists();
         return;
+    }
     const ManagementResult r = m_session.selectModel(modelName);
     if (!r) {
         // The model on screen, its record and the commands stay as they were.
         report(r);
+        showCurrentInLists();
         return;
     }
     m_pSettings->dStretch = m_session.record().dStretch;

@@ -145,6 +145,8 @@ void MainWindow::connectRibbonControls()
     connect(m_pAmpComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         m_pSettings->nAmpType = index;
         m_pAmpFactorEdit->setReadOnly(index == 0);
+        // The waves follow the type now chosen, 不放大 included: a model takes what is shown.
+        on_actionEditExp_triggered();
     });
     connect(m_pAmpFactorEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         // A field being typed ("", "-", "2.") holds no factor yet: the waves stay as they are.
@@ -154,5 +156,12 @@ void MainWindow::connectRibbonControls()
             return;
         m_pSettings->dAmpFactor = factor;
         on_actionEditExp_triggered();
+    });
+    connect(m_pAmpFactorEdit, &QLineEdit::editingFinished, this, [this] {
+        // A field left without a number shows the factor the waves are amplified with.
+        bool ok = false;
+        m_pAmpFactorEdit->text().toDouble(&ok);
+        if (!ok)
+            m_pAmpFactorEdit->setText(QString::number(m_pSettings->dAmpFactor));
     });
 }

@@ -303,6 +303,102 @@ private slots:
         QVERIFY(std::equal(was.cbegin(), was.cend(), data->getWaveData(0)->values));
     }
 
+    void shownWavesFollowTheAmplificationChosen()
+    {
+        auto w = shownSite();
+        QVERIFY(w);
+        if (!w->ampComboBox())
+            QSKIP("the amplification controls live in the ribbon");
+        CaughtMessages messages;
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        ShowZelDataWidget* data = w->findChild<ShowZelDataWidget*>();
+        const int n = w->dataFileContents().sampleCount();
+        const std::int32_t* read = w->dataFileContents().wave(0);
+        const auto showsRead = [&] { return std::equal(read, read + n, data->getWaveData(0)->values); };
+        w->ampComboBox()->setCurrentIndex(1); // linear
+        QLineEdit* factor = w->ampFactorEdit();
+        factor->clear();
+        QTest::keyClicks(factor, QStringLiteral("2.5"));
+        QVERIFY(!showsRead());
+        factor->clear();
+        // The field left empty shows the factor the waves still carry.
+        factor->setFocus();
+        QTest::keyClick(factor, Qt::Key_Return);
+        QCOMPARE(factor->text(), QStringLiteral("2.5"));
+        QVERIFY(!showsRead());
+        w->ampComboBox()->setCurrentIndex(0); // 不放大: the samples as read
+        QVERIFY(showsRead());
+        // Another point under a chosen amplification is shown with it.
+        w->ampComboBox()->setCurrentIndex(1);
+        clickTestPointItem(*w, QStringLiteral("M05"));
+        QVERIFY(!std::equal(w->dataFileContents().wave(0), w->dataFileContents().wave(0) + n,
+            data->getWaveData(0)->values));
+        w->ampComboBox()->setCurrentIndex(0);
+
+        // A model made now takes the samples as read, and so does what is saved.
+        focusAndCreate(*w, QStringLiteral("M02"), 0);
+        QCOMPARE(w->viewState(), 2);
+        const std::int32_t* wave0 = w->dataFileContents().wave(0);
+        QVERIFY(std::equal(wave0, wave0 + n, w->session().modelWave()->values));
+        w->actionFileSave->trigger();
+        ProjectFile::ModelBlock b;
+        QVERIFY(readProject(m_project).readModel(QStringLiteral("M02"), b));
+        QVERIFY(std::equal(wave0, wave0 + n, b.values.constData()));
+    }
+
+    void refusedSwitchKeepsTheListsOnTheModelShown()
+    {
+        auto w = shownSite();
+        QVERIFY(w);
+        CaughtMessages messages;
+        clickModelItem(*w, QStringLiteral("M04"));
+        moveHead(*w);
+        SaveAnswers save{UserQuestion::Cancel};
+        // Clicked as a user clicks: the list handles the press after the question is answered.
+        const auto click = [](QListWidget* list, const QString& name) {
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            QCoreApplication::processEvents();
+        };
+        const auto selected = [](QListWidget* list) {
+            QStringList names;
+            for (QListWidgetItem* item : list->selectedItems())
+                names << item->text();
+            return names;
+        };
+        const QStringList points = selected(w->fileList());
+        QVERIFY(!points.contains(QStringLiteral("M02")));
+        click(w->fileList(), QStringLiteral("M02"));
+        QCOMPARE(save.asked.size(), 1);
+        QCOMPARE(w->currentModel(), QStringLiteral("M04"));
+        QCOMPARE(selected(w->fileList()), points);
+        click(w->modelList(), QStringLiteral("M03"));
+        QCOMPARE(save.asked.size(), 2);
+        QCOMPARE(w->currentModel(), QStringLiteral("M04"));
+        QCOMPARE(selected(w->modelList()), QStringList{QStringLiteral("M04")});
+        QCOMPARE(selected(w->fileList()), points);
+    }
+
+    void deletedModelOnScreenLeavesNothingStale()
+    {
+        auto w = openSite();
+        CaughtMessages messages;
+        QuestionAnswers answers({true});
+        clickModelItem(*w, QStringLiteral("M03"));
+        QCOMPARE(w->viewState(), 2);
+        for (QListWidgetItem* item : w->modelList()->findItems(QStringLiteral("M0"), Qt::MatchStartsWith))
+            item->setSelected(item->text() == QLatin1String("M03") || item->text() == QLatin1String("M04"));
+        QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY(!readProject(m_project).modelNames().contains(QStringLiteral("M03")));
+        // Nothing of the deleted model is shown, and saving cannot bring it back.
+        QCOMPARE(w->viewState(), 0);
+        QVERIFY(w->currentModel().isEmpty());
+        w->actionFileSave->trigger();
+        QVERIFY(!readProject(m_project).modelNames().contains(QStringLiteral("M03")));
+    }
+
     void deletedTestPointLeavesNothingStale()
     {
         auto w = openSite();
