@@ -57,6 +57,7 @@ MainWindow::MainWindow(QWidget* parent)
     QMetaObject::connectSlotsByName(this);
     connectRibbonControls();
     connectPanels();
+    createDesktopIntegration();
 }
 
 MainWindow::~MainWindow()

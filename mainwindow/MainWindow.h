@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/RecentFiles.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestDataFile.h"
@@ -17,8 +18,11 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -365,6 +369,30 @@ private:
     QMenu* menuModel = nullptr;
     QMenu* menuHelp = nullptr;
     QToolBar* m_pToolBar = nullptr;
+
+    // The desktop's ways in and the recent files (MainWindowDesktop.cpp).
+public:
+    // A file named on the command line (a path or a file:// URL, as a file manager passes it) or
+    // dropped on the window, opened as File > Open opens the dialog's choice; false when nothing
+    // was opened. isOpenableFile: the suffixes the window opens.
+    bool openFromDesktop(const QString& pathOrUrl);
+    static bool isOpenableFile(const QString& path);
+    // "最近打开的文件", in the File menu and the ribbon's application menu.
+    QMenu* recentFilesMenu() const { return m_pRecentMenu; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createDesktopIntegration();
+    void rememberOpenedFile(const QString& path);
+    void refreshRecentFilesMenu();
+    void openRecentFile(const QString& path);
+    static QString droppedFile(const QMimeData* data);
+    QMenu* m_pRecentMenu = nullptr;
+    RecentFiles m_recentFiles;
 
     // Only with the ribbon.
     QComboBox* m_pFillComboBox = nullptr;

@@ -38,7 +38,8 @@ void MainWindow::on_actionFileOpen_triggered()
     const QString path = askOpenFileName();
     if (path.isEmpty())
         return;
-    openFile(path);
+    if (openFile(path))
+        rememberOpenedFile(path);
 }
 
 bool MainWindow::openFile(const QString& path)

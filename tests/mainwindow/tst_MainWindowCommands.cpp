@@ -212,7 +212,8 @@ void TestMainWindowCommands::menus()
     QCOMPARE(entries(w->fileMenu()->actions()),
         QStringList({"actionFileOpen", "actionFileSave", "|", "actionFileExportToWord",
             "actionFileExportToImage", "actionFileExportToExcel", "actionFileExportToPdf", "|",
-            "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint", "|", "actionFileExit"}));
+            "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint", "|", "actionFileRecent", "|",
+            "actionFileExit"}));
     QCOMPARE(entries(w->viewMenu()->actions()),
         QStringList({"actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam", "|",
             "actionViewFillMode", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",

@@ -158,7 +158,7 @@ void TestRibbon::applicationMenu()
     QCOMPARE(names,
         QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
             "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToPdf",
-            "actionFileExportToImage", "actionFileExit"}));
+            "actionFileExportToImage", "actionFileRecent", "", "actionFileExit"}));
 
     // Alt+F opens it right under the button.
     QToolButton* button = bar->applicationButton();
