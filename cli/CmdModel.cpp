@@ -36,6 +36,17 @@ QJsonArray modelList(int count, const TestPointEntry* entries)
     return out;
 }
 
+// The project at path into project: Ok, or the failure said.
+int readProject(const QString& path, ProjectFile& project)
+{
+    const FileResult pr = project.read(path);
+    if (!pr)
+        return fail(pr.message());
+    if (!project.isValid())
+        return fail(QStringLiteral("不是有效的工程文件，未做任何更改！"));
+    return Ok;
+}
+
 int runDelete(const QStringList& pos)
 {
     if (pos.size() < 3)
@@ -115,11 +126,8 @@ int runSave(const Args& a)
         return badUsage(QStringLiteral("model"), QStringLiteral("--wave: not a wave index"));
 
     ProjectFile project;
-    const FileResult pr = project.read(path);
-    if (!pr)
-        return fail(pr.message());
-    if (!project.isValid())
-        return fail(QStringLiteral("不是有效的工程文件，未做任何更改！"));
+    if (const int read = readProject(path, project); read != Ok)
+        return read;
     const QString problem = TestPointName::problem(name);
     if (!problem.isEmpty())
         return fail(problem);
@@ -216,11 +224,8 @@ int runImport(const Args& a)
         return badUsage(QStringLiteral("model"), QStringLiteral("import needs PROJECTFILE BOOK.xlsx"));
     const QString path = pos[1];
     ProjectFile project;
-    const FileResult pr = project.read(path);
-    if (!pr)
-        return fail(pr.message());
-    if (!project.isValid())
-        return fail(QStringLiteral("不是有效的工程文件，未做任何更改！"));
+    if (const int read = readProject(path, project); read != Ok)
+        return read;
     XlsxReader book;
     if (!book.read(pos[2]))
         return fail(QStringLiteral("%1: %2").arg(pos[2], book.error()));

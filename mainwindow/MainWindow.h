@@ -230,6 +230,9 @@ private:
     bool openVypFile(const QString& path);
     void showVynCurrentFile(); // the session's current file into the tabs and the views
     void showLowStrainPage();
+    // The outcome of a .vyn or .vyp open: a failure shown, or page 1 with the folder's files and
+    // pile (the current file when empty) in the tabs.
+    bool showOpenedLowStrain(const FileResult& result, const QString& path, const QString& pile);
     void setProjectKind(int kind);
     // After the session opened a project: title, settings, lists, commands, an empty data view.
     void showOpenedProject();

@@ -16,31 +16,18 @@
 
 bool MainWindow::openVynFile(const QString& path)
 {
-    const FileResult result = m_vynSession.openDataFile(path);
-    if (!result) {
-        UserMessage::critical(this,
-            result.message() + QLatin1Char('\n')
-                + tr("未打开 %1，显示的内容未改变。").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    setProjectKind(3);
-    m_strLowStrainFile = m_vynSession.projectFile();
-    m_pShowVynInfoWidget->setFileList(m_vynSession.fileNames());
-    // The chosen file by its own name, so that a P1.VYN is selected and read as itself. The pile
-    // page first: a message about the file shows over the page that stays.
-    const QString name = QFileInfo(path).fileName();
-    m_pShowVynInfoWidget->selectFile(name);
-    showLowStrainPage();
-    onSelectedVynFile(name);
-    m_pSettings->strLastFilePath = m_vynSession.folder();
-    m_pSettings->save();
-    return true;
+    // The chosen file by its own name, so that a P1.VYN is selected and read as itself.
+    return showOpenedLowStrain(m_vynSession.openDataFile(path), path, QFileInfo(path).fileName());
 }
 
 bool MainWindow::openVypFile(const QString& path)
 {
     // The .vyp only marks the folder as low-strain data: the piles are its .vyn files.
-    const FileResult result = m_vynSession.openProjectFile(path);
+    return showOpenedLowStrain(m_vynSession.openProjectFile(path), path, QString());
+}
+
+bool MainWindow::showOpenedLowStrain(const FileResult& result, const QString& path, const QString& pile)
+{
     if (!result) {
         UserMessage::critical(this,
             result.message() + QLatin1Char('\n')
@@ -50,8 +37,16 @@ bool MainWindow::openVypFile(const QString& path)
     setProjectKind(3);
     m_strLowStrainFile = m_vynSession.projectFile();
     m_pShowVynInfoWidget->setFileList(m_vynSession.fileNames());
-    showVynCurrentFile();
-    showLowStrainPage();
+    // A named pile is read once its page shows: a message about the file shows over the page
+    // that stays.
+    if (pile.isEmpty()) {
+        showVynCurrentFile();
+        showLowStrainPage();
+    } else {
+        m_pShowVynInfoWidget->selectFile(pile);
+        showLowStrainPage();
+        onSelectedVynFile(pile);
+    }
     m_pSettings->strLastFilePath = m_vynSession.folder();
     m_pSettings->save();
     return true;

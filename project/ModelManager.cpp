@@ -55,16 +55,8 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
         return r;
     }
     const ProjectLock lock(m_strProjectFile);
-    if (!lock.isLocked()) {
-        r.status = WritePreconditions::lockFailed(lock);
-        return r;
-    }
-    const ManagementResult recovered = ProjectRecovery::recoverLocked(m_strProjectFile, m_io);
-    if (!recovered.ok()) {
-        r.status = recovered;
-        return r;
-    }
-    r.status = WritePreconditions::project(m_strProjectFile);
+    ManagementResult recovered;
+    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (r.status.ok())
         r.status = WritePreconditions::room(
             QFileInfo(m_strProjectFile).absolutePath(), ProjectFile::modelBlockSize(int(n)));
@@ -137,19 +129,11 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
 ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, const ProjectInfoBlock* block)
 {
     DeleteResult r;
-    const ProjectLock lock(m_strProjectFile);
-    if (!lock.isLocked()) {
-        r.status = WritePreconditions::lockFailed(lock);
-        return r;
-    }
-    const ManagementResult recovered = ProjectRecovery::recoverLocked(m_strProjectFile, m_io);
-    if (!recovered.ok()) {
-        r.status = recovered;
-        return r;
-    }
     // The compaction renames a new file over the project: the folder must take it, and a
     // read-only project stays as it is, like one in a read-only folder.
-    r.status = WritePreconditions::project(m_strProjectFile);
+    const ProjectLock lock(m_strProjectFile);
+    ManagementResult recovered;
+    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (r.status.ok())
         r.status = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
     if (!r.status)

@@ -76,6 +76,17 @@ static QStringList strings(const QJsonValue& v)
     return out;
 }
 
+ManagementResult ProjectRecovery::beginWrite(
+    const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered)
+{
+    if (!lock.isLocked())
+        return WritePreconditions::lockFailed(lock);
+    recovered = recoverLocked(projectPath, io);
+    if (!recovered.ok())
+        return recovered;
+    return WritePreconditions::project(projectPath);
+}
+
 ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, ProjectIo& io)
 {
     // A compaction cut short leaves its ".new"; none runs while we hold the lock.

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class ProjectLock;
+
 // Test-point operations that change more than one file (rename, delete, add) keep a small record
 // of what they are doing, "<project>.intent", from before their first change until their last.
 // A program killed in between leaves it behind, and the next one to open the project finishes the
@@ -33,6 +35,10 @@ private:
 
     // recover() for a caller that holds the project's lock.
     static ManagementResult recoverLocked(const QString& projectPath, ProjectIo& io);
+    // What each writer does first, holding lock: give up when it is not held, finish an
+    // operation cut short (its notes go into recovered), check the project file itself.
+    static ManagementResult beginWrite(
+        const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered);
     // Writes the record whole (or not at all) and durably.
     static bool writeIntent(const QString& projectPath, const QJsonObject& intent);
     static bool clearIntent(const QString& projectPath);

@@ -72,17 +72,6 @@ static ManagementResult tableFull(const QStringList& refused)
             .arg(shown.join(QLatin1Char('\n'))));
 }
 
-ManagementResult TestPointManager::beginWrite(
-    const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered)
-{
-    if (!lock.isLocked())
-        return WritePreconditions::lockFailed(lock);
-    recovered = ProjectRecovery::recoverLocked(projectPath, io);
-    if (!recovered.ok())
-        return recovered;
-    return WritePreconditions::project(projectPath);
-}
-
 TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& files, bool allOrNothing)
 {
     AddResult r;
@@ -105,7 +94,7 @@ TestPointManager::AddResult TestPointManager::addTestPoints(const QStringList& f
     }
     const ProjectLock lock(m_strProjectFile);
     ManagementResult recovered;
-    r.status = beginWrite(lock, m_strProjectFile, m_io, recovered);
+    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (!r.status)
         return r;
     // The project is checked before the copies too: a file the writers refuse gets none.

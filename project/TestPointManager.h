@@ -88,11 +88,6 @@ public:
 private:
     friend class ProjectRecovery;
 
-    // What each operation does first, holding lock: give up when it is not held, finish an
-    // operation cut short (its notes go into recovered), check the project file itself.
-    static ManagementResult beginWrite(
-        const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered);
-
     // The steps of each operation after its checks, made so that running them again over a site
     // left by a run cut short finishes it: each step looks at what the files already hold.
     // applyRename changes the entry (and the model record) of from, else of an entry already named

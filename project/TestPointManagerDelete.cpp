@@ -117,7 +117,7 @@ TestPointManager::DeleteResult TestPointManager::deleteTestPoint(
     }
     const ProjectLock lock(m_strProjectFile);
     ManagementResult recovered;
-    r.status = beginWrite(lock, m_strProjectFile, m_io, recovered);
+    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (!r.status)
         return r;
     {

@@ -174,7 +174,7 @@ TestPointManager::RenameResult TestPointManager::renameTestPoint(
     qDebug() << "projectName:" << m_strProjectFile;
     const ProjectLock lock(m_strProjectFile);
     ManagementResult recovered;
-    r.status = beginWrite(lock, m_strProjectFile, m_io, recovered);
+    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
     if (r.status.code() == ManagementResult::OpenFailed)
         r.status = changeFailed(ManagementResult::OpenFailed, r.status.message());
     if (!r.status)

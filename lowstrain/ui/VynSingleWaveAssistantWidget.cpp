@@ -2,6 +2,7 @@
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 
 #include "lowstrain/VynPlotMath.h"
+#include "lowstrain/ui/VynPlotPaint.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -39,11 +40,7 @@ void VynSingleWaveAssistantWidget::setNotice(const QString& notice)
 void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
 {
     if (m_samples.isEmpty()) {
-        if (!m_strNotice.isEmpty()) {
-            QPainter p(this);
-            p.setPen(QColor(0x55, 0x55, 0x55));
-            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_strNotice);
-        }
+        VynPlotPaint::drawNotice(this, m_strNotice);
         return;
     }
     QPainter p(this);

@@ -2,6 +2,7 @@
 #include "lowstrain/ui/VynSpectrumWidget.h"
 
 #include "lowstrain/VynPlotMath.h"
+#include "lowstrain/ui/VynPlotPaint.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -44,11 +45,7 @@ void VynSpectrumWidget::paintEvent(QPaintEvent*)
 {
     const int bins = m_spectrum.binsUpTo(kMaxHz);
     if (bins < 2) {
-        if (!m_strNotice.isEmpty()) {
-            QPainter p(this);
-            p.setPen(QColor(0x55, 0x55, 0x55));
-            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_strNotice);
-        }
+        VynPlotPaint::drawNotice(this, m_strNotice);
         return;
     }
     QPainter p(this);

@@ -179,34 +179,35 @@ void PrinterOperation::onOutputPdfCilcked()
 void PrinterOperation::onOutputWordCilcked()
 {
     emit outputWordCilcked();
+    const QString answer = beginOfficeExport(tr("Word文件(*.doc);;Word文件(*.docx)"));
+    if (answer.isEmpty())
+        return;
+    m_pPreviewDialog->setOutputFile(answer, true);
+    m_pPreviewDialog->startWordExport(answer);
+}
+
+QString PrinterOperation::beginOfficeExport(const QString& filters)
+{
     // Refused before the save dialog: the running job keeps its data and its name.
     if (m_pPreviewDialog->exportHost()->isBusy()) {
         showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
-        return;
+        return QString();
     }
-    const QString answer = askSaveFile(tr("Word文件(*.doc);;Word文件(*.docx)"));
+    const QString answer = askSaveFile(filters);
     if (answer.isEmpty())
-        return;
+        return QString();
     m_pProgressDialog->resetProgress();
     m_pProgressDialog->show();
     m_strOutputFile = answer;
-    m_pPreviewDialog->setOutputFile(answer, true);
-    m_pPreviewDialog->startWordExport(answer);
+    return answer;
 }
 
 void PrinterOperation::exportExcel()
 {
     qDebug() << "fileName:" << m_strProjectPath;
-    if (m_pPreviewDialog->exportHost()->isBusy()) {
-        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
-        return;
-    }
-    const QString answer = askSaveFile(tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
+    const QString answer = beginOfficeExport(tr("EXCEL (*.xlsx);;EXCEL (*.xls)"));
     if (answer.isEmpty())
         return;
-    m_pProgressDialog->resetProgress();
-    m_pProgressDialog->show();
-    m_strOutputFile = answer;
     m_pPreviewDialog->setOutputFile(answer, false);
     m_pPreviewDialog->startExcelExport(answer);
 }

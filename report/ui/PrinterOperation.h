@@ -99,4 +99,7 @@ private:
 
     void showMessage(MessageKind kind, const QString& text);
     int runDialog(QDialog* dialog);
+    // The start of a Word or Excel export: refused while one runs, then the save dialog; the
+    // chosen file with the progress dialog shown, or empty when refused or cancelled.
+    QString beginOfficeExport(const QString& filters);
 };

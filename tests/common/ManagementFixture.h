@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "app/Gb18030.h"
 #include "datafiles/ModelRecord.h"
+#include "datafiles/ProjectFile.h"
 #include "datafiles/TestPointEntry.h"
 #include "datafiles/WaveBlock.h"
 
@@ -195,6 +196,20 @@ inline Contents contents(const QString& path)
 inline bool sameModel(const Model& a, const Model& b)
 {
     return std::memcmp(&a.record, &b.record, 680) == 0 && a.values == b.values;
+}
+
+// The project reader of File > Open takes the file and every model in it.
+inline bool readerTakesIt(const QString& path)
+{
+    ProjectFile p;
+    if (!p.read(path) || !p.isValid())
+        return false;
+    for (const QString& name : p.modelNames()) {
+        ProjectFile::ModelBlock b;
+        if (!p.readModel(name, b))
+            return false;
+    }
+    return true;
 }
 
 } // namespace fixture

@@ -2,8 +2,9 @@
 #pragma once
 
 // Files and bytes for the tests: whole files read and written, their hash, a reader run over
-// bytes held in memory, the raw bytes of a stored structure.
+// bytes held in memory, the raw bytes of a stored structure, a model block made unreadable.
 
+#include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectInfoBlock.h"
 
 #include <QBuffer>
@@ -59,6 +60,19 @@ template <typename Reader> auto readBytes(Reader& reader, const QByteArray& byte
 template <typename T> QByteArray bytesOf(const T& value)
 {
     return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof value));
+}
+
+// Puts a sample count past 8192 into the model record of the project's entry index: its block
+// cannot be read.
+inline bool damageModel(const QString& project, int index)
+{
+    ProjectFile p;
+    if (!p.read(project))
+        return false;
+    QFile f(project);
+    const quint32 n = 100000;
+    return f.open(QIODevice::ReadWrite) && f.seek(p.entry(index).nModelOffset)
+        && f.write(reinterpret_cast<const char*>(&n), 4) == 4;
 }
 
 // A project information block with the program's reset values.

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <memory>
+
 class TestWindow : public MainWindow {
 public:
     using MainWindow::allCommands;
@@ -106,3 +108,29 @@ inline QString writeSite(
 
 // The anchor bolt example site in dir: returns its project file's path.
 inline QString writeBoltSite(const QTemporaryDir& dir) { return writeSite(dir); }
+
+// For a test class (after QObject among its bases): the sample site written afresh for each
+// test, QVERIFY(startSite()) in init(), and windows opened on it.
+class SiteFixture {
+protected:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_project;
+
+    // Default settings and a new anchor bolt site; false when it could not be written.
+    bool startSite()
+    {
+        resetSettings();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_project = writeSite(*m_dir);
+        return !m_project.isEmpty();
+    }
+
+    // A window that opened the site; null when it did not.
+    std::unique_ptr<TestWindow> openSite() const
+    {
+        auto w = std::make_unique<TestWindow>();
+        if (!w->openFile(m_project))
+            return nullptr;
+        return w;
+    }
+};

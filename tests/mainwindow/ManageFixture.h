@@ -6,6 +6,7 @@
 // clicks on the panel that start the slots.
 
 #include "JourneyFixture.h"
+#include "TestFiles.h"
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
@@ -73,12 +74,6 @@ public:
     QStringList asked;
 };
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 inline QStringList listItems(const QListWidget* list)
 {
     QStringList out;
@@ -121,7 +116,7 @@ inline QMap<QString, QByteArray> snapshot(const QString& dir)
     QDir root(dir);
     const QStringList names = root.entryList(QDir::Files | QDir::Hidden);
     for (const QString& n : names)
-        files.insert(n, fileBytes(root.filePath(n)));
+        files.insert(n, testfiles::readFile(root.filePath(n)));
     for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QMap<QString, QByteArray> inner = snapshot(root.filePath(sub));
         for (auto it = inner.cbegin(); it != inner.cend(); ++it)
@@ -149,21 +144,18 @@ inline QString recordName(const ModelRecord& rec)
 
 // The generated bolt site in a fresh temporary folder for each test function, and the window
 // opened on it. Test classes inherit it beside QObject and call createSite() from init().
-class ManageSite {
+class ManageSite : protected SiteFixture {
 protected:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_project;
     QString m_siteDir;
 
     bool createSite()
     {
-        resetSettings();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeSite(*m_dir);
+        const bool written = startSite();
         m_siteDir = QFileInfo(m_project).absolutePath();
-        return !m_project.isEmpty();
+        return written;
     }
 
+    // The site in a ManageWindow (hides SiteFixture's).
     std::unique_ptr<ManageWindow> openSite()
     {
         auto w = std::make_unique<ManageWindow>();

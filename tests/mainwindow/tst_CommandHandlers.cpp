@@ -31,19 +31,8 @@ QString testNo(const ModelRecord& rec)
 
 } // namespace
 
-class TestCommandHandlers : public QObject {
+class TestCommandHandlers : public QObject, private SiteFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_project;
-
-    std::unique_ptr<TestWindow> openSite()
-    {
-        auto w = std::make_unique<TestWindow>();
-        if (!w->openFile(m_project))
-            return nullptr;
-        return w;
-    }
 
     static void clickTestPoint(TestWindow& w, const QString& name)
     {
@@ -61,13 +50,7 @@ class TestCommandHandlers : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        resetSettings();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeSite(*m_dir);
-        QVERIFY(!m_project.isEmpty());
-    }
+    void init() { QVERIFY(startSite()); }
 
     void testPointReadsItsDataFile()
     {

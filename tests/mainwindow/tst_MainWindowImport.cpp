@@ -87,7 +87,7 @@ private slots:
         other.writeSheetHeader({QStringLiteral("编号")});
         other.writeRows({{QStringLiteral("M01")}});
         QVERIFY(other.saveExcel());
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         CaughtMessages messages;
         QuestionAnswers answers({true});
         emit w->showZelInfoWidget()->projectInfoWidget()->sigImportExcel(other.fileName());
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(messages.kinds, QVector<UserMessage::Kind>({UserMessage::Warning, UserMessage::Critical}));
         QVERIFY(messages.texts[0].contains(QStringLiteral("格式")));
         QVERIFY(messages.texts[1].contains(QStringLiteral("未做任何更改")));
-        QCOMPARE(fileBytes(m_project), before);
+        QCOMPARE(testfiles::readFile(m_project), before);
     }
 };
 

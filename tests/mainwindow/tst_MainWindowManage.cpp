@@ -74,8 +74,8 @@ private slots:
         const ProjectFile p = readProject(m_project);
         QCOMPARE(p.testPointNames().mid(8), QStringList({"B-7", "M01_1"}));
         QVERIFY(tableInStep(*w, p));
-        QCOMPARE(fileBytes(m_siteDir + QStringLiteral("/B-7.abd")), fileBytes(fresh));
-        QCOMPARE(fileBytes(m_siteDir + QStringLiteral("/M01_1.abd")), fileBytes(again));
+        QCOMPARE(testfiles::readFile(m_siteDir + QStringLiteral("/B-7.abd")), testfiles::readFile(fresh));
+        QCOMPARE(testfiles::readFile(m_siteDir + QStringLiteral("/M01_1.abd")), testfiles::readFile(again));
     }
 
     void addRefusesAHostileName()
@@ -117,7 +117,7 @@ private slots:
         const QString second = instrument.filePath(QStringLiteral("N02.abd"));
         QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), first));
         QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M02.abd"), second));
-        const QByteArray models = fileBytes(m_project).mid(21530);
+        const QByteArray models = testfiles::readFile(m_project).mid(21530);
         w->addAnswer = QStringList{first, second};
         QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
 
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(w->fileList()->item(511)->text(), QStringLiteral("N01"));
         const ProjectFile p = readProject(m_project);
         QVERIFY(tableInStep(*w, p));
-        QCOMPARE(fileBytes(m_project).mid(21530), models);
+        QCOMPARE(testfiles::readFile(m_project).mid(21530), models);
         QVERIFY(!QFileInfo::exists(m_siteDir + QStringLiteral("/N02.abd")));
     }
 
@@ -139,10 +139,10 @@ private slots:
         QTest::mouseClick(bare.panelButton("btnAddTestData"), Qt::LeftButton);
         QCOMPARE(bare.addAsked, 0);
         auto w = openSite();
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton);
         QCOMPARE(w->addAsked, 1);
-        QCOMPARE(fileBytes(m_project), before);
+        QCOMPARE(testfiles::readFile(m_project), before);
     }
 
     void rename_data()

@@ -136,9 +136,9 @@ private slots:
         clickModelItem(*w, QStringLiteral("M01"));
         clickTestPointItem(*w, QStringLiteral("M01"));
         QCOMPARE(w->viewState(), 1);
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
-        QCOMPARE(fileBytes(m_project), before);
+        QCOMPARE(testfiles::readFile(m_project), before);
         QCOMPARE(messages.texts, QStringList({"提示|没有打开的模型，未保存！"}));
     }
 
@@ -161,7 +161,7 @@ private slots:
         const auto oldValues = modelValues(old);
         ProjectFile::ModelBlock b0;
         QVERIFY(old.readModel(QStringLiteral("M01"), b0));
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         QTest::mouseClick(w->panelButton("btnDeleteModel"), Qt::LeftButton);
 
         // The question names the models that go: the selection, not the last name clicked.
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(answers.styles.first(), UserQuestion::DeleteConfirm);
         QVERIFY(messages.texts.isEmpty());
         if (!yes) {
-            QCOMPARE(fileBytes(m_project), before);
+            QCOMPARE(testfiles::readFile(m_project), before);
             QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M03", "M04", "M06"}));
             return;
         }
@@ -223,7 +223,7 @@ private slots:
         // The box itself: no parent, warning icon, "是" and "否"; "否" leaves everything.
         auto w = openSite();
         clickModelItem(*w, QStringLiteral("M01"));
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         QString title;
         QStringList buttons;
         bool parentless = false;
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(parentless);
         buttons.sort();
         QCOMPARE(buttons, QStringList({"否", "是"}));
-        QCOMPARE(fileBytes(m_project), before);
+        QCOMPARE(testfiles::readFile(m_project), before);
     }
 };
 

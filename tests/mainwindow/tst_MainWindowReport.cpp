@@ -14,19 +14,8 @@
 
 #include <memory>
 
-class TestMainWindowReport : public QObject {
+class TestMainWindowReport : public QObject, private SiteFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_project;
-
-    std::unique_ptr<TestWindow> openSite()
-    {
-        auto w = std::make_unique<TestWindow>();
-        if (!w->openFile(m_project))
-            return nullptr;
-        return w;
-    }
 
     static void select(TestWindow& w, const QStringList& names)
     {
@@ -36,13 +25,7 @@ class TestMainWindowReport : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        resetSettings();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_project = writeSite(*m_dir);
-        QVERIFY(!m_project.isEmpty());
-    }
+    void init() { QVERIFY(startSite()); }
 
     void previewOfThreeModels_data()
     {

@@ -41,23 +41,6 @@ ZelSingleWaveAssistantWidget* modelView(MainWindow& w)
     return w.findChild<ShowZelDataWidget*>()->modelInfoWidget()->singleWaveWidget()->painterWidget();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-bool damageModel(const QString& project, int index)
-{
-    ProjectFile p;
-    if (!p.read(project))
-        return false;
-    QFile f(project);
-    const quint32 n = 100000; // past 8192: the block cannot be read
-    return f.open(QIODevice::ReadWrite) && f.seek(p.entry(index).nModelOffset)
-        && f.write(reinterpret_cast<const char*>(&n), 4) == 4;
-}
-
 } // namespace
 
 class TestMainWindowSession : public QObject, private ManageSite {
@@ -102,7 +85,7 @@ private slots:
     {
         // Picking a damaged model after a good one and saving must not take the good one's
         // defects away.
-        QVERIFY(damageModel(m_project, 2)); // M03
+        QVERIFY(testfiles::damageModel(m_project, 2)); // M03
         auto w = shownSite();
         QVERIFY(w);
         CaughtMessages messages;
@@ -158,7 +141,7 @@ private slots:
         CaughtMessages messages;
         clickModelItem(*w, QStringLiteral("M03"));
         // The project goes away under the window: save and add fail, and say so.
-        const QByteArray bytes = fileBytes(m_project);
+        const QByteArray bytes = testfiles::readFile(m_project);
         QVERIFY(QFile::remove(m_project));
         w->actionFileSave->trigger();
         QCOMPARE(messages.kinds.size(), 1);
@@ -171,7 +154,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_siteDir + QStringLiteral("/M01_1.abd")));
 
         // Back: a save says so in the status bar, a copy that failed is shown.
-        QVERIFY(writeBytes(m_project, bytes));
+        QVERIFY(testfiles::writeFile(m_project, bytes));
         messages.texts.clear();
         w->actionFileSave->trigger();
         QVERIFY(messages.texts.isEmpty());
@@ -200,12 +183,12 @@ private slots:
         // Fresh from the wave list: nothing to undo or redo yet.
         QVERIFY(!w->actionModelFlawUndo->isEnabled());
         QVERIFY(!w->actionModelFlawRedo->isEnabled());
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         QuestionAnswers answers({yes});
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
         QCOMPARE(answers.asked, QStringList({"覆盖确认：M03|已有模型，是否覆盖？"}));
         QCOMPARE(answers.styles.first(), UserQuestion::Confirm);
-        QCOMPARE(fileBytes(m_project) == before, !yes);
+        QCOMPARE(testfiles::readFile(m_project) == before, !yes);
         // Saved once, it is the model of M03: saving again does not ask.
         if (yes) {
             QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
@@ -235,7 +218,7 @@ private slots:
         clickModelItem(*w, QStringLiteral("M03")); // nothing changed yet: no question
         QVERIFY(save.asked.isEmpty());
         clickModelItem(*w, QStringLiteral("M04"));
-        const QByteArray before = fileBytes(m_project);
+        const QByteArray before = testfiles::readFile(m_project);
         moveHead(*w);
         ModelRecord shown;
         w->findChild<ShowZelDataWidget*>()->getFlawList(&shown);
@@ -252,11 +235,11 @@ private slots:
             QCOMPARE(w->currentModel(), QStringLiteral("M03"));
             break;
         case UserQuestion::Discard:
-            QCOMPARE(fileBytes(m_project), before);
+            QCOMPARE(testfiles::readFile(m_project), before);
             QCOMPARE(w->currentModel(), QStringLiteral("M03"));
             break;
         default:
-            QCOMPARE(fileBytes(m_project), before);
+            QCOMPARE(testfiles::readFile(m_project), before);
             QCOMPARE(w->currentModel(), QStringLiteral("M04"));
             w->findChild<ShowZelDataWidget*>()->getFlawList(&shown);
             QCOMPARE(qint32(shown.nHeadPos), head);
@@ -424,11 +407,11 @@ private slots:
         // Another program adds a point: the save does not run, the lists show the file.
         QVERIFY(
             TestPointManager(m_project).addTestPoints({m_siteDir + QStringLiteral("/M01.abd")}).status.ok());
-        const QByteArray bytes = fileBytes(m_project);
+        const QByteArray bytes = testfiles::readFile(m_project);
         w->actionFileSave->trigger();
         QCOMPARE(messages.kinds.size(), 1);
         QCOMPARE(messages.kinds.first(), UserMessage::Warning);
-        QCOMPARE(fileBytes(m_project), bytes);
+        QCOMPARE(testfiles::readFile(m_project), bytes);
         QCOMPARE(w->fileList()->count(), 9);
         QCOMPARE(w->testedNum(), 9);
         w->statusBar()->clearMessage();

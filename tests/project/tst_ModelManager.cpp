@@ -18,20 +18,6 @@
 
 using namespace fixture;
 
-// The project reader of File > Open takes the file and every model in it.
-static bool readerTakesIt(const QString& path)
-{
-    ProjectFile p;
-    if (!p.read(path) || !p.isValid())
-        return false;
-    for (const QString& name : p.modelNames()) {
-        ProjectFile::ModelBlock b;
-        if (!p.readModel(name, b))
-            return false;
-    }
-    return true;
-}
-
 // Descriptors this process holds open; once the pool thread that lets go of a replaced project
 // has run.
 static int openDescriptors()

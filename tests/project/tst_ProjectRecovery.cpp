@@ -137,20 +137,6 @@ class tst_ProjectRecovery : public QObject {
         }
     }
 
-    // The reader of File > Open takes the project and every model in it.
-    static bool readerTakesIt(const QString& path)
-    {
-        ProjectFile p;
-        if (!p.read(path) || !p.isValid())
-            return false;
-        for (const QString& name : p.modelNames()) {
-            ProjectFile::ModelBlock b;
-            if (!p.readModel(name, b))
-                return false;
-        }
-        return true;
-    }
-
     // Kills op before and after each of its steps; after each kill, recovery and check() (0: the
     // old site, 1: the new one). A rename or delete is always finished (its record is written
     // before its first step), an add cut short before its count is taken back.

@@ -2,6 +2,7 @@
 // The session without a window: every operation that fails leaves it exactly as it was; those that
 // succeed change it as the window then shows it.
 #include "FailingIo.h"
+#include "TestFiles.h"
 
 #include "app/Gb18030.h"
 #include "datafiles/ProjectFile.h"
@@ -17,34 +18,6 @@
 #include <QtTest>
 
 #include <cstring>
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// Puts a sample count past 8192 into the model record of entry index: its block cannot be read.
-bool damageModel(const QString& project, int index)
-{
-    ProjectFile p;
-    if (!p.read(project))
-        return false;
-    QFile f(project);
-    const quint32 n = 100000;
-    return f.open(QIODevice::ReadWrite) && f.seek(p.entry(index).nModelOffset)
-        && f.write(reinterpret_cast<const char*>(&n), 4) == 4;
-}
-
-} // namespace
 
 class TestProjectSession : public QObject {
     Q_OBJECT
@@ -77,7 +50,7 @@ private slots:
     void openFinishesAnOperationCutShort()
     {
         // A delete of M05 was cut short after its record was written: opening finishes it.
-        QVERIFY(writeBytes(
+        QVERIFY(testfiles::writeFile(
             ProjectRecovery::intentPath(m_project), R"({"op":"delete","name":"M05","dataDir":"."})"));
         ProjectSession s;
         QVERIFY(s.openProject(m_project));
@@ -103,7 +76,7 @@ private slots:
     void failedOpenChangesNothing()
     {
         QFETCH(QString, what);
-        QByteArray bytes = fileBytes(m_project);
+        QByteArray bytes = testfiles::readFile(m_project);
         if (what == QLatin1String("text"))
             bytes = "hello\n";
         else if (what == QLatin1String("empty"))
@@ -118,7 +91,7 @@ private slots:
         QVERIFY(s.selectModel(QStringLiteral("M04")));
         const QString bad = m_siteDir + QStringLiteral("/bad.abp");
         if (what != QLatin1String("missing"))
-            QVERIFY(writeBytes(bad, bytes));
+            QVERIFY(testfiles::writeFile(bad, bytes));
         const ProjectSession before = s;
         const ManagementResult r = s.openProject(bad);
         QVERIFY(!r.ok());
@@ -132,7 +105,7 @@ private slots:
         // An empty data file in a folder without a project: no project is made from it.
         const QString folder = m_dir->path() + QStringLiteral("/empty-site");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(writeBytes(folder + QStringLiteral("/T1.abd"), QByteArray()));
+        QVERIFY(testfiles::writeFile(folder + QStringLiteral("/T1.abd"), QByteArray()));
         ProjectSession s;
         QVERIFY(s.openProject(m_project));
         const ProjectSession before = s;
@@ -203,7 +176,7 @@ private slots:
     void damagedModelAfterAGoodOneChangesNothing()
     {
         // The good model, with its defect, stays; saving it writes it whole.
-        QVERIFY(damageModel(m_project, 2)); // M03
+        QVERIFY(testfiles::damageModel(m_project, 2)); // M03
         ProjectSession s;
         QVERIFY(s.openProject(m_project));
         QVERIFY(s.selectModel(QStringLiteral("M04")));
@@ -244,7 +217,7 @@ private slots:
         QVERIFY(s.selectTestPoint(QStringLiteral("M03")));
         QVERIFY(s.selectModel(QStringLiteral("M03")));
         const ProjectSession before = s;
-        const QByteArray bytes = fileBytes(m_project);
+        const QByteArray bytes = testfiles::readFile(m_project);
         bool failed = false;
         if (operation == QLatin1String("save"))
             failed = !s.saveModel(s.record()).status.ok();
@@ -258,7 +231,7 @@ private slots:
             failed = s.deleteTestPoint(QStringLiteral("Z9")).dataFile.isEmpty();
         QVERIFY(failed);
         QVERIFY(s.sameState(before));
-        QCOMPARE(fileBytes(m_project), bytes);
+        QCOMPARE(testfiles::readFile(m_project), bytes);
     }
 
     void writesKeepTheTableInStep()

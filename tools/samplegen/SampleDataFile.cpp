@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "samplegen/SampleDataFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "samplegen/SampleBytes.h"
+
 #include <QTextCodec>
 
 #include <algorithm>
@@ -150,20 +149,7 @@ QByteArray SampleDataFile::toBytes() const
 
 bool SampleDataFile::write(const QString& path, QString* error) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writeSampleFile(path, toBytes(), error);
 }
 
 } // namespace samplegen

@@ -3,24 +3,11 @@
 
 #include "app/Gb18030.h"
 #include "datafiles/TestPointEntry.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "samplegen/SampleBytes.h"
 
 #include <cstring>
 
 namespace samplegen {
-
-namespace {
-
-void putInt32(QByteArray& out, int offset, std::int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[offset + i] = char(std::uint32_t(v) >> (8 * i));
-}
-
-} // namespace
 
 ProjectInfoBlock SampleProject::defaultBlock()
 {
@@ -86,15 +73,7 @@ QByteArray SampleProject::toBytes() const
 
 bool SampleProject::write(const QString& path, QString* error) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    const QByteArray bytes = toBytes();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writeSampleFile(path, toBytes(), error);
 }
 
 } // namespace samplegen

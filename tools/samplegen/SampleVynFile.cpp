@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "samplegen/SampleVynFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "samplegen/SampleBytes.h"
+
 #include <QTextCodec>
 
 #include <cmath>
@@ -22,13 +21,6 @@ void putInt16(QByteArray& out, int offset, int v)
     const auto u = std::uint16_t(std::int16_t(v));
     out[offset] = char(u & 0xff);
     out[offset + 1] = char(u >> 8);
-}
-
-void putInt32(QByteArray& out, int offset, std::int32_t v)
-{
-    const auto u = std::uint32_t(v);
-    for (int i = 0; i < 4; ++i)
-        out[offset + i] = char((u >> (8 * i)) & 0xff);
 }
 
 // The text's bytes into its field, cut to the field; a NUL follows when there is room.
@@ -140,15 +132,7 @@ QByteArray SampleVynFile::toBytes() const
 
 bool SampleVynFile::write(const QString& path, QString* error) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    const QByteArray bytes = toBytes();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writeSampleFile(path, toBytes(), error);
 }
 
 QVector<SampleVynFile> SampleVynFile::lowStrainExample()

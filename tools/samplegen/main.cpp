@@ -13,10 +13,13 @@
 #include "samplegen/SampleVynFile.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QStringList>
 #include <QTextCodec>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -52,102 +55,123 @@ int examples(const QStringList& args)
     return 0;
 }
 
-int datafile(QStringList args)
+// One option's value into its field; false when the value is not one.
+using Setter = std::function<bool(const QString&)>;
+
+Setter intInto(int& field)
+{
+    return [&field](const QString& v) {
+        bool ok = false;
+        field = v.toInt(&ok);
+        return ok;
+    };
+}
+
+Setter seedInto(std::uint32_t& field)
+{
+    return [&field](const QString& v) {
+        bool ok = false;
+        field = v.toUInt(&ok);
+        return ok;
+    };
+}
+
+Setter doubleInto(double& field)
+{
+    return [&field](const QString& v) {
+        bool ok = false;
+        field = v.toDouble(&ok);
+        return ok;
+    };
+}
+
+Setter textInto(QString& field)
+{
+    return [&field](const QString& v) {
+        field = v;
+        return true;
+    };
+}
+
+// OUT, then options each followed by its value (the flags stand alone), into sample; then the
+// file written. An unknown option or one without its value is a usage error.
+template <typename Sample>
+int writeWithOptions(QStringList args, const Sample& sample, const QMap<QString, Setter>& options,
+    const QMap<QString, std::function<void()>>& flags = {})
 {
     if (args.isEmpty())
         return usage();
     const QString out = args.takeFirst();
-    samplegen::SampleDataFile f;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--new")) {
-            f.newLayout = true;
+        if (flags.contains(a)) {
+            flags[a]();
             continue;
         }
         if (i + 1 >= args.size())
             return usage();
         const QString v = args[++i];
-        bool ok = true;
-        if (a == QLatin1String("--waves"))
-            f.waveCount = v.toInt(&ok);
-        else if (a == QLatin1String("--samples"))
-            f.sampleNum = v.toInt(&ok);
-        else if (a == QLatin1String("--rate-code"))
-            f.rateCode = v.toInt(&ok);
-        else if (a == QLatin1String("--design"))
-            f.designLen = v.toInt(&ok);
-        else if (a == QLatin1String("--free"))
-            f.freeLen = v.toInt(&ok);
-        else if (a == QLatin1String("--v1"))
-            f.v1 = v.toInt(&ok);
-        else if (a == QLatin1String("--v2"))
-            f.v2 = v.toInt(&ok);
-        else if (a == QLatin1String("--testno"))
-            f.testNo = v;
-        else if (a == QLatin1String("--date"))
-            f.testDate = v;
-        else if (a == QLatin1String("--pos"))
-            f.testPos = v;
-        else if (a == QLatin1String("--header"))
-            f.header = v.toLatin1();
-        else if (a == QLatin1String("--seed"))
-            f.seed = v.toUInt(&ok);
-        else if (a == QLatin1String("--noise"))
-            f.noise = v.toDouble(&ok);
-        else if (a == QLatin1String("--truncate"))
-            f.truncateTo = v.toInt(&ok);
-        else if (a == QLatin1String("--word")) {
-            const QStringList kv = v.split(QLatin1Char('='));
-            bool okIndex = false;
-            const int index = kv.value(0).toInt(&okIndex);
-            f.words[index] = std::uint16_t(kv.value(1).toInt(&ok));
-            ok = ok && okIndex && kv.size() == 2 && index >= 0 && index < 48;
-        } else
+        const auto setter = options.constFind(a);
+        if (setter == options.constEnd())
             return usage();
-        if (!ok)
+        if (!(*setter)(v))
             return fail(QStringLiteral("bad value for %1: %2").arg(a, v));
     }
     QString error;
-    if (!f.write(out, &error))
+    if (!sample.write(out, &error))
         return fail(error);
     return 0;
 }
 
-int vyn(QStringList args)
+int datafile(const QStringList& args)
 {
-    if (args.isEmpty())
-        return usage();
-    const QString out = args.takeFirst();
+    samplegen::SampleDataFile f;
+    const Setter word = [&f](const QString& v) {
+        const QStringList kv = v.split(QLatin1Char('='));
+        bool ok = false;
+        bool okIndex = false;
+        const int index = kv.value(0).toInt(&okIndex);
+        f.words[index] = std::uint16_t(kv.value(1).toInt(&ok));
+        return ok && okIndex && kv.size() == 2 && index >= 0 && index < 48;
+    };
+    return writeWithOptions(args, f,
+        {
+            {QStringLiteral("--waves"), intInto(f.waveCount)},
+            {QStringLiteral("--samples"), intInto(f.sampleNum)},
+            {QStringLiteral("--rate-code"), intInto(f.rateCode)},
+            {QStringLiteral("--design"), intInto(f.designLen)},
+            {QStringLiteral("--free"), intInto(f.freeLen)},
+            {QStringLiteral("--v1"), intInto(f.v1)},
+            {QStringLiteral("--v2"), intInto(f.v2)},
+            {QStringLiteral("--testno"), textInto(f.testNo)},
+            {QStringLiteral("--date"), textInto(f.testDate)},
+            {QStringLiteral("--pos"), textInto(f.testPos)},
+            {QStringLiteral("--header"),
+                [&f](const QString& v) {
+                    f.header = v.toLatin1();
+                    return true;
+                }},
+            {QStringLiteral("--seed"), seedInto(f.seed)},
+            {QStringLiteral("--noise"), doubleInto(f.noise)},
+            {QStringLiteral("--truncate"), intInto(f.truncateTo)},
+            {QStringLiteral("--word"), word},
+        },
+        {{QStringLiteral("--new"), [&f] { f.newLayout = true; }}});
+}
+
+int vyn(const QStringList& args)
+{
     samplegen::SampleVynFile f;
-    for (int i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size())
-            return usage();
-        const QString& a = args[i];
-        const QString& v = args[i + 1];
-        bool ok = true;
-        if (a == QLatin1String("--pile"))
-            f.pileNo = v;
-        else if (a == QLatin1String("--index"))
-            f.recordIndex = v.toInt(&ok);
-        else if (a == QLatin1String("--records"))
-            f.recordsWritten = v.toInt(&ok);
-        else if (a == QLatin1String("--samples"))
-            f.sampleNum = v.toInt(&ok);
-        else if (a == QLatin1String("--interval"))
-            f.sampleInterval = v.toInt(&ok);
-        else if (a == QLatin1String("--seed"))
-            f.seed = v.toUInt(&ok);
-        else if (a == QLatin1String("--truncate"))
-            f.truncateTo = v.toInt(&ok);
-        else
-            return usage();
-        if (!ok)
-            return fail(QStringLiteral("bad value for %1: %2").arg(a, v));
-    }
-    QString error;
-    if (!f.write(out, &error))
-        return fail(error);
-    return 0;
+    return writeWithOptions(args, f,
+        {
+            {QStringLiteral("--pile"), textInto(f.pileNo)},
+            {QStringLiteral("--index"), intInto(f.recordIndex)},
+            {QStringLiteral("--records"), intInto(f.recordsWritten)},
+            {QStringLiteral("--samples"), intInto(f.sampleNum)},
+            {QStringLiteral("--interval"), intInto(f.sampleInterval)},
+            {QStringLiteral("--seed"), seedInto(f.seed)},
+            {QStringLiteral("--truncate"), intInto(f.truncateTo)},
+        });
 }
 
 } // namespace
