@@ -263,7 +263,8 @@ FileResult TestDataFile::readHeaderAndWaves(QIODevice& device)
         if (got <= 0)
             return FileResult::failure(FileResult::FileIncomplete, tr("无法打开该文件，文件是空的！"));
         if (got < kHeaderSize)
-            return FileResult::failure(FileResult::FileIncomplete, tr("无法打开该文件，文件不完整，连文件头都不全！"));
+            return FileResult::failure(
+                FileResult::FileIncomplete, tr("无法打开该文件，文件不完整，连文件头都不全！"));
         return FileResult::failure(FileResult::VersionTooLow, tr("无法打开该文件，版本号太低了！"));
     }
 

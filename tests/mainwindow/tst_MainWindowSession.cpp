@@ -314,8 +314,8 @@ private slots:
         // Another point under a chosen amplification is shown with it.
         w->ampComboBox()->setCurrentIndex(1);
         clickTestPointItem(*w, QStringLiteral("M05"));
-        QVERIFY(!std::equal(w->dataFileContents().wave(0), w->dataFileContents().wave(0) + n,
-            data->getWaveData(0)->values));
+        QVERIFY(!std::equal(
+            w->dataFileContents().wave(0), w->dataFileContents().wave(0) + n, data->getWaveData(0)->values));
         w->ampComboBox()->setCurrentIndex(0);
 
         // A model made now takes the samples as read, and so does what is saved.
@@ -341,7 +341,8 @@ private slots:
         const auto click = [](QListWidget* list, const QString& name) {
             const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
             QVERIFY(!found.isEmpty());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
             QCoreApplication::processEvents();
         };
         const auto selected = [](QListWidget* list) {

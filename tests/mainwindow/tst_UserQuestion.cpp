@@ -40,8 +40,13 @@ private slots:
     {
         QFETCH(int, which);
         const std::function<bool()> ask = which == 0
-            ? std::function<bool()>([] { return UserQuestion::confirmDelete(QStringLiteral("确认删除测点【M01】吗？删除后不可恢复")); })
-            : std::function<bool()>([] { return UserQuestion::confirm(nullptr, QStringLiteral("覆盖确认"), QStringLiteral("已有模型，是否覆盖？")); });
+            ? std::function<bool()>([] {
+                  return UserQuestion::confirmDelete(QStringLiteral("确认删除测点【M01】吗？删除后不可恢复"));
+              })
+            : std::function<bool()>([] {
+                  return UserQuestion::confirm(
+                      nullptr, QStringLiteral("覆盖确认"), QStringLiteral("已有模型，是否覆盖？"));
+              });
         bool answer = true;
         QCOMPARE(pressOnBox(Qt::Key_Return, ask, &answer), QStringLiteral("否"));
         QVERIFY(!answer);
