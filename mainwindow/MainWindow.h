@@ -245,6 +245,8 @@ private:
     bool tableStillOnDisk();
     // The last open's recovery of an operation cut short, when there was one.
     void reportRecovery();
+    // Saves the settings store; a failure is shown (what was opened stays open).
+    void saveSettings();
     // The data view and the commands as after opening a project: nothing shown.
     void showNothing();
     // The wave list from the session's test point.

@@ -105,7 +105,7 @@ void MainWindow::showOpenedProject()
     setProjectKind(m_session.kind());
     const QFileInfo info(m_session.projectFile());
     m_pSettings->strLastFilePath = info.absolutePath();
-    m_pSettings->save();
+    saveSettings();
     std::memcpy(m_pSettings->projectBlock, &m_session.block(), sizeof m_pSettings->projectBlock);
     m_pShowZelInfoWidget->setProjectName(info.baseName());
     refreshPanelLists();
@@ -167,4 +167,12 @@ void MainWindow::resetViewCommands()
     actionViewGrayMode->setChecked(false);
     // Its command's check mark is gone, so the defect property pop-up goes with it.
     m_pFlawPropertyWidget->hide();
+}
+
+void MainWindow::saveSettings()
+{
+    if (m_pSettings->save())
+        return;
+    UserMessage::warning(this,
+        tr("设置未能保存：%1\n最后打开的文件夹下次不会记住；已打开的文件不受影响。").arg(m_pSettings->lastError()));
 }

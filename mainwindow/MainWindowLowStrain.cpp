@@ -48,7 +48,7 @@ bool MainWindow::showOpenedLowStrain(const FileResult& result, const QString& pa
         onSelectedVynFile(pile);
     }
     m_pSettings->strLastFilePath = m_vynSession.folder();
-    m_pSettings->save();
+    saveSettings();
     return true;
 }
 

@@ -81,6 +81,28 @@ private slots:
         QCOMPARE(w.stackedWidget()->currentIndex(), 0);
     }
 
+    // The project opens all the same; the user learns that the last folder was not kept.
+    void settingsThatCannotBeSavedAreSaid()
+    {
+        QTemporaryDir dir;
+        const QString project = writeSite(dir);
+        QDir(SettingsStore::settingsDir()).removeRecursively();
+        QVERIFY(QDir().mkpath(SettingsStore::iniFilePath())); // a folder where the INI file goes
+        {
+            TestWindow w;
+            CaughtMessages messages;
+            QVERIFY(w.openFile(project));
+            QCOMPARE(w.projectFile(), project);
+            QCOMPARE(messages.texts.size(), 1);
+            QCOMPARE(messages.kinds.first(), UserMessage::Warning);
+            QVERIFY(messages.texts.first().contains(QStringLiteral("设置未能保存")));
+        }
+        // The store keeps its failed INI object: the next tests get a fresh one.
+        QDir(SettingsStore::iniFilePath()).removeRecursively();
+        SettingsStore::resetForTesting();
+        resetSettings();
+    }
+
     void cancelledDialogChangesNothing()
     {
         QTemporaryDir dir;
