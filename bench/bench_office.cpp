@@ -10,7 +10,7 @@
 #include "report/ZelExcelOperation.h"
 #include "report/ZelWordOperation.h"
 
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "samplegen/SampleSite.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // The report pages: one 1680 x 2376 page image drawn and saved as PNG (the Word export's pages and
 // `report --images`), its PNG share, and a PDF of 100 models at 1 x 1 (`report --pdf`). The models
 // are the sample bolt site's four (2048 samples at 500 kHz), repeated.
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
 #include "report/ZelReportRenderer.h"

@@ -2,7 +2,7 @@
 // Painting the wave views on the offscreen platform: one 1600 x 300 row of the wave list, the
 // whole list of six, and the analysis result view in each mode, all at 8192 samples. Each
 // iteration renders the widget into an image, which runs its paintEvent exactly as a repaint does.
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/WaveBlock.h"
 #include "views/ZelSingleWaveWidget.h"

@@ -3,7 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ManagementOutput.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliCommand.h"
 
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 
 #include <QGuiApplication>
 #include <QTextCodec>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/ProjectFile.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/SafeFile.h"
 #include "datafiles/WaveBlock.h"
 

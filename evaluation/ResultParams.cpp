@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ResultParams.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/ResultDescription.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ApplicationLook.h"
 
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "mainwindow/HalvixResources.h"
 
 #include <QApplication>

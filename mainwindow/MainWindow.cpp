@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"

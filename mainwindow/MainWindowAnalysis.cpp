@@ -2,7 +2,7 @@
 // The Analysis menu: each command shows the current model on the analysis page in its mode.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "signal/AnalysisMode.h"
 
 #include <QAction>

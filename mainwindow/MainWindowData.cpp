@@ -3,7 +3,7 @@
 // session reads, the window shows what it holds.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
 #include "project/ui/ShowZelInfoWidget.h"

@@ -2,7 +2,7 @@
 // The Edit menu: stretch and scale, signal reverse and amplification of the wave list.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "signal/EditCommands.h"
 #include "signal/SignalParams.h"
 

@@ -2,7 +2,7 @@
 // File > Open and the reading of a project into the panel.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLocator.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"

@@ -3,7 +3,7 @@
 // saved models, after the user has seen every change.
 #include "mainwindow/MainWindow.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"

@@ -3,7 +3,7 @@
 // list. The state lives in m_vynSession; this file shows it (page 1 of the central area).
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "lowstrain/VynFile.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"
 #include "lowstrain/ui/ShowVynInfoWidget.h"

@@ -5,8 +5,8 @@
 // says and refreshes the panel and the views from the session.
 #include "mainwindow/MainWindow.h"
 
-#include "app/Gb18030.h"
-#include "app/SettingsStore.h"
+#include "base/Gb18030.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
 #include "project/TestPointName.h"

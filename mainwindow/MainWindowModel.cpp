@@ -3,7 +3,7 @@
 // defect undo and redo, amplitude picking; and the velocities from the panel.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // controller.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"

@@ -2,7 +2,7 @@
 // The ribbon: application menu, categories, panels, and its three controls.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 #include "mainwindow/ribbon/RibbonButton.h"
 #include "mainwindow/ribbon/RibbonCategory.h"

@@ -2,7 +2,7 @@
 // The View menu: fill, wave or grey image, time or length axis, mark lines.
 #include "mainwindow/MainWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ModelManager.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectLock.h"
 #include "project/ProjectCompactor.h"
 #include "project/ProjectRecovery.h"

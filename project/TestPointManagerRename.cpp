@@ -2,7 +2,7 @@
 // TestPointManager: renaming a test point.
 #include "project/TestPointManager.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectLock.h"
 #include "datafiles/SafeFile.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ExcelResultTable.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "evaluation/FlawEntity.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/SegmentLengths.h"

@@ -4,7 +4,7 @@
 // beyond the samples shown, and they must not spill into the neighbouring cell.
 #include "report/ZelReportRenderer.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "evaluation/FlawEntity.h"
 #include "evaluation/LengthScale.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signal/SignalParams.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/WaveBlock.h"
 
 #include <algorithm>

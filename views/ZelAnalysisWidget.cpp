@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ZelAnalysisWidget.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "views/ZelSingleWaveWidget.h"
 
 #include <QVBoxLayout>

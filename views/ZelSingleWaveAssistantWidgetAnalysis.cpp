@@ -9,7 +9,7 @@
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "signal/AnalysisMode.h"
 #include "signal/SignalRoutines.h"
 

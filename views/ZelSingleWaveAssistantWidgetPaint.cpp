@@ -7,7 +7,7 @@
 #include "views/WaveViewMath.h"
 #include "views/ZelSingleWaveAssistantWidgetFrame.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include "signal/SignalParams.h"
 

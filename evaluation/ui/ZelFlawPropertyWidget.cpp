@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/FlawEntity.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ui/ZelResultInfoWidget.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/FlawRecord.h"
 
 #include <QResizeEvent>

@@ -4,7 +4,7 @@
 #include "evaluation/ui/ZelResultInfoWidget.h"
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QFontMetrics>
 #include <QPainter>

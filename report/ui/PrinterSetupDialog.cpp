@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ui/PrinterSetupDialog.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectInfoBlock.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // Small project and data files built by code for the management tests and the benchmark.
 
 #include "TestFiles.h"
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestPointEntry.h"

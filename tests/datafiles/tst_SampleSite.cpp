@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleSite.h"

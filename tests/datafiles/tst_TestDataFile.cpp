@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleDataFile.h"
 

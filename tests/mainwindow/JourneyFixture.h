@@ -4,7 +4,7 @@
 // What the main window's handler tests share: a window whose File > Open dialog answers from the
 // test, message boxes caught instead of shown, and a sample site written into a temporary folder.
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/UserMessage.h"
 #include "project/ui/ShowZelInfoWidget.h"

@@ -8,7 +8,7 @@
 #include "JourneyFixture.h"
 #include "TestFiles.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "mainwindow/UserQuestion.h"

@@ -4,7 +4,7 @@
 // controls and the report data.
 #include "JourneyFixture.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "report/ui/PrinterOperation.h"

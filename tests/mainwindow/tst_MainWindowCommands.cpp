@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command table, the menus and tool bar, and which commands are enabled when.
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "mainwindow/MainWindow.h"
 #include "project/ui/ShowZelInfoWidget.h"

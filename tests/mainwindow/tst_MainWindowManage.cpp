@@ -3,7 +3,7 @@
 // m_testPoints and the panel kept in step with the project file and the data folder.
 #include "ManageFixture.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "views/ShowZelDataWidget.h"
 #include "views/ZelSingleWaveAssistantWidget.h"
 #include "views/ZelSingleWaveWidget.h"

@@ -3,7 +3,7 @@
 // model list kept in step with the project file.
 #include "ManageFixture.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "views/ShowZelDataWidget.h"
 #include "views/ZelSingleWaveAssistantWidget.h"
 #include "views/ZelSingleWaveWidget.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Our ribbon layer, and the main window's ribbon built on it.
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/MainWindow.h"

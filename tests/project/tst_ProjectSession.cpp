@@ -4,7 +4,7 @@
 #include "FailingIo.h"
 #include "TestFiles.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "project/ProjectRecovery.h"
 #include "project/ProjectSession.h"

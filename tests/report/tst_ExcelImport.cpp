@@ -7,7 +7,7 @@
 #include "report/XlsxReader.h"
 #include "report/ZelExcelOperation.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectFile.h"
 #include "samplegen/SampleSite.h"
 

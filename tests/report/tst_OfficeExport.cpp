@@ -9,7 +9,7 @@
 #include "report/ZelExportHost.h"
 #include "report/ZelWordOperation.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "samplegen/SampleSite.h"
 
 #include "FailingIo.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report controller without the window: progress, the printer pass of the rendering host
 // (page range, a printer that cannot start), and the data each pass works on.
-#include "app/Fonts.h"
-#include "app/Gb18030.h"
-#include "app/SettingsStore.h"
+#include "base/Fonts.h"
+#include "base/Gb18030.h"
+#include "base/SettingsStore.h"
 #include "report/ui/PrinterOperation.h"
 #include "report/ui/PrinterPreviewDialog.h"
 #include "report/ui/ProgressDialog.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Gb18030.h"
-#include "app/SettingsStore.h"
+#include "base/Gb18030.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "report/ui/PrinterSetupDialog.h"
 

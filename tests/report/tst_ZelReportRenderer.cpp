@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPaintDevice.h"
 
-#include "app/Fonts.h"
-#include "app/Gb18030.h"
+#include "base/Fonts.h"
+#include "base/Gb18030.h"
 #include "report/ReportData.h"
 #include "report/ZelReportRenderer.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/WaveBlock.h"
 #include "views/ZelSingleWaveAssistantWidget.h"

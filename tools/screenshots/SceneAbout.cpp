@@ -2,7 +2,7 @@
 // Help > About over the window as it starts.
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ShowAboutDialog.h"
 

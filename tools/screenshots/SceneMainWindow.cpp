@@ -2,7 +2,7 @@
 // The main window as it starts: with the ribbon (each category once) and with the classic menus.
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ribbon/RibbonBar.h"
 

@@ -5,7 +5,7 @@
 // extraction, three traces below: 4:6).
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/FlawRecord.h"
 #include "samplegen/SampleSite.h"

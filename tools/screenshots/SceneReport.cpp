@@ -4,7 +4,7 @@
 // viewer shows it).
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "report/ReportModelLoader.h"

@@ -3,7 +3,7 @@
 // for a bolt project and once for a cable project, where the bolt-only controls are hidden.
 #include "ScreenshotScene.h"
 
-#include "app/Gb18030.h"
+#include "base/Gb18030.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "datafiles/TestDataFile.h"
 #include "evaluation/Compactness.h"

@@ -4,7 +4,7 @@
 // filter command with the panel's cut-offs.
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/MainWindow.h"
 #include "samplegen/SampleSite.h"

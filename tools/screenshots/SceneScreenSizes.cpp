@@ -4,7 +4,7 @@
 // 1366 x 768.
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>

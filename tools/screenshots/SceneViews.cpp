@@ -4,7 +4,7 @@
 // the analysis page's two views in each analysis mode.
 #include "ScreenshotScene.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "datafiles/TestDataFile.h"
 #include "samplegen/SampleSite.h"
 #include "views/ZelSingleWaveAssistantWidget.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-files list: order, the limit of eight, duplicates, files that are gone, a damaged list
 // file, and that the list never lands in the settings INI.
-#include "app/RecentFiles.h"
-#include "app/SettingsStore.h"
+#include "base/RecentFiles.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
