@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
-#include "app/Gb18030.h"
+#include "TestRecords.h"
+#include "base/Gb18030.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/ResultDescription.h"
@@ -15,21 +16,11 @@
 
 namespace {
 
-// A 3.5 m bolt at 500 kHz: k1 = 0.00518, k2 = 0.0047 m per sample.
+// The shared 3.5 m bolt with an install date and a test position of its own.
 ModelRecord sampleRecord()
 {
-    ModelRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    resetModelRecord(rec, 3500);
-    rec.nSampleRate = 500000;
-    rec.nHeadPos = 40;
-    rec.nFreePos = 80;
-    rec.nTailPos = 740;
-    rec.nDesignDiameter = 22;
-    rec.dAmpRatio = 0.25;
-    toGb18030(QStringLiteral("T12"), rec.szTestNo, 31);
+    ModelRecord rec = testrecords::sampleRecord();
     toGb18030(QStringLiteral("2024-05-01"), rec.szInstallDate, 15);
-    toGb18030(QStringLiteral("2024-06-01"), rec.szTestDate, 15);
     toGb18030(QStringLiteral("K1+200 左"), rec.szTestPos, 39);
     return rec;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
-#include "app/Gb18030.h"
+#include "TestRecords.h"
+#include "base/Gb18030.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/SegmentLengths.h"
@@ -22,23 +23,14 @@
 
 namespace {
 
-// A 3.5 m bolt at 500 kHz (k1 = 0.00518, k2 = 0.0047 m per sample), 3.6 m measured.
+// The shared 3.5 m bolt measured at 3.6 m, evaluated 91 % and Ⅰ类.
 ModelRecord sampleRecord()
 {
-    ModelRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    resetModelRecord(rec, 3500);
-    rec.nSampleRate = 500000;
-    rec.nHeadPos = 40;
-    rec.nFreePos = 80;
+    ModelRecord rec = testrecords::sampleRecord();
     rec.nTailPos = 802;
-    rec.nDesignDiameter = 22;
     rec.dAmpRatio = amplitudeRatio(1200, 300);
     rec.fCompactness = 91.0f;
     rec.nQualityGrade = 0;
-    toGb18030(QStringLiteral("T12"), rec.szTestNo, 31);
-    toGb18030(QStringLiteral("2024-06-01"), rec.szTestDate, 15);
-    toGb18030(QStringLiteral("K1+200"), rec.szTestPos, 39);
     return rec;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SettingsStore.h"
+#include "TestRecords.h"
+#include "base/SettingsStore.h"
 #include "evaluation/FlawRecord.h"
 #include "evaluation/ui/ZelResultInfoWidget.h"
 
@@ -14,28 +15,8 @@
 #include <cstring>
 
 namespace {
-FlawEntity flaw(int start, int end, int type = 0, int level = 0)
-{
-    FlawEntity f;
-    f.nStartPos = std::uint16_t(start);
-    f.nEndPos = std::uint16_t(end);
-    f.nFlawType = type;
-    f.nFlawLevel = level;
-    return f;
-}
-
-ModelRecord blankRecord()
-{
-    ModelRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.nSampleNum = 1024;
-    rec.nSampleRate = 500000;
-    rec.nFreeSegV = 5180;
-    rec.nConcreteSegV = 4700;
-    rec.dStretch = 1.0;
-    return rec;
-}
-
+using testrecords::blankRecord;
+using testrecords::flaw;
 // Last sigDisableUndoRedo as (undo disabled, redo disabled).
 QPair<bool, bool> lastState(const QSignalSpy& spy)
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Gb18030.h"
+#include "TestRecords.h"
+#include "base/Gb18030.h"
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
 #include <QTest>
@@ -9,6 +10,8 @@
 using namespace ZelResultText;
 
 namespace {
+using testrecords::flaw;
+
 // 500 kHz, V1 5000 m/s, V2 4000 m/s: k1 = 5 mm and k2 = 4 mm per sample.
 ModelRecord model()
 {
@@ -25,16 +28,6 @@ ModelRecord model()
     rec.nDesignDiameter = 25;
     rec.dStretch = 1.0;
     return rec;
-}
-
-FlawEntity flaw(int start, int end, int type, int level)
-{
-    FlawEntity f;
-    f.nStartPos = std::uint16_t(start);
-    f.nEndPos = std::uint16_t(end);
-    f.nFlawType = type;
-    f.nFlawLevel = level;
-    return f;
 }
 
 // Never evaluated: no compactness and no class.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SettingsStore.h"
+#include "TestRecords.h"
+#include "base/SettingsStore.h"
 #include "evaluation/FlawRecord.h"
 #include "evaluation/ui/ZelResultInfoWidget.h"
 #include "report/ui/ZelPrintInfoWidget.h"
@@ -23,6 +24,9 @@
 #include <cstring>
 
 namespace {
+using testrecords::flaw;
+using testrecords::modelWith;
+
 // Message boxes are modal: this closes each one as soon as it is up and keeps
 // what it said.
 class MessageBoxCloser : public QObject {
@@ -44,33 +48,6 @@ public:
 private:
     QTimer m_timer;
 };
-
-FlawEntity flaw(int start, int end, int type = 0, int level = 0)
-{
-    FlawEntity f;
-    f.nStartPos = std::uint16_t(start);
-    f.nEndPos = std::uint16_t(end);
-    f.nFlawType = type;
-    f.nFlawLevel = level;
-    return f;
-}
-
-ModelRecord modelWith(int flawCount)
-{
-    ModelRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    resetModelRecord(rec, 3000);
-    rec.nSampleNum = 1024;
-    rec.nSampleRate = 500000;
-    rec.nHeadPos = 50;
-    rec.nFreePos = 100;
-    rec.nTailPos = 900;
-    QVector<FlawEntity> flaws;
-    for (int i = 0; i < flawCount; ++i)
-        flaws << flaw(200 + 50 * i, 220 + 50 * i, i % 3, i % 4);
-    flawsToRecord(rec, flaws);
-    return rec;
-}
 
 SharedWaveBlock sineBlock(int amp)
 {
