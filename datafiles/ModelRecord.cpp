@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/ModelRecord.h"
 
+#include "datafiles/EvaluationState.h"
+
 #include <cstring>
 
 void resetModelRecord(ModelRecord& rec, std::uint32_t designLen)
@@ -38,4 +40,6 @@ void resetModelRecord(ModelRecord& rec, std::uint32_t designLen)
     rec.nReserved649 = 0;
     rec.nTubePos = 0;
     rec.dStretch = 1.0;
+    // A record read afresh was evaluated by nobody; a state left from the last model must not stick.
+    clearEvaluationTag(rec);
 }
