@@ -3,6 +3,8 @@
 // in ZelReportRendererCell.cpp.
 #include "report/ZelReportRenderer.h"
 
+#include "evaluation/LengthScale.h"
+
 #include "report/ReportData.h"
 
 #include <QBuffer>
@@ -136,12 +138,7 @@ int ZelReportRenderer::flawCount(const ModelRecord& rec)
 
 double ZelReportRenderer::depthMetres(const ModelRecord& rec, int s)
 {
-    const double fs = double(std::uint32_t(rec.nSampleRate));
-    if (fs <= 0.0)
-        return std::nan("");
-    const double free = rec.nFreePos, head = rec.nHeadPos;
-    return (s - free) * double(std::uint32_t(rec.nConcreteSegV)) / fs * 0.5
-        + (free - head) * double(std::uint32_t(rec.nFreeSegV)) / fs * 0.5;
+    return LengthScale::Scale(rec).metresAt(s);
 }
 
 QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
