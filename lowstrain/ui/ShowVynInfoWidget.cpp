@@ -29,6 +29,8 @@ ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
     layout->addWidget(m_pSplitter);
 
     connect(m_pFileListWidget, &VynFileListWidget::sigItemPressed, this, &ShowVynInfoWidget::sigItemPressed);
+    connect(m_pFileListWidget, &VynFileListWidget::sigCurrentFileChanged, this,
+        &ShowVynInfoWidget::sigCurrentFileChanged);
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bHandleMoved = true; });
 }
 
@@ -57,6 +59,11 @@ void ShowVynInfoWidget::selectFile(const QString& name)
 void ShowVynInfoWidget::setHeader(const VynHeader& header)
 {
     m_pProjectInfoWidget->setHeader(header);
+}
+
+void ShowVynInfoWidget::setVelocity(const VynVelocity& velocity)
+{
+    m_pProjectInfoWidget->setVelocity(velocity);
 }
 
 void ShowVynInfoWidget::clearHeader()

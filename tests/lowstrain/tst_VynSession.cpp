@@ -119,21 +119,26 @@ private slots:
         QCOMPARE(s.header().pileNo(), QStringLiteral("P2"));
     }
 
-    // A pile that cannot be read leaves no header behind, not even the previous pile's.
-    void failedPileClearsTheCurrentFile()
+    // A pile that cannot be read leaves the pile read before current, whole: its name, header and
+    // records together, never another pile's header under its name.
+    void failedPileKeepsTheCurrentFile()
     {
         QTemporaryDir dir;
-        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 2));
+        const QString p2 = testfiles::writeGenerated(dir, QStringLiteral("P2.vyn"), pile("P2", 0));
         VynSession s;
         QVERIFY(s.openDataFile(p1).ok());
         QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
-        QVERIFY(QFile::remove(p1));
-        const FileResult r = s.selectFile(QStringLiteral("P1.vyn"));
+        const QByteArray header = s.header().bytes();
+        QVERIFY(QFile::remove(p2));
+        const FileResult r = s.selectFile(QStringLiteral("P2.vyn"));
         QCOMPARE(r.message(), QStringLiteral("文件打开失败，请重试！"));
-        QVERIFY(!s.hasCurrentFile());
-        QCOMPARE(s.header().bytes(), QByteArray(1024, '\0'));
-        QVERIFY(s.records().isEmpty());
+        QCOMPARE(s.currentFile(), QStringLiteral("P1.vyn"));
+        QCOMPARE(s.header().bytes(), header);
+        QCOMPARE(s.records().size(), 3);
         QVERIFY(s.isOpen());
+        QVERIFY(!s.selectFile(QString()).ok());
+        QCOMPARE(s.currentFile(), QStringLiteral("P1.vyn"));
     }
 
     void projectFileListsItsFolder()

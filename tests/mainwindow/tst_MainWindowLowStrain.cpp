@@ -97,8 +97,9 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    // A pile gone from the folder: the box, and empty tabs rather than the previous pile's.
-    void missingPileClearsTheTabs()
+    // A pile gone from the folder: the box says so and which pile stays on screen; the last pile
+    // stays whole (tabs, waves, captions); the list marks the one that failed.
+    void missingPileKeepsTheLastOnScreen()
     {
         QTemporaryDir dir;
         const QString folder = writePiles(dir);
@@ -107,10 +108,14 @@ private slots:
         QVERIFY(QFile::remove(folder + QStringLiteral("/P02.vyn")));
         CaughtMessages messages;
         press(w, 1);
-        QCOMPARE(messages.texts, QStringList({"错误|文件打开失败，请重试！"}));
-        QCOMPARE(field(w, "edtPileNo"), QString());
-        QCOMPARE(field(w, "edtPileProjectName"), QString());
-        QVERIFY(w.showVynDataWidget()->records().isEmpty());
+        QCOMPARE(
+            messages.texts, QStringList({"错误|文件打开失败，请重试！\n未能读取 P02.vyn，仍显示 P01.vyn。"}));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(field(w, "edtPileProjectName"), QStringLiteral("滨江大道桥梁桩基检测"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        QCOMPARE(w.showVynDataWidget()->trace().fileName, QStringLiteral("P01.vyn"));
+        QVERIFY(vynList(w)->item(1)->toolTip().contains(QStringLiteral("文件打开失败")));
+        QVERIFY(vynList(w)->item(0)->toolTip().isEmpty());
     }
 
     void shortFileIsShownWithAWarning()
@@ -251,8 +256,8 @@ private slots:
         QVERIFY(view->spectrumWidget()->notice().isEmpty());
     }
 
-    // A .vyp lists its folder (the anchor reader would refuse the file); an anchor project then
-    // brings page 0 back with its panels.
+    // A .vyp lists its folder (the anchor reader would refuse the file) and shows its first pile;
+    // an anchor project then brings page 0 back with its panels.
     void projectFileThenBackToAnAnchorProject()
     {
         QTemporaryDir dir;
@@ -266,8 +271,10 @@ private slots:
         QCOMPARE(w.stackedWidget()->currentIndex(), 1);
         QCOMPARE(w.projectKind(), 3);
         QCOMPARE(vynList(w)->count(), 4);
-        QVERIFY(vynList(w)->selectedItems().isEmpty());
-        QCOMPARE(field(w, "edtPileNo"), QString());
+        // Its first pile shows at once.
+        QCOMPARE(vynList(w)->currentItem()->text(), QStringLiteral("P01.vyn"));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
         press(w, 2);
         QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P03"));
 
