@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) [--models A,B,…]
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
-// renderer as the window's preview and print, without a window.
+// renderer as the window's preview and print, without a window. A low-strain folder (.vyp) goes to
+// CmdReportVyn.cpp.
 #include "cli/CliCommand.h"
+#include "cli/CmdReportVyn.h"
+#include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
-#include "report/ZelReportRenderer.h"
-#include "report/ExcelResultTable.h"
 #include "report/ZelExcelOperation.h"
+#include "report/ZelReportRenderer.h"
 #include "report/ZelWordOperation.h"
 
 #include <QFile>
@@ -19,7 +21,8 @@
 namespace {
 
 const char* const kUsage = "report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) "
-                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE]";
+                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE]\n"
+                           "  halvix-cli report FOLDER.vyp --pdf OUT [--piles A.vyn,B.vyn,...]";
 
 struct Job {
     QString project;
@@ -116,6 +119,8 @@ const Output kOutputs[] = {
 
 int runReport(const QStringList& arguments)
 {
+    if (cli::isVynReport(arguments))
+        return cli::runVynReport(arguments);
     QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
         QStringLiteral("--cols"), QStringLiteral("--params")};
     for (const Output& o : kOutputs)

@@ -56,13 +56,16 @@ double peakOf(const std::vector<double>& x, int from, int to)
     return m;
 }
 
-double median(std::vector<double> v)
+// The median of v, which it reorders.
+double median(std::vector<double>& v)
 {
     if (v.empty())
         return 0.0;
-    std::sort(v.begin(), v.end());
     const size_t h = v.size() / 2;
-    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2.0;
+    std::nth_element(v.begin(), v.begin() + h, v.end());
+    if (v.size() % 2)
+        return v[h];
+    return (*std::max_element(v.begin(), v.begin() + h) + v[h]) / 2.0;
 }
 
 } // namespace
@@ -219,35 +222,33 @@ VynProcessed process(const QVector<QVector<int>>& blows, int intervalMicros, con
         endValid[b] = std::min(n, n + shift);
     }
 
-    // 3. Each blow against the mean of the others, from the onset on (before it there is only
-    // noise), before the amplification lifts the late part.
+    // 3. Each blow against the median of all blows, sample by sample, from the onset on (before it
+    // there is only noise), before the amplification lifts the late part. The median follows the
+    // blows that agree, however far one of them strays; of two blows it is their mean, and which
+    // of two differing blows is wrong cannot be told.
     if (count >= 2 && n > 0) {
-        std::vector<double> sum(size_t(n), 0.0);
-        for (const auto& blow : aligned)
-            for (int i = 0; i < n; ++i)
-                sum[i] += blow[i];
-        std::vector<double> peaks(static_cast<size_t>(count));
-        for (int b = 0; b < count; ++b)
-            peaks[b] = peakOf(aligned[b], out.nOnset, n);
-        std::vector<double> others(static_cast<size_t>(n));
-        for (int b = 0; b < count; ++b) {
-            for (int i = 0; i < n; ++i)
-                others[i] = (sum[i] - aligned[b][i]) / (count - 1);
-            VynBlowCheck& c = out.checks[b];
-            c.dSimilarity = correlation(aligned[b], others, out.nOnset, n);
-            std::vector<double> rest;
-            for (int j = 0; j < count; ++j)
-                if (j != b)
-                    rest.push_back(peaks[j]);
-            const double m = median(rest);
-            c.dStrength = m > 0.0 ? peaks[b] / m : (peaks[b] > 0.0 ? kMaxStrength * 2 : 1.0);
+        std::vector<double> reference(static_cast<size_t>(n));
+        std::vector<double> column(static_cast<size_t>(count));
+        for (int i = 0; i < n; ++i) {
+            for (int b = 0; b < count; ++b)
+                column[b] = aligned[b][i];
+            reference[i] = median(column);
         }
+        const double referencePeak = peakOf(reference, out.nOnset, n);
+        for (int b = 0; b < count; ++b) {
+            VynBlowCheck& c = out.checks[b];
+            c.dSimilarity = correlation(aligned[b], reference, out.nOnset, n);
+            const double peak = peakOf(aligned[b], out.nOnset, n);
+            c.dStrength
+                = referencePeak > 0.0 ? peak / referencePeak : (peak > 0.0 ? 2.0 * kMaxStrength : 1.0);
+        }
+        auto differs = [](const VynBlowCheck& c) {
+            return c.dSimilarity < kMinSimilarity || c.dStrength < kMinStrength || c.dStrength > kMaxStrength;
+        };
         if (count == 2) {
-            // Two blows that disagree: which of them is wrong cannot be told.
-            const VynBlowCheck& c = out.checks[0];
-            if (c.dSimilarity < kMinSimilarity || c.dStrength < kMinStrength || c.dStrength > kMaxStrength)
-                out.blowNote
-                    = tr("两击相差大（相关系数 %1），无法判断哪一击异常。").arg(c.dSimilarity, 0, 'f', 2);
+            if (differs(out.checks[0]) || differs(out.checks[1]))
+                out.blowNote = tr("两击相差大（相关系数 %1），无法判断哪一击异常。")
+                                   .arg(correlation(aligned[0], aligned[1], out.nOnset, n), 0, 'f', 2);
         } else {
             for (int b = 0; b < count; ++b) {
                 VynBlowCheck& c = out.checks[b];

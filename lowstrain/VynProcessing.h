@@ -13,8 +13,9 @@
 //      of 0 or below leaves that side open;
 //   2. the head's onset found in each blow (headOnset) and every blow shifted so that its onset
 //      falls on the median onset: depth 0 of the pile;
-//   3. every blow compared with the mean of the others: one that differs strongly in shape or in
-//      strength is named (it is not left out unless the user says so);
+//   3. every blow compared with the median of the blows, sample by sample: one that differs
+//      strongly in shape (correlation) or in strength (peak) is named; it is not left out unless
+//      the user says so;
 //   4. exponential amplification from the header's position (314, a sample index) with its factor
 //      (312): the signal layer's exponential curve over the samples from there on, 1 before;
 //   5. the average of the blows kept, sample by sample.
@@ -38,8 +39,8 @@ struct VynProcessOptions {
 // What the comparison of one blow with the others found.
 struct VynBlowCheck {
     int nOnset = -1; // in the blow's own samples; -1: no onset found
-    double dSimilarity = 1.0; // correlation with the mean of the other blows, from the onset on
-    double dStrength = 1.0; // its peak over the median peak of the others
+    double dSimilarity = 1.0; // correlation with the blows' median, from the onset on
+    double dStrength = 1.0; // its peak over the median's
     bool bDeviating = false;
     QString reason; // why it is named, empty when it is not
 };

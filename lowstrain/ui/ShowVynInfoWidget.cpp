@@ -5,6 +5,8 @@
 #include "lowstrain/ui/VynFileListWidget.h"
 #include "lowstrain/ui/VynProjectInfoWidget.h"
 
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +29,10 @@ ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
     layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pSplitter);
+
+    // Wide enough for the three tabs and a field beside its label: the views on the right would
+    // otherwise take the width their tool row asks for.
+    setMinimumWidth(std::max(230, m_pProjectInfoWidget->tabWidget()->tabBar()->sizeHint().width() + 12));
 
     connect(m_pFileListWidget, &VynFileListWidget::sigItemPressed, this, &ShowVynInfoWidget::sigItemPressed);
     connect(m_pFileListWidget, &VynFileListWidget::sigCurrentFileChanged, this,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The low-strain views: the record list, the waves handed to the rows, the current wave and its
 // spectrum, the two pages.
+#include "VynFixtures.h"
 #include "lowstrain/VynFile.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"
 #include "lowstrain/ui/VynCompareWidget.h"
@@ -23,16 +24,7 @@
 
 namespace {
 
-VynFile readGenerated(const samplegen::SampleVynFile& gen)
-{
-    QByteArray bytes = gen.toBytes();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    VynFile file;
-    if (!file.read(buffer))
-        qFatal("unreadable fixture");
-    return file;
-}
+using vynfixtures::readGenerated;
 
 void load(ShowVynDataWidget& w, const VynFile& file, const QString& name)
 {
