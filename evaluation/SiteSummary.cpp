@@ -91,6 +91,22 @@ QJsonObject SiteSummary::toJson() const
         {"passRate", std::isfinite(rate) ? QJsonValue(rate) : QJsonValue(QJsonValue::Null)}};
 }
 
+QVector<SummaryLine> summaryLines(const SiteSummary& s)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("SiteSummary", text); };
+    QVector<SummaryLine> lines = {
+        {tr("测点总数"), s.nTestPoints, std::numeric_limits<double>::quiet_NaN()},
+        {tr("已建模"), s.nModelled, s.share(s.nModelled)},
+        {tr("工程师已复核"), s.nEngineer, s.share(s.nEngineer)},
+        {tr("自动判读（未复核）"), s.nAutomatic, s.share(s.nAutomatic)},
+        {tr("未评定"), s.nNone, s.share(s.nNone)},
+    };
+    for (int g = 0; g < kGradeCount; ++g)
+        lines.append({gradeName(g), s.classCounts[size_t(g)], s.share(s.classCounts[size_t(g)])});
+    lines.append({tr("合格"), s.nPassing, s.passRate()});
+    return lines;
+}
+
 SiteSummary summariseSite(const QVector<SummaryPoint>& points, const PassRule& rule)
 {
     SiteSummary s;

@@ -80,6 +80,16 @@ struct SiteSummary {
     QJsonObject toJson() const;
 };
 
+// The lines of the summary's table, in the order every document lists them: test points, modelled,
+// reviewed, proposed, not evaluated, Ⅰ类..Ⅳ类, passing (its share is the pass rate). share is NaN
+// where a share means nothing (the test points themselves).
+struct SummaryLine {
+    QString strLabel;
+    int nCount = 0;
+    double dShare = 0.0;
+};
+QVector<SummaryLine> summaryLines(const SiteSummary& summary);
+
 // A bolt is short when its measured length is below 95 % of the design length (a design length of
 // 0 never makes one short); the evaluation makes such a bolt Ⅳ类.
 bool isShortBolt(const ModelRecord& rec);

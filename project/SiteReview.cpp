@@ -130,3 +130,20 @@ QVector<SummaryPoint> summaryPoints(const ProjectFile& project, const QHash<QStr
     }
     return points;
 }
+
+bool readSiteSummary(const QString& projectPath, const PassRule& rule, SiteSummary& out, QString* error)
+{
+    ProjectFile project;
+    const FileResult r = project.read(projectPath);
+    QString problem = r.ok() ? QString() : r.message();
+    if (r.ok() && !project.isValid())
+        problem = tr("不是有效的工程文件");
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    project.setPath(projectPath);
+    out = summariseSite(summaryPoints(project, readSavedRecords(project)), rule);
+    return true;
+}

@@ -58,3 +58,8 @@ QHash<QString, ModelRecord> readSavedRecords(const ProjectFile& project);
 
 // The test points of the project with their saved records, for summariseSite().
 QVector<SummaryPoint> summaryPoints(const ProjectFile& project, const QHash<QString, ModelRecord>& saved);
+
+// The summary of the project as it stands on disk. False and *error when the project cannot be
+// read or is not one.
+bool readSiteSummary(
+    const QString& projectPath, const PassRule& rule, SiteSummary& out, QString* error = nullptr);
