@@ -108,7 +108,7 @@ ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index)
 {
     const SegmentLengths lengths = computeSegmentLengths(rec);
     ExcelEngineNew::Row row(ColumnCount);
-    row[ColIndex] = index;
+    row[ColIndex] = index + 1; // a serial number, as the reader counts
     row[ColTestNo] = fromGb18030(rec.szTestNo, int(sizeof rec.szTestNo));
     row[ColTestPos] = fromGb18030(rec.szTestPos, int(sizeof rec.szTestPos));
     row[ColDiameter] = double(std::uint32_t(rec.nDesignDiameter));

@@ -13,7 +13,7 @@
 // a number format that shows the same digits the table has always shown as text:
 //
 //   col title           cell                                    format
-//   A   序号            position in the list, from 0            0
+//   A   序号            position in the list, from 1            0
 //   B   测试编号        szTestNo                                text
 //   C   测试位置        szTestPos                               text
 //   D   设计直径(mm)    nDesignDiameter                         0
@@ -66,7 +66,7 @@ QVariant shownNumber(double v, int decimals);
 // head; "—" stands for a depth that cannot be computed (a sampling rate of 0).
 QString defectLines(const ModelRecord& rec);
 
-// The row of record `rec` at position `index` of the list.
+// The row of record `rec` at position `index` (from 0) of the list; its 序号 is index + 1.
 ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index);
 
 } // namespace excelresult

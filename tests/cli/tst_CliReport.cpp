@@ -144,8 +144,8 @@ private slots:
             << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1 << "操作失败";
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
-        QTest::newRow("folder missing")
-            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1 << "cannot write";
+        QTest::newRow("folder missing") << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
+                                        << "无法写入PDF文件“/nonexistent/dir/a.pdf”";
     }
     void badUsageAndFailures()
     {

@@ -150,7 +150,7 @@ void TestOfficeExport::rowsOfTheResultTable()
     const QVector<ModelRecord> models = tableModels();
     const ExcelEngineNew::Row evaluated = resultRow(models[0], 0);
     QCOMPARE(evaluated.size(), 12);
-    QCOMPARE(evaluated[ColIndex].toInt(), 0);
+    QCOMPARE(evaluated[ColIndex].toInt(), 1); // a serial number: the first row is 1
     QCOMPARE(evaluated[ColTestNo].toString(), QStringLiteral("M01"));
     QCOMPARE(evaluated[ColTestPos].toString(), QStringLiteral("K1+100 左侧"));
     QCOMPARE(evaluated[ColDiameter].toDouble(), 28.0);
@@ -168,7 +168,7 @@ void TestOfficeExport::rowsOfTheResultTable()
 
     // Never evaluated: no grade of the best class, no ratio, no compactness.
     const ExcelEngineNew::Row fresh = resultRow(models[2], 2);
-    QCOMPARE(fresh[ColIndex].toInt(), 2);
+    QCOMPARE(fresh[ColIndex].toInt(), 3);
     QCOMPARE(fresh[ColDesignLen].toDouble(), 4.48);
     QVERIFY(fresh[ColAmpRatio].isNull() && fresh[ColCompactness].isNull() && fresh[ColGrade].isNull());
 
@@ -214,7 +214,8 @@ void TestOfficeExport::workbookReadsBack()
     for (int c = 0; c < 12; ++c)
         QCOMPARE(book.text(0, c), columnTitles()[c]);
     QCOMPARE(book.cell(1, ColDesignLen), QVariant(4.5)); // a number, not a text
-    QCOMPARE(book.cell(3, ColIndex), QVariant(2.0));
+    QCOMPARE(book.cell(1, ColIndex), QVariant(1.0));
+    QCOMPARE(book.cell(3, ColIndex), QVariant(3.0));
     QCOMPARE(book.text(2, ColDefects),
         QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
     QVERIFY(book.cell(3, ColGrade).isNull());
@@ -240,9 +241,9 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     const QVector<QStringList> three = officecheck::readCsv(dir.filePath(QStringLiteral("three.csv")));
     QCOMPARE(three.size(), 4);
     QCOMPARE(three[0], columnTitles());
-    QCOMPARE(three[1][ColIndex], QStringLiteral("0"));
-    QCOMPARE(three[2][ColIndex], QStringLiteral("1"));
-    QCOMPARE(three[3][ColIndex], QStringLiteral("2"));
+    QCOMPARE(three[1][ColIndex], QStringLiteral("1"));
+    QCOMPARE(three[2][ColIndex], QStringLiteral("2"));
+    QCOMPARE(three[3][ColIndex], QStringLiteral("3"));
     QCOMPARE(three[1][ColDesignLen], QStringLiteral("4.500"));
     QCOMPARE(three[1][ColDefects], QStringLiteral("未见明显缺陷"));
     QCOMPARE(three[2][ColDefects],

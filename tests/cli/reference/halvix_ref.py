@@ -328,7 +328,9 @@ def reset_block():
 def created_project(data_header, kind_tag, names):
     """Bytes of the project that `open` creates from a data directory with these data file names
     (in listing order), for a data file whose first 22 bytes are data_header (ASCII)."""
-    head = data_header.split(b"\0", 1)[0][:17] + kind_tag
+    head = data_header.split(b"\0", 1)[0][:17] + kind_tag + b" "  # the reader wants "ABP " at the end
+    if len(head) < 22:
+        head += b"\0"
     header = head + data_header[len(head):22]
     b = bytearray(header[:22].ljust(22, b"\0") + reset_block() + struct.pack("<i", len(names)) + bytes(20480))
     for i, name in enumerate(names):
