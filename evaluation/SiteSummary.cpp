@@ -51,20 +51,11 @@ bool isShortBolt(const ModelRecord& rec)
     return !lengthAcceptable(measured, double(std::uint32_t(rec.nDesignLen)) / 1000.0);
 }
 
-QStringList SiteSummary::shortNames() const
+QStringList SiteSummary::flaggedNames(bool Flagged::*which) const
 {
     QStringList out;
     for (const Flagged& f : flagged)
-        if (f.bShort)
-            out << f.strName;
-    return out;
-}
-
-QStringList SiteSummary::failingNames() const
-{
-    QStringList out;
-    for (const Flagged& f : flagged)
-        if (f.bFails)
+        if (f.*which)
             out << f.strName;
     return out;
 }

@@ -66,8 +66,9 @@ struct SiteSummary {
     QVector<Flagged> flagged; // in table order
     QStringList notEvaluated; // in table order
 
-    QStringList shortNames() const;
-    QStringList failingNames() const;
+    QStringList shortNames() const { return flaggedNames(&Flagged::bShort); }
+    QStringList failingNames() const { return flaggedNames(&Flagged::bFails); }
+    QStringList flaggedNames(bool Flagged::*which) const;
     int evaluated() const { return nEngineer + nAutomatic; }
     // Share of all test points, 0..1; 0 for a site without test points.
     double share(int count) const;

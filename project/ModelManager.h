@@ -15,6 +15,8 @@
 
 #include <array>
 
+class ProjectLock;
+
 // Saving and deleting the models of a project file. A model is the block of one test point at the
 // offset its table entry holds (layout in ProjectFile.h). The main window's slots onSaveModel and
 // onDeleteModel keep the panel and m_testPoints in step from what these return; halvix-cli calls the
@@ -86,6 +88,9 @@ public:
 
 private:
     friend class TestPointManager;
+    // What a writer that compacts does first, holding lock: recovery, the project's checks, and
+    // the folder, which must take the new file renamed over the project.
+    ManagementResult beginCompaction(const ProjectLock& lock, ManagementResult& recovered);
     // The removal and compaction of deleteModels, for a caller that holds the lock and has
     // checked the preconditions.
     DeleteResult compactWithout(const QStringList& names, const ProjectInfoBlock* block);

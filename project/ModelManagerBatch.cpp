@@ -5,14 +5,11 @@
 #include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectLock.h"
 #include "project/ProjectCompactor.h"
-#include "project/ProjectRecovery.h"
 #include "project/ProjectTable.h"
-#include "project/WritePreconditions.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 static QString tr(const char* text)
@@ -52,12 +49,9 @@ ModelManager::SaveManyResult ModelManager::saveModelBlocks(
         }
     }
 
-    // The new file is renamed over the project: the folder must take it, as for a delete.
     const ProjectLock lock(m_strProjectFile);
     ManagementResult recovered;
-    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
-    if (r.status.ok())
-        r.status = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
+    r.status = beginCompaction(lock, recovered);
     if (!r.status)
         return r;
     QFile file(m_strProjectFile);

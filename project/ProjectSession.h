@@ -122,6 +122,8 @@ public:
 
 private:
     ManagementResult adoptProject(const ProjectFile& project);
+    // The table a compacting writer left: its count and all 512 entries.
+    void takeTable(int count, const std::array<TestPointEntry, kMaxTestPoints>& entries);
     void setRecordFromModel(const ModelRecord& record, const SharedWaveBlock& wave, const QString& name);
 
     ProjectIo* m_pIo;

@@ -8,9 +8,7 @@ ModelManager::SaveManyResult ProjectSession::saveModels(const QVector<ModelManag
         = ModelManager(m_project.path(), *m_pIo).saveModelBlocks(models, &m_project.block());
     if (!r.status.ok())
         return r;
-    m_project.setTestedNum(r.count);
-    for (int i = 0; i < kMaxTestPoints; ++i)
-        m_project.entry(i) = r.entries[size_t(i)];
+    takeTable(r.count, r.entries);
     if (hasModel() && m_bModelOnDisk && r.saved.contains(m_strCurModel, Qt::CaseInsensitive))
         closeModel();
     return r;

@@ -15,15 +15,14 @@
 
 class tst_CliSummary : public QObject {
     Q_OBJECT
+    // P06 the engineer's Ⅱ类, P07 a proposal (Ⅰ类), P08 never evaluated, seven without a model.
     QTemporaryDir m_tmp;
-    QString m_project;
+    QString m_project = reviewsite::write(m_tmp.path());
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // P06 the engineer's Ⅱ类, P07 a proposal (Ⅰ类), P08 never evaluated, seven without a model.
-        m_project = reviewsite::write(m_tmp.path());
         QVERIFY(!m_project.isEmpty());
     }
 
