@@ -27,7 +27,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        if (!pdftext::available())
+        if (!pdftext::havePoppler())
             QSKIP("poppler-utils is not installed (scripts/setup installs it)");
         QVERIFY(SampleVynFile::writeLowStrainExample(m_tmp.path()));
         m_folder = m_tmp.filePath(QStringLiteral("lowstrain"));
@@ -51,10 +51,10 @@ private slots:
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         QCOMPARE(r.json().value(QStringLiteral("pages")).toInt(), 4);
         QCOMPARE(r.json().value(QStringLiteral("output")).toString(), pdf);
-        QCOMPARE(pdftext::pages(pdf), 4);
+        QCOMPARE(pdftext::pdfPages(pdf), 4);
         const QStringList piles = {"P01", "P02", "P03", "P04"};
         for (int page = 1; page <= 4; ++page) {
-            const QString text = pdftext::text(pdf, page);
+            const QString text = pdftext::pageText(pdf, page);
             QVERIFY(text.contains(QStringLiteral("基桩低应变检测记录")));
             QVERIFY(text.contains(QStringLiteral("滨江大道桥梁桩基检测")));
             QVERIFY(text.contains(piles[page - 1] + QStringLiteral(".vyn")));
@@ -66,13 +66,13 @@ private slots:
                     "低通(Hz):", "高通(Hz):", "指数放大:", "放大位置:", "反射波曲线", "桩底"})
                 QVERIFY2(text.contains(QString::fromUtf8(label)), label);
         }
-        const QString p01 = pdftext::text(pdf, 1);
+        const QString p01 = pdftext::pageText(pdf, 1);
         QVERIFY(p01.contains(QStringLiteral("3650（场地平均）")));
         QVERIFY(p01.contains(QStringLiteral("带通 10–2000 Hz")));
-        const QString p02 = pdftext::text(pdf, 2);
+        const QString p02 = pdftext::pageText(pdf, 2);
         QVERIFY(p02.contains(QStringLiteral("3650（标定）")));
         QVERIFY(p02.contains(QStringLiteral("桩身4.5m处轻微缩径")));
-        const QString p03 = pdftext::text(pdf, 3);
+        const QString p03 = pdftext::pageText(pdf, 3);
         QVERIFY2(p03.contains(QStringLiteral("3击平均（剔除第4击）")), qPrintable(p03));
         QVERIFY(p03.contains(QStringLiteral("指数放大 4.5")));
         QVERIFY(p03.contains(QStringLiteral("15")));
@@ -88,8 +88,8 @@ private slots:
         CliRun r = runCli({QStringLiteral("report"), folder + QStringLiteral("/site.vyp"),
             QStringLiteral("--piles"), QStringLiteral("P04.vyn,P02.vyn"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(pdftext::pages(pdf), 2);
-        QVERIFY(pdftext::text(pdf, 1).contains(QStringLiteral("P04.vyn")));
+        QCOMPARE(pdftext::pdfPages(pdf), 2);
+        QVERIFY(pdftext::pageText(pdf, 1).contains(QStringLiteral("P04.vyn")));
 
         // A pile that cannot be read: left out, said, the rest written. (Root reads any file.)
         if (::geteuid() == 0)
@@ -107,7 +107,7 @@ private slots:
                     .value(QStringLiteral("error"))
                     .toString()
                     .contains(QStringLiteral("文件打开失败")));
-        QCOMPARE(pdftext::pages(pdf), 3);
+        QCOMPARE(pdftext::pdfPages(pdf), 3);
     }
 
     // Bad usage and bad input change nothing: an existing file of the output's name stays.

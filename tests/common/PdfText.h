@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a PDF says, through poppler-utils (pdfinfo, pdftotext): its page count and the text of a
-// page, as a user copying from it gets it.
+// A PDF as a reader copies it out: pages counted by pdfinfo and text extracted by pdftotext
+// (poppler-utils), never pixels.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
 namespace pdftext {
 
-inline bool available()
+inline bool havePoppler()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-inline QString run(const QString& tool, const QStringList& args)
+// What a tool printed on stdout; empty when it did not finish within a minute.
+inline QString runTool(const QString& tool, const QStringList& args)
 {
     QProcess p;
     p.start(tool, args);
@@ -26,23 +27,20 @@ inline QString run(const QString& tool, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// -1 when the file is not a PDF pdfinfo reads.
-inline int pages(const QString& pdf)
+// Pages of a PDF; -1 when it cannot be read.
+inline int pdfPages(const QString& pdf)
 {
-    for (const QString& line : run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// The text of page (from 1), or of every page with page 0.
-inline QString text(const QString& pdf, int page = 0)
+// The text of one page (1-based).
+inline QString pageText(const QString& pdf, int page)
 {
-    QStringList args;
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-             << QString::number(page);
-    return run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+    return runTool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+            QStringLiteral("-")});
 }
 
 } // namespace pdftext

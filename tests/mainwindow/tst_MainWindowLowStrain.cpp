@@ -511,7 +511,7 @@ private slots:
     // The pile page as PDF (the current pile, or every pile) and printed, through the same pages.
     void pilePageToPdfAndPrinter()
     {
-        if (!pdftext::available())
+        if (!pdftext::havePoppler())
             QSKIP("poppler-utils is not installed");
         QTemporaryDir dir;
         const QString folder = writePiles(dir);
@@ -522,12 +522,12 @@ private slots:
         w.saveAnswer = dir.filePath(QStringLiteral("one")); // the suffix is added
         emit view->processBar()->sigExportPdf(false);
         QCOMPARE(w.saveProposed.last(), folder + QStringLiteral("/P02.pdf"));
-        QCOMPARE(pdftext::pages(w.saveAnswer + QStringLiteral(".pdf")), 1);
-        QVERIFY(pdftext::text(w.saveAnswer + QStringLiteral(".pdf")).contains(QStringLiteral("桩号:")));
+        QCOMPARE(pdftext::pdfPages(w.saveAnswer + QStringLiteral(".pdf")), 1);
+        QVERIFY(pdftext::pageText(w.saveAnswer + QStringLiteral(".pdf"), 1).contains(QStringLiteral("桩号:")));
 
         w.saveAnswer = dir.filePath(QStringLiteral("all.pdf"));
         view->processBar()->pdfButton()->menu()->actions().value(1)->trigger();
-        QCOMPARE(pdftext::pages(w.saveAnswer), 4);
+        QCOMPARE(pdftext::pdfPages(w.saveAnswer), 4);
 
         // A failure writes nothing and says so: a folder holds the name.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
@@ -544,8 +544,8 @@ private slots:
             return true;
         };
         view->processBar()->printButton()->menu()->actions().value(1)->trigger();
-        QCOMPARE(pdftext::pages(printed), 4);
-        QVERIFY(pdftext::text(printed, 3).contains(QStringLiteral("P03.vyn")));
+        QCOMPARE(pdftext::pdfPages(printed), 4);
+        QVERIFY(pdftext::pageText(printed, 3).contains(QStringLiteral("P03.vyn")));
         w.printAnswer = nullptr; // cancelled: nothing
         QVERIFY(QFile::remove(printed));
         emit view->processBar()->sigPrint(false);
