@@ -219,6 +219,10 @@ FileResult modify(
         return read;
     change(s);
     const QString path = pathIn(folder);
+    // A file or folder marked read-only is left so, by root too: whoever made it so means it.
+    if (!SafeFile::isWritable(folder) || (SafeFile::isRegularFile(path) && !SafeFile::isWritable(path)))
+        return FileResult::failure(FileResult::WriteFailed,
+            tr("无法写入 %1（文件或其所在文件夹是只读的）").arg(QDir::toNativeSeparators(path)));
     if (!SafeFile::writeWhole(path, toJson(s), true)) {
         const int error = errno;
         const QString reason = SafeFile::isLink(path) ? tr("该名称是一个符号链接")

@@ -68,8 +68,8 @@ FileResult load(const QString& folder, VynSiteSettings* out);
 // Reads the file afresh (another program may have calibrated other piles meanwhile), applies
 // change, and writes the result whole through a temporary file renamed over the old one (a link
 // of that name is refused). On success *result holds what is now on disk. A file that cannot be
-// read or is not valid is never written over (OpenFailed); WriteFailed when the folder does not
-// take the file. Either way the file is as it was.
+// read or is not valid is never written over (OpenFailed); WriteFailed when the file or its folder
+// is marked read-only or the folder does not take the file. Either way the file is as it was.
 FileResult modify(
     const QString& folder, const std::function<void(VynSiteSettings&)>& change, VynSiteSettings* result);
 

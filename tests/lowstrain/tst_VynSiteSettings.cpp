@@ -205,6 +205,14 @@ private slots:
         QVERIFY2(r.message().contains(VynSiteStore::fileName()), qPrintable(r.message()));
         QCOMPARE(testfiles::readFile(path), before);
 
+        // A file marked read-only stays so, whoever runs the program.
+        QVERIFY(QDir(dir.path()).rmdir(VynSiteStore::fileName() + QStringLiteral(".part")));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const FileResult readOnly = VynSiteStore::modify(dir.path(), [](VynSiteSettings& s) { s.bFilter = false; }, nullptr);
+        QCOMPARE(readOnly.code(), FileResult::WriteFailed);
+        QVERIFY2(readOnly.message().contains(QStringLiteral("只读")), qPrintable(readOnly.message()));
+        QCOMPARE(testfiles::readFile(path), before);
+
         // A link planted under the file's name is not followed.
         QTemporaryDir other;
         const QString outside = other.filePath(QStringLiteral("outside.json"));
