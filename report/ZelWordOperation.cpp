@@ -66,7 +66,7 @@ bool ZelWordOperation::renderPages(QString* error)
     const QString base = QFileInfo(m_strOutputFile).completeBaseName();
     QVector<PageOutcome> outcomes(pages);
     for (int p = 0; p < pages; ++p) {
-        m_pool.start([this, p, perPage, base, &outcomes]() {
+        m_pool.start([this, p, pages, perPage, base, &outcomes]() {
             PageOutcome& out = outcomes[p];
             if (m_bStop) {
                 out.error = tr("导出已取消。");
@@ -81,6 +81,7 @@ bool ZelWordOperation::renderPages(QString* error)
             page.setModelList(m_listModels.mid(p * perPage, perPage));
             page.setWaveList(m_listWaves.mid(p * perPage, perPage));
             page.setPageNo(p + 1);
+            page.setPageNumbering(p + 1, pages);
             page.startPass();
             QImage image;
             page.renderPageImage(image);
