@@ -34,6 +34,7 @@ void ZelReportRenderer::setParams(const ReportParams& params)
     m_params = params;
     m_params.rows = std::clamp(m_params.rows, 1, 2);
     m_params.cols = std::clamp(m_params.cols, 1, 2);
+    m_bLayoutValid = false;
 }
 
 void ZelReportRenderer::setModelList(const QVector<ModelRecord>& models)
@@ -63,12 +64,14 @@ void ZelReportRenderer::setReportData(const ReportData& data)
     setModelList(data.records);
     setWaveList(data.waves);
     m_params.block = data.block;
+    m_bLayoutValid = false;
 }
 
 void ZelReportRenderer::setImageMode(bool image)
 {
     m_bImageMode = image;
     m_nPenWidth = image ? 2 : 4;
+    m_bLayoutValid = false;
 }
 
 int ZelReportRenderer::pageCount(int models, int rows, int cols)
@@ -163,6 +166,7 @@ void ZelReportRenderer::computePageLayout(QPainter* painter)
     PageLayout& l = m_layout;
     QPaintDevice* dev = painter->device();
     const QRectF window(painter->window());
+    const PageLayout before = l;
     // Image mode draws at half the image's resolution with doubled fonts.
     l.pxPerMm = (m_bImageMode ? 2.0 : 1.0) * dev->logicalDpiY() / 25.4;
     l.paper = window;
@@ -180,6 +184,11 @@ void ZelReportRenderer::computePageLayout(QPainter* painter)
         = l.paper.adjusted(mm(kMarginLeftMm), mm(kMarginTopMm), -mm(kMarginRightMm), -mm(kMarginBottomMm));
     // A printer whose margins are wider than ours cannot print there.
     l.content = l.content.intersected(window);
+    // The head block and footer are the same on every page of a pass: laid out once.
+    if (m_bLayoutValid && before.pxPerMm == l.pxPerMm && before.paper == l.paper
+        && before.content == l.content)
+        return;
+    m_bLayoutValid = true;
     l.u = mm(ReportTextFit::lineSpacingMm(paperFont(ReportParams::ProjectFont)) + 2 * kPadYMm);
 
     layoutHeadBlock();

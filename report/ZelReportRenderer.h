@@ -197,6 +197,7 @@ private:
     QString m_strBaseName;
     QStringList m_listImages;
     PageLayout m_layout;
+    bool m_bLayoutValid = false; // m_layout's head block and footer are those of these parameters
 
     const std::int32_t* samples(int k) const;
     double mm(double millimetres) const { return millimetres * m_layout.pxPerMm; }
