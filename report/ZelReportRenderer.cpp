@@ -4,6 +4,7 @@
 #include "report/ZelReportRenderer.h"
 
 #include "report/ReportData.h"
+#include "report/SiteSummaryPage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ void ZelReportRenderer::setParams(const ReportParams& params)
     m_params.rows = std::clamp(m_params.rows, 1, 2);
     m_params.cols = std::clamp(m_params.cols, 1, 2);
     m_bLayoutValid = false;
+    if (m_nCursor == 0)
+        m_bSummaryNext = hasSummaryPage();
 }
 
 void ZelReportRenderer::setModelList(const QVector<ModelRecord>& models)
@@ -57,6 +60,7 @@ void ZelReportRenderer::setWaveList(const QVector<SharedWaveBlock>& waves)
         m_minAmps[k] = *std::min_element(s, s + n);
     }
     m_nCursor = 0;
+    m_bSummaryNext = hasSummaryPage();
 }
 
 void ZelReportRenderer::setReportData(const ReportData& data)
@@ -65,6 +69,7 @@ void ZelReportRenderer::setReportData(const ReportData& data)
     setWaveList(data.waves);
     m_params.block = data.block;
     m_bLayoutValid = false;
+    setSummary(data.summary);
 }
 
 void ZelReportRenderer::setImageMode(bool image)
@@ -82,7 +87,20 @@ int ZelReportRenderer::pageCount(int models, int rows, int cols)
 
 int ZelReportRenderer::pageCount() const
 {
-    return pageCount(modelCount(), m_params.rows, m_params.cols);
+    return (hasSummaryPage() ? 1 : 0) + pageCount(modelCount(), m_params.rows, m_params.cols);
+}
+
+void ZelReportRenderer::setSummary(std::shared_ptr<const SiteSummary> summary)
+{
+    m_pSummary = std::move(summary);
+    m_bSummaryNext = hasSummaryPage() && m_nCursor == 0;
+}
+
+void ZelReportRenderer::startPassAtPage(int page)
+{
+    const int summaryPages = hasSummaryPage() ? 1 : 0;
+    startPass(std::max(0, page - 1 - summaryPages) * m_params.cellsPerPage());
+    m_bSummaryNext = summaryPages > 0 && page <= 1;
 }
 
 const std::int32_t* ZelReportRenderer::samples(int k) const
@@ -148,7 +166,9 @@ void ZelReportRenderer::setPageNumbering(int first, int total)
 
 int ZelReportRenderer::pageNumber() const
 {
-    return m_nFirstPageNumber + m_nCursor / std::max(1, m_params.cellsPerPage());
+    if (m_bSummaryNext)
+        return m_nFirstPageNumber;
+    return m_nFirstPageNumber + (hasSummaryPage() ? 1 : 0) + m_nCursor / std::max(1, m_params.cellsPerPage());
 }
 
 int ZelReportRenderer::pageTotal() const
@@ -402,11 +422,11 @@ void ZelReportRenderer::drawFooterBand(QPainter* painter)
     painter->restore();
 }
 
-void ZelReportRenderer::drawPageNumber(QPainter* painter)
+void ZelReportRenderer::drawPageNumber(QPainter* painter, int page)
 {
     ReportTextFit::Fit fit;
     fit.font = paperFont(ReportParams::ProjectFont);
-    fit.lines << pageNumberText(pageNumber(), pageTotal());
+    fit.lines << pageNumberText(page, pageTotal());
     painter->save();
     painter->setPen(Qt::black);
     drawFitted(painter, m_layout.pageNumber, fit, Qt::AlignHCenter);
@@ -416,15 +436,29 @@ void ZelReportRenderer::drawPageNumber(QPainter* painter)
 void ZelReportRenderer::drawPage(QPainter* painter)
 {
     computePageLayout(painter);
-    // The number of the page being drawn: the cursor moves on with its cells.
-    const int cursor = m_nCursor;
+    const int number = pageNumber(); // before the cursor moves on with the cells
     drawHeadBlock(painter);
-    drawTestPointGrid(painter);
+    if (m_bSummaryNext) {
+        m_bSummaryNext = false;
+        drawSummary(painter);
+    } else {
+        drawTestPointGrid(painter);
+    }
     drawFooterBand(painter);
-    const int after = m_nCursor;
-    m_nCursor = cursor;
-    drawPageNumber(painter);
-    m_nCursor = after;
+    drawPageNumber(painter, number);
+}
+
+void ZelReportRenderer::drawSummary(QPainter* painter)
+{
+    if (!m_pSummary)
+        return;
+    const PageLayout& l = m_layout;
+    SiteSummaryPage::Fonts fonts;
+    fonts.title = reportFont(ReportParams::ProjectFont, 6);
+    fonts.title.setBold(true);
+    fonts.table = reportFont(ReportParams::ProjectFont);
+    fonts.text = reportFont(ReportParams::ResultFont);
+    SiteSummaryPage::draw(painter, l.grid, l.u, *m_pSummary, fonts, m_nPenWidth);
 }
 
 void ZelReportRenderer::setOutputFile(const QString& fileName)

@@ -13,9 +13,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QImage;
 class QPainter;
 struct ReportData;
+struct SiteSummary;
 
 // The report pages: a head block (report number and project table), a grid of one, two or four
 // test point cells (title, wave with its axis, bolt drawing, defect list, result description), a
@@ -99,25 +102,40 @@ public:
 
     // Pages of a report: ceil(models / (rows * cols)), 0 without models.
     static int pageCount(int models, int rows, int cols);
+    // With the summary page (when one is set) before the model pages.
     int pageCount() const;
 
-    // Page numbers: the page holding model 0 of this renderer's list is page `first` of `total`
-    // (0: first - 1 + pageCount(), the pages of this list after first - 1 pages of others). A
-    // renderer given one page's models says which page that is; pages put before the cells (a
-    // summary) move first on.
+    // The optional first page "检测结果汇总" (SiteSummaryPage.h), there when the parameters ask
+    // for it (summaryPage) and a summary is set: drawn by the first drawPage of a pass that starts
+    // at the first page, and counted in pageCount().
+    void setSummary(std::shared_ptr<const SiteSummary> summary);
+    bool hasSummaryPage() const { return m_pSummary && m_params.summaryPage; }
+
+    // Page numbers: this renderer's first page (the summary page when it has one, else the page
+    // holding model 0 of its list) is page `first` of `total` (0: first - 1 + pageCount(), its
+    // pages after first - 1 pages of others). A renderer given one page's models says which page
+    // that is.
     void setPageNumbering(int first, int total = 0);
     int pageNumber() const; // of the next page drawn
     int pageTotal() const;
     static QString pageNumberText(int page, int total); // "第 1 页 共 4 页"
 
     // A pass starts at the first model (or at firstModel, for a page range); every cell drawn
-    // advances the cursor.
-    void startPass(int firstModel = 0) { m_nCursor = firstModel; }
+    // advances the cursor. It starts with the summary page when there is one and firstModel is 0.
+    void startPass(int firstModel = 0)
+    {
+        m_nCursor = firstModel;
+        m_bSummaryNext = hasSummaryPage() && firstModel == 0;
+    }
+    // A pass that starts at page (1-based, the summary page counted).
+    void startPassAtPage(int page);
     int cursor() const { return m_nCursor; }
 
-    // The next page: computePageLayout, drawHeadBlock, drawTestPointGrid, drawFooterBand,
-    // drawPageNumber.
+    // The next page: computePageLayout, drawHeadBlock, drawTestPointGrid (or the summary in its
+    // place), drawFooterBand, drawPageNumber.
     void drawPage(QPainter* painter);
+    // The summary in the place of the grid.
+    void drawSummary(QPainter* painter);
 
     // Page images: "<folder of fileName>/tmpImages/<base name>_<page>.png".
     void setOutputFile(const QString& fileName);
@@ -140,7 +158,8 @@ public:
     void drawHeadBlock(QPainter* painter);
     void drawTestPointGrid(QPainter* painter);
     void drawFooterBand(QPainter* painter);
-    void drawPageNumber(QPainter* painter);
+    // "第 page 页 共 pageTotal() 页" under the footer band.
+    void drawPageNumber(QPainter* painter, int page);
     // The parts of model k's cell in `cell` (after computePageLayout).
     CellLayout cellLayout(const QRectF& cell, int k) const;
     // The parts shared by the cells of one row of the grid (models ks, the first one in `cell`):
@@ -187,6 +206,8 @@ private:
     QVector<qint32> m_minAmps;
 
     int m_nCursor = 0;
+    std::shared_ptr<const SiteSummary> m_pSummary;
+    bool m_bSummaryNext = false;
     int m_nPageNo = 1;
     int m_nFirstPageNumber = 1;
     int m_nPageTotal = 0;
