@@ -1,31 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportPdf.h"
 
+#include "project/ProjectIo.h"
+#include "report/OfficeFile.h"
 #include "report/ZelReportRenderer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace ReportPdf {
 
-bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
-    const std::function<void(int)>& progress)
+namespace {
+
+// Qt's PDF engine writes its trailer last: a file that does not end with it was cut short.
+QString pdfProblem(const QString& path, qint64 expected)
 {
-    auto fail = [error](const QString& message) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != expected || expected < 64)
+        return officefile::writeFailedText();
+    f.seek(expected - 32);
+    if (!f.read(32).contains("%%EOF"))
+        return officefile::writeFailedText();
+    return QString();
+}
+
+} // namespace
+
+bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
+    const std::function<void(int)>& progress, ProjectIo* io)
+{
+    QString message;
+    auto fail = [&](const QString& text) {
         if (error)
-            *error = message;
+            *error = text;
         return false;
     };
     const int pages = renderer.pageCount();
     if (pages <= 0)
         return fail(QStringLiteral("至少要有一个模型！"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    officefile::Draft draft(path, io ? *io : ProjectIo::system());
+    if (!draft.begin(&message))
+        return fail(message);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(draft.device());
         pdf.setResolution(kResolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
@@ -33,23 +53,24 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
         pdf.setTitle(QStringLiteral("检测报告"));
         QPainter painter;
         if (!painter.begin(&pdf))
-            return fail(QStringLiteral("cannot start drawing the PDF %1").arg(path));
+            return fail(QStringLiteral("无法开始绘制PDF文件“%1”。").arg(QDir::toNativeSeparators(path)));
         renderer.setImageMode(false);
         renderer.startPass();
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !pdf.newPage()) {
                 painter.end();
-                return fail(QStringLiteral("cannot start page %1 of %2").arg(page + 1).arg(path));
+                return fail(QStringLiteral("无法开始PDF文件的第%1页。").arg(page + 1));
             }
             renderer.drawPage(&painter);
             if (progress)
                 progress(10 + 90 * (page + 1) / pages);
         }
         if (!painter.end())
-            return fail(QStringLiteral("cannot finish the PDF %1").arg(path));
+            return fail(officefile::writeFailedText());
     }
-    if (!file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const qint64 bytes = draft.written();
+    if (!draft.commit(&message, [bytes](const QString& file) { return pdfProblem(file, bytes); }))
+        return fail(message);
     return true;
 }
 

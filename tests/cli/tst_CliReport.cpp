@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
         QTest::newRow("folder missing")
-            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1 << "cannot write";
+            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1 << "不存在";
     }
     void badUsageAndFailures()
     {
