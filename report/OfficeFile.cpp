@@ -78,6 +78,11 @@ QString unchangedNote(const QString& target)
     return QObject::tr("“%1”保持原样。").arg(QDir::toNativeSeparators(target));
 }
 
+QString reasonText(const QString& sentence)
+{
+    return sentence.endsWith(QChar(0x3002)) ? sentence.chopped(1) : sentence;
+}
+
 QString writeFailedText()
 {
     return QObject::tr("写入文件失败（磁盘已满或不可写）。");

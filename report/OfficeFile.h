@@ -89,6 +89,8 @@ QString packageProblem(const QString& path, const QStringList& required);
 
 // The sentence every failed export shows after the failure itself.
 QString unchangedNote(const QString& target);
+// A sentence of ours without its full stop, to stand inside another's brackets.
+QString reasonText(const QString& sentence);
 // The failure of a write or a sync: the disk is full or does not take the file.
 QString writeFailedText();
 

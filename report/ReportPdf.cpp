@@ -5,6 +5,7 @@
 #include "report/OfficeFile.h"
 #include "report/ZelReportRenderer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -14,6 +15,11 @@
 namespace ReportPdf {
 
 namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ReportPdf", text);
+}
 
 // Qt's PDF engine writes its trailer last: a file that does not end with it was cut short.
 QString pdfProblem(const QString& path, qint64 expected)
@@ -40,10 +46,11 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
     };
     const int pages = renderer.pageCount();
     if (pages <= 0)
-        return fail(QStringLiteral("至少要有一个模型！"));
+        return fail(tr("至少要有一个模型！"));
+    const QString shown = QDir::toNativeSeparators(path);
     officefile::Draft draft(path, io ? *io : ProjectIo::system());
     if (!draft.begin(&message))
-        return fail(message);
+        return fail(tr("无法写入PDF文件“%1”（%2）。").arg(shown, officefile::reasonText(message)));
     {
         QPdfWriter pdf(draft.device());
         pdf.setResolution(kResolution);
@@ -53,24 +60,24 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
         pdf.setTitle(QStringLiteral("检测报告"));
         QPainter painter;
         if (!painter.begin(&pdf))
-            return fail(QStringLiteral("无法开始绘制PDF文件“%1”。").arg(QDir::toNativeSeparators(path)));
+            return fail(tr("无法开始绘制PDF文件“%1”。").arg(shown));
         renderer.setImageMode(false);
         renderer.startPass();
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !pdf.newPage()) {
                 painter.end();
-                return fail(QStringLiteral("无法开始PDF文件的第%1页。").arg(page + 1));
+                return fail(tr("无法在PDF文件“%1”中开始第%2页。").arg(shown).arg(page + 1));
             }
             renderer.drawPage(&painter);
             if (progress)
                 progress(10 + 90 * (page + 1) / pages);
         }
         if (!painter.end())
-            return fail(officefile::writeFailedText());
+            return fail(tr("无法完成PDF文件“%1”。").arg(shown));
     }
     const qint64 bytes = draft.written();
     if (!draft.commit(&message, [bytes](const QString& file) { return pdfProblem(file, bytes); }))
-        return fail(message);
+        return fail(tr("无法保存PDF文件“%1”（%2）。").arg(shown, officefile::reasonText(message)));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "report/PagePng.h"
 #include "report/ReportData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -346,10 +347,13 @@ bool ZelReportRenderer::renderPageImage(QString* error)
         if (ok && draft.device()->write(png) != png.size())
             ok = false, message = officefile::writeFailedText();
         ok = ok && draft.commit(&message);
+        if (!ok)
+            message = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”（%2）。")
+                          .arg(QDir::toNativeSeparators(path), officefile::reasonText(message));
     }
     if (!ok) {
         if (error)
-            *error = message.isEmpty() ? officefile::writeFailedText() : message;
+            *error = message;
         return false;
     }
     m_listImages.append(path);
