@@ -10,10 +10,9 @@
 class KArchiveDirectory;
 class QIODevice;
 
-// A small reader of the first worksheet of an .xlsx workbook: the values of its cells, a text
-// (shared, inline or formula string) as a QString, a number as a double, a boolean as 0 or 1,
-// anything else (errors, empty cells) as a null QVariant. Formats, styles, formulas and the other
-// sheets are not read.
+// A small reader of one worksheet (the first unless told) of an .xlsx workbook: the values of its cells, a
+// text (shared, inline or formula string) as a QString, a number as a double, a boolean as 0 or 1, anything
+// else (errors, empty cells) as a null QVariant. Formats, styles, formulas and the other sheets are not read.
 //
 // Workbooks come from anywhere, so what one may cost is bounded: the file at most 64 MB, a part
 // may unpack to at most 32 MB, a sheet may reach at most 100 000 rows and 256 columns and hold at
@@ -22,7 +21,7 @@ class QIODevice;
 // a broken zip or broken XML is refused with a message and no cells.
 //
 // The parts it reads:
-//   xl/workbook.xml               the first <sheet r:id="..."> in document order
+//   xl/workbook.xml               the first <sheet r:id="..."> in document order (or the one named)
 //   xl/_rels/workbook.xml.rels    that id's Target (relative to xl/, or absolute from the root)
 //   xl/sharedStrings.xml          <si> items: the <t> texts of each, phonetic runs left out
 //   the sheet                     <row><c r="B2" t="s|inlineStr|str|b|e|n"><v>|<is><t>
@@ -33,6 +32,9 @@ public:
     static constexpr int kMaxRows = 100000;
     static constexpr int kMaxColumns = 256;
     static constexpr int kMaxCells = 1000000;
+
+    // The sheet of that name is read instead of the first one (empty: the first again).
+    void setSheet(const QString& name) { m_strWantedSheet = name; }
 
     // A regular file of at most kMaxFileSize (a FIFO or a device is refused without blocking).
     bool read(const QString& path);
@@ -72,6 +74,7 @@ private:
     QVector<Cell>::const_iterator lowerBound(int row, int column) const;
 
     QString m_strError;
+    QString m_strWantedSheet;
     QString m_strSheetName;
     QVector<Cell> m_cells; // sorted by row, then column, once read() has succeeded
     int m_nRows = 0;

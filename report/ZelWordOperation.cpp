@@ -50,7 +50,9 @@ bool ZelWordOperation::renderPages(QVector<QByteArray>* pages, QString* error)
         return false;
     }
     const int perPage = std::max(1, m_params.cellsPerPage());
-    const int count = ZelReportRenderer::pageCount(m_listModels.size(), m_params.rows, m_params.cols);
+    // The summary page, when there is one, is page 1; the model pages follow it.
+    const int first = m_pSummary && m_params.summaryPage ? 1 : 0;
+    const int count = first + ZelReportRenderer::pageCount(m_listModels.size(), m_params.rows, m_params.cols);
     const int threads = std::min(drawThreads(), std::max(1, count));
     pages->fill(QByteArray(), count);
     QByteArray* out = pages->data(); // detached once, here: each thread then fills its own pages
@@ -67,8 +69,12 @@ bool ZelWordOperation::renderPages(QVector<QByteArray>* pages, QString* error)
                 ZelReportRenderer page;
                 page.setParams(m_params);
                 page.setImageMode(true);
-                page.setModelList(m_listModels.mid(p * perPage, perPage));
-                page.setWaveList(m_listWaves.mid(p * perPage, perPage));
+                if (p < first) {
+                    page.setSummary(m_pSummary);
+                } else {
+                    page.setModelList(m_listModels.mid((p - first) * perPage, perPage));
+                    page.setWaveList(m_listWaves.mid((p - first) * perPage, perPage));
+                }
                 page.setPageNo(p + 1);
                 page.startPass();
                 page.renderPageImage(image);
