@@ -16,13 +16,6 @@ constexpr std::int32_t kVoidLevel = 3; // 很严重
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
-double metresPerSample(std::uint32_t v, std::uint32_t fs)
-{
-    if (fs == 0 || v == 0)
-        return 0.0;
-    return double(v) / double(fs) * 0.5;
-}
-
 Scale::Scale(const ModelRecord& rec)
     : Scale(rec, rec.nHeadPos, rec.nFreePos, rec.nTailPos)
 {
@@ -35,8 +28,8 @@ Scale::Scale(const ModelRecord& rec, int headPos, int freePos, int tailPos)
     m_nHead = headPos;
     m_nFree = freePos;
     m_nTail = tailPos;
-    m_dK1 = ::metresPerSample(double(std::uint32_t(rec.nFreeSegV)), dt);
-    m_dK2 = ::metresPerSample(double(std::uint32_t(rec.nConcreteSegV)), dt);
+    m_dK1 = metresPerSample(double(std::uint32_t(rec.nFreeSegV)), dt);
+    m_dK2 = metresPerSample(double(std::uint32_t(rec.nConcreteSegV)), dt);
     m_fExposed = float(double(m_nFree - m_nHead) * m_dK1);
     // The voids as computeSegmentLengths counts them: each severe void's samples inside the
     // anchored segment, overlapping ones each on their own.

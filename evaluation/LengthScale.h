@@ -18,9 +18,6 @@ namespace LengthScale {
 
 constexpr int kMaxTicks = 10000; // a damaged record cannot ask for more labels than this
 
-// Metres per sample at velocity v (m/s) and sampling rate fs (Hz): v / fs / 2; 0 when fs or v is 0.
-double metresPerSample(std::uint32_t v, std::uint32_t fs);
-
 class Scale {
 public:
     Scale() = default;
