@@ -6,6 +6,7 @@
 #include "report/ReportData.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -394,7 +395,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, m_strBaseName).arg(m_nPageNo);
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(folder);
+            *error = QCoreApplication::translate("ZelReportRenderer", "无法创建文件夹“%1”。")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const QByteArray png = encodePng(image);
@@ -402,7 +404,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
         || !file.commit()) {
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
+            *error = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”。")
+                         .arg(QDir::toNativeSeparators(path));
         return false;
     }
     m_listImages.append(path);
