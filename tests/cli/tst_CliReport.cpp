@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli report: the pages through pdfinfo and pdftotext (poppler-utils), not through pixels.
 #include "CliRunner.h"
+#include "PdfText.h"
 #include "TestFiles.h"
 #include "report/ExcelResultTable.h"
 #include "report/XlsxReader.h"
@@ -14,33 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return runTool(QStringLiteral("pdftotext"),
-        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-            QStringLiteral("-")});
-}
-
-} // namespace
+using pdftext::pageText;
+using pdftext::pdfPages;
 
 class tst_CliReport : public QObject {
     Q_OBJECT
