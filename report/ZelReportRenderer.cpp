@@ -3,25 +3,22 @@
 // in ZelReportRendererCell.cpp.
 #include "report/ZelReportRenderer.h"
 
+#include "datafiles/SafeFile.h"
+#include "project/ProjectIo.h"
+#include "report/OfficeFile.h"
+#include "report/PagePng.h"
 #include "report/ReportData.h"
 #include "report/SiteSummaryPage.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
-#include <vector>
 
 namespace {
 
@@ -341,7 +338,9 @@ QString ZelReportRenderer::imageFolder() const
 
 void ZelReportRenderer::renderPageImage(QImage& image)
 {
-    image = QImage(kImageWidth, kImageHeight, QImage::Format_RGB32);
+    // An image of the right size is drawn over: a job's threads keep one each.
+    if (image.size() != QSize(kImageWidth, kImageHeight) || image.format() != QImage::Format_RGB32)
+        image = QImage(kImageWidth, kImageHeight, QImage::Format_RGB32);
     // 96 dpi whatever the screen: the fonts, doubled, then look on the image as on an A4 sheet.
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
@@ -352,98 +351,47 @@ void ZelReportRenderer::renderPageImage(QImage& image)
 
 QByteArray ZelReportRenderer::encodePng(const QImage& image)
 {
-    // A page holds black, white, a few greys, red and the antialiased edges of text: a palette
-    // of the colours met (greys to within one level) makes PNG encoding several times faster
-    // than RGB.
-    QImage indexed;
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        QHash<QRgb, int> index;
-        QVector<QRgb> table;
-        indexed = QImage(image.size(), QImage::Format_Indexed8);
-        indexed.setDotsPerMeterX(image.dotsPerMeterX());
-        indexed.setDotsPerMeterY(image.dotsPerMeterY());
-        // Most of a page is white: whole white rows are one memset, and within a row a small
-        // direct-mapped cache spares the hash lookups.
-        const std::vector<QRgb> whiteRow(size_t(image.width()), qRgb(255, 255, 255));
-        int white = -1;
-        QRgb cacheKey[64];
-        int cacheValue[64];
-        std::fill(std::begin(cacheValue), std::end(cacheValue), -1);
-        bool fits = true;
-        auto lookup = [&](QRgb c) {
-            const int slot = int((c ^ (c >> 7) ^ (c >> 15)) & 63);
-            if (cacheValue[slot] >= 0 && cacheKey[slot] == c)
-                return cacheValue[slot];
-            auto it = index.constFind(c);
-            if (it == index.constEnd()) {
-                if (table.size() == 256)
-                    return -1;
-                it = index.insert(c, table.size());
-                table.append(c);
-            }
-            cacheKey[slot] = c;
-            cacheValue[slot] = it.value();
-            return it.value();
-        };
-        for (int y = 0; y < image.height() && fits; ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* dst = indexed.scanLine(y);
-            if (std::memcmp(src, whiteRow.data(), whiteRow.size() * sizeof(QRgb)) == 0) {
-                if (white < 0)
-                    white = lookup(qRgb(255, 255, 255));
-                std::memset(dst, white, size_t(image.width()));
-                continue;
-            }
-            for (int x = 0; x < image.width(); ++x) {
-                QRgb c = src[x] | 0xff000000u;
-                // Antialiased text alone can use all 256 greys: odd greys take their even
-                // neighbour (a step of 1/255, invisible), leaving room for the other colours.
-                const int v = qRed(c);
-                if (v == qGreen(c) && v == qBlue(c) && v != 255)
-                    c = qRgb(v & ~1, v & ~1, v & ~1);
-                const int i = lookup(c);
-                if (i < 0) {
-                    fits = false;
-                    break;
-                }
-                dst[x] = uchar(i);
-            }
-        }
-        if (fits)
-            indexed.setColorTable(table);
-        else // more colours than a palette holds (a face drawn with colour fringes): Qt's nearest
-            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return pagepng::encode(image);
+}
+
+bool ZelReportRenderer::makeImageFolder(const QString& folder, QString* error)
+{
+    // The folder is the user's; a link there could send the pages anywhere.
+    if (SafeFile::isLink(folder)) {
+        *error = QObject::tr("“%1”是一个符号链接，不能在其中写入页面图片。")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Qt maps quality q to zlib level (100 - q) * 9 / 91: 70 is level 2, see bench/README.md.
-    writer.setQuality(70);
-    if (!writer.write(indexed.isNull() ? image : indexed))
-        return QByteArray();
-    return bytes;
+    if (!QDir().mkpath(folder) || !SafeFile::isDir(folder)) {
+        *error = QObject::tr("无法创建图片文件夹“%1”。").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    return true;
 }
 
 bool ZelReportRenderer::renderPageImage(QString* error)
 {
+    QString message;
     const QString folder = imageFolder();
-    QImage image;
-    renderPageImage(image);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, m_strBaseName).arg(m_nPageNo);
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QCoreApplication::translate("ZelReportRenderer", "无法创建文件夹“%1”。")
-                         .arg(QDir::toNativeSeparators(folder));
-        return false;
+    bool ok = makeImageFolder(folder, &message);
+    if (ok) {
+        QImage image;
+        renderPageImage(image);
+        const QByteArray png = encodePng(image);
+        // Whole or not at all, and never through a link at the name.
+        officefile::Draft draft(path, ProjectIo::system());
+        ok = !png.isEmpty() && draft.begin(&message);
+        if (ok && draft.device()->write(png) != png.size())
+            ok = false, message = officefile::writeFailedText();
+        ok = ok && draft.commit(&message);
+        if (!ok)
+            message = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”（%2）。")
+                          .arg(QDir::toNativeSeparators(path), officefile::reasonText(message));
     }
-    const QByteArray png = encodePng(image);
-    QSaveFile file(path);
-    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
-        || !file.commit()) {
+    if (!ok) {
         if (error)
-            *error = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”。")
-                         .arg(QDir::toNativeSeparators(path));
+            *error = message;
         return false;
     }
     m_listImages.append(path);

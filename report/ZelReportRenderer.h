@@ -103,13 +103,19 @@ public:
     int pageNo() const { return m_nPageNo; }
     const QStringList& images() const { return m_listImages; }
     void clearImages() { m_listImages.clear(); }
-    // Draws the next page into a new 1680 x 2376 image (white first).
+    // Draws the next page into a 1680 x 2376 image (white first); an image of that size is drawn
+    // over rather than made anew.
     void renderPageImage(QImage& image);
     // Draws the next page and saves it as PNG; on success lists the file and advances the page
-    // number. False (nothing listed) when the folder or the file cannot be written.
+    // number. False (nothing listed) when the folder or the file cannot be written. The file is
+    // written whole or not at all, replacing what had its name (a link itself, never the file
+    // it points to); an image folder that is a link is refused.
     bool renderPageImage(QString* error = nullptr);
-    // The PNG bytes of a page image: palette of the colours used, zlib level measured in bench/.
+    // The PNG bytes of a page image (PagePng.h).
     static QByteArray encodePng(const QImage& image);
+    // The image folder made where it is missing; false with *error when it cannot be, or when
+    // it is a symbolic link.
+    static bool makeImageFolder(const QString& folder, QString* error);
 
     // Layout and routines, public so that a test can check one part of a page.
     const PageLayout& layout() const { return m_layout; }
@@ -138,10 +144,12 @@ public:
     static double depthMetres(const ModelRecord& rec, int s);
     // Defect count the drawing reads: nFlawNum limited to 0..10.
     static int flawCount(const ModelRecord& rec);
-    // The trace of n samples in (left, top, w, h), reduced to the first, lowest, highest and last
-    // point of every device-pixel column so that no peak is lost and a PDF stays small.
+    // The trace of n samples in (left, top, w, h), reduced to what a line can show: the lowest and
+    // the highest sample of every column `column` device pixels wide, in their order, at whole
+    // device pixels, the points between two others on one row left out. No peak is lost, and a
+    // PDF of a long wave stays small.
     static QVector<QPointF> tracePoints(
-        const std::int32_t* s, int n, const QRectF& rect, double g, int range);
+        const std::int32_t* s, int n, const QRectF& rect, double g, int range, double column = 1.0);
 
 private:
     ReportParams m_params;
@@ -162,4 +170,7 @@ private:
     PageLayout m_layout;
 
     const std::int32_t* samples(int k) const;
+    // The fill of drawWave under (or over) the trace points, to the base line yb.
+    void drawWaveFill(
+        QPainter* painter, const QVector<QPointF>& pts, const QRectF& rect, double mid, double yb, int fill);
 };

@@ -10,6 +10,7 @@
 #include "evaluation/LengthScale.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -58,42 +59,77 @@ double markPenWidth(QPainter* p)
     return std::max(6.0, p->device()->logicalDpiX() / 50.0);
 }
 
+// The points of a trace without those that stay within `tolerance` of the straight line through
+// the points kept around them: a line as wide as a column shows no difference. At most kRun
+// points go in one stretch, so the work stays linear.
+QVector<QPointF> withoutUnseen(const QVector<QPointF>& in, double tolerance)
+{
+    constexpr int kRun = 32;
+    if (in.size() < 3)
+        return in;
+    QVector<QPointF> out;
+    out.reserve(in.size());
+    out.append(in.first());
+    int anchor = 0;
+    for (int i = 1; i + 1 < in.size(); ++i) {
+        // May in[anchor + 1 .. i] all go, with the line from in[anchor] to in[i + 1] drawn instead?
+        const QPointF a = in[anchor], b = in[i + 1];
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const double length = std::hypot(dx, dy);
+        bool drop = i - anchor < kRun && length > 0;
+        for (int k = anchor + 1; drop && k <= i; ++k)
+            drop = std::fabs(dy * (in[k].x() - a.x()) - dx * (in[k].y() - a.y())) <= tolerance * length;
+        if (!drop) {
+            out.append(in[i]);
+            anchor = i;
+        }
+    }
+    out.append(in.last());
+    return out;
+}
+
 } // namespace
 
 QVector<QPointF> ZelReportRenderer::tracePoints(
-    const std::int32_t* s, int n, const QRectF& rect, double g, int range)
+    const std::int32_t* s, int n, const QRectF& rect, double g, int range, double column)
 {
     QVector<QPointF> out;
     if (!s || n <= 0 || range == 0)
         return out;
     const double left = rect.left(), w = rect.width(), h = rect.height();
     const double top = rect.top(), bottom = rect.top() + h, mid = top + h / 2;
+    const double step = column > 0 ? column : 1.0;
+    auto xAt = [&](int i) { return left + double(i) * w / n; };
+    // Whole device pixels: a printed line cannot show less, and a PDF writes whole numbers short.
     auto pointAt = [&](int i) {
-        const double x = left + double(i) * w / n;
         const float y = float(mid - float(s[i]) * float(h) * float(g) / float(range));
-        return QPointF(x, std::clamp(double(y), top, bottom));
+        return QPointF(std::round(xAt(i)), std::round(std::clamp(double(y), top, bottom)));
     };
-    out.reserve(std::min(n, int(w * 4) + 8));
+    auto add = [&](const QPointF& pt) {
+        const int k = out.size();
+        if (k > 0 && out[k - 1] == pt)
+            return;
+        // The middle one of three points on one row changes nothing.
+        if (k > 1 && out[k - 1].y() == pt.y() && out[k - 2].y() == pt.y())
+            out[k - 1] = pt;
+        else
+            out.append(pt);
+    };
+    out.reserve(std::min(n, int(w / step) * 2 + 8));
     int i = 0;
     while (i < n) {
-        // The samples falling in one device-pixel column: keep the first, the lowest, the highest
-        // and the last, in their order.
-        const long column = long(std::floor(left + double(i) * w / n));
+        // The samples falling in one column: the lowest and the highest, in their order.
+        const double column0 = std::floor((xAt(i) - left) / step);
         int j = i, lowest = i, highest = i;
-        while (j + 1 < n && long(std::floor(left + double(j + 1) * w / n)) == column) {
+        while (j + 1 < n && std::floor((xAt(j + 1) - left) / step) == column0) {
             ++j;
             if (s[j] < s[lowest])
                 lowest = j;
             if (s[j] > s[highest])
                 highest = j;
         }
-        int keep[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j};
-        int prev = -1;
-        for (int idx : keep) {
-            if (idx != prev)
-                out.append(pointAt(idx));
-            prev = idx;
-        }
+        add(pointAt(std::min(lowest, highest)));
+        add(pointAt(std::max(lowest, highest)));
         i = j + 1;
     }
     return out;
@@ -157,6 +193,51 @@ void ZelReportRenderer::drawCellTitle(QPainter* painter, const QRectF& rect, int
     }
 }
 
+void ZelReportRenderer::drawWaveFill(
+    QPainter* painter, const QVector<QPointF>& pts, const QRectF& rect, double mid, double yb, int fill)
+{
+    // A stroke from every point on the filled side (above the middle for 0, below for 1, both for
+    // 2) to the base line, drawn as what a square-capped stroke covers: a rectangle one pen wide,
+    // reaching half a pen beyond both ends. Of the points of one column (a PDF's 0.1 mm, an
+    // image's pixel) only the one farthest from the base line counts: the others lie inside it.
+    const double pw = m_nPenWidth;
+    const double column = std::max(1.0, painter->device()->logicalDpiX() / 254.0);
+    QVector<QRectF> bars;
+    bars.reserve(pts.size());
+    double current = std::nan("");
+    const QPointF* up = nullptr;
+    const QPointF* down = nullptr;
+    const auto bar = [&](const QPointF* pt) {
+        const double y0 = std::min(pt->y(), yb), y1 = std::max(pt->y(), yb);
+        bars.append(QRectF(pt->x() - pw / 2, y0 - pw / 2, pw, y1 - y0 + pw));
+    };
+    const auto flush = [&]() {
+        if (up)
+            bar(up);
+        if (down && down != up)
+            bar(down);
+        up = down = nullptr;
+    };
+    for (const QPointF& pt : pts) {
+        const double c = std::floor((pt.x() - rect.left()) / column);
+        if (c != current)
+            flush();
+        current = c;
+        if (pt.y() <= mid && fill != 1 && (!up || pt.y() < up->y()))
+            up = &pt;
+        if (pt.y() >= mid && fill != 0 && (!down || pt.y() > down->y()))
+            down = &pt;
+    }
+    flush();
+    if (bars.isEmpty())
+        return;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::black);
+    painter->drawRects(bars);
+    painter->restore();
+}
+
 void ZelReportRenderer::drawWave(QPainter* painter, const QRectF& rect, int k)
 {
     const std::int32_t* s = samples(k);
@@ -180,19 +261,28 @@ void ZelReportRenderer::drawWave(QPainter* painter, const QRectF& rect, int k)
     const double top = rect.top(), h = rect.height(), mid = top + h / 2;
     const double yb = top + double(range / 2) * h / double(range);
 
-    const QVector<QPointF> pts = tracePoints(s, n, rect, g, irange);
+    // Columns of 0.1 mm on paper (a device pixel of a page image): the pen is wider than that.
+    const double column = std::max(1.0, painter->device()->logicalDpiX() / 254.0);
+    const QVector<QPointF> pts = tracePoints(s, n, rect, g, irange, column);
     const int fill = m_params.fillMode;
-    if (fill >= 0 && fill <= 2) {
-        QVector<QLineF> lines;
-        lines.reserve(pts.size());
-        for (const QPointF& pt : pts) {
-            const bool above = pt.y() <= mid, below = pt.y() >= mid;
-            if ((fill == 0 && above) || (fill == 1 && below) || (fill == 2 && (above || below)))
-                lines.append(QLineF(pt.x(), pt.y(), pt.x(), yb));
-        }
-        painter->drawLines(lines);
+    if (fill >= 0 && fill <= 2)
+        drawWaveFill(painter, pts, rect, mid, std::round(yb), fill);
+    // The line itself needs fewer points than the fill: not those it would pass within half a
+    // column of anyway.
+    const QVector<QPointF> line = withoutUnseen(pts, 0.45 * column);
+    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster) {
+        // On an image, Qt strokes a wide polyline as one outline with a join at every point,
+        // several times slower than the segments one by one; square caps close the joins.
+        QVector<QLineF> segments;
+        segments.reserve(line.size());
+        for (int i = 1; i < line.size(); ++i)
+            segments.append(QLineF(line[i - 1], line[i]));
+        painter->drawLines(segments);
+        if (line.size() == 1)
+            painter->drawPoint(line[0]);
+    } else {
+        painter->drawPolyline(line.constData(), line.size());
     }
-    painter->drawPolyline(pts.constData(), pts.size());
 
     if (m_params.showMarkLine) {
         painter->setPen(QPen(Qt::red, markPenWidth(painter)));

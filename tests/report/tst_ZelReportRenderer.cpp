@@ -378,19 +378,32 @@ private slots:
         QCOMPARE(dev.engine().allText().filter(QStringLiteral("缺陷范围")).size(), 10);
     }
 
+    void traceKeepsEveryPeak_data()
+    {
+        QTest::addColumn<double>("column");
+        QTest::newRow("device pixel (page image)") << 1.0;
+        QTest::newRow("0.1 mm at 600 dpi (PDF)") << 600 / 254.0;
+    }
     void traceKeepsEveryPeak()
     {
+        QFETCH(double, column);
         std::int32_t s[8192];
         for (int i = 0; i < 8192; ++i)
             s[i] = (i * 7919) % 2001 - 1000;
         s[4321] = 5000; // one spike
+        s[6000] = -4000; // and one down
         const QRectF rect(0, 0, 1000, 400);
-        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000);
-        QVERIFY(pts.size() <= 4 * 1000 + 4);
-        double topmost = 1e9;
-        for (const QPointF& pt : pts)
+        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000, column);
+        // the lowest and highest of each column, at whole pixels
+        QVERIFY(pts.size() <= 2 * int(std::ceil(1000 / column)) + 2);
+        double topmost = 1e9, lowest = -1e9;
+        for (const QPointF& pt : pts) {
+            QCOMPARE(pt.y(), std::round(pt.y()));
             topmost = std::min(topmost, pt.y());
-        QCOMPARE(topmost, double(float(200.0 - 5000.0f * 400 / 12000)));
+            lowest = std::max(lowest, pt.y());
+        }
+        QCOMPARE(topmost, std::round(200.0 - 5000.0 * 400 / 12000));
+        QCOMPARE(lowest, std::round(200.0 + 4000.0 * 400 / 12000));
     }
 
     void pageImageIsA4AtEightPixelsPerMillimetre()
