@@ -6,6 +6,7 @@
 //   halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C] [--design MM]
 //                    [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]
 //                    [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]
+//   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
 //   halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]
@@ -33,6 +34,7 @@ int usage()
         "       halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C]\n"
         "              [--design MM] [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]\n"
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
+        "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
         "              [--seed S] [--truncate BYTES]\n"
         "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
@@ -55,6 +57,17 @@ int examples(const QStringList& args)
         if (!site.write(args[0], &error))
             return fail(error);
     if (!samplegen::SampleVynFile::writeLowStrainExample(args[0], &error))
+        return fail(error);
+    return 0;
+}
+
+int longTexts(const QStringList& args)
+{
+    const bool latin = args.contains(QStringLiteral("--latin"));
+    if (args.size() != (latin ? 2 : 1) || args[0].startsWith(QLatin1String("--")))
+        return usage();
+    QString error;
+    if (!samplegen::SampleSite::longTextsSite(latin).write(args[0], &error))
         return fail(error);
     return 0;
 }
@@ -223,5 +236,7 @@ int main(int argc, char** argv)
         return vyn(args);
     if (command == QLatin1String("reading"))
         return readingSet(args);
+    if (command == QLatin1String("longtexts"))
+        return longTexts(args);
     return usage();
 }
