@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
+#include "evaluation/Compactness.h"
+#include "evaluation/MarkOrder.h"
+#include "evaluation/QualityGrade.h"
+#include "evaluation/SegmentLengths.h"
 #include "samplegen/SampleSite.h"
 #include "samplegen/SampleVynFile.h"
 
@@ -28,7 +33,7 @@ private slots:
     }
 
     // What the generator writes reads back as the instrument's files: the automatic head on the
-    // stress pulse of every wave, the models at their entries.
+    // stress pulse of every wave, the models at their entries, each a model the program could make.
     void sitesReadBack_data() { sites_data(); }
     void sitesReadBack()
     {
@@ -69,9 +74,20 @@ private slots:
             ProjectFile::ModelBlock model;
             QCOMPARE(project.readModel(point.data.testNo, model).ok(), point.modelled);
             if (point.modelled) {
-                QCOMPARE(int(model.record.nFlawNum), point.flaws.size());
-                QCOMPARE(int(model.record.nTailPos), point.data.bottomEchoIndex());
+                const ModelRecord& rec = model.record;
+                QCOMPARE(int(rec.nFlawNum), point.flaws.size());
+                QCOMPARE(int(rec.nTailPos), point.data.bottomEchoIndex());
                 QCOMPARE(model.values.last(), point.data.sampleRate());
+                // A model the program could have made: marks in order, defects between free end
+                // and bottom, evaluated, and its result what the class table gives for its ratio
+                // and the lengths of its marks.
+                QVERIFY2(MarkOrder::recordProblem(rec).isEmpty(), qPrintable(MarkOrder::recordProblem(rec)));
+                QCOMPARE(evaluationState(rec), EvaluationState::Engineer);
+                const CompactnessResult c = computeCompactness(float(double(rec.dAmpRatio)),
+                    computeSegmentLengths(rec).fMeasured, std::uint32_t(rec.nDesignLen) * 0.001);
+                QCOMPARE(float(rec.fCompactness), floorCompactness(c.fCompactness));
+                QCOMPARE(int(rec.nQualityGrade), c.nGrade);
+                QVERIFY(fromGb18030(rec.szResultDesc, 240).contains(gradeName(c.nGrade)));
             }
         }
     }
