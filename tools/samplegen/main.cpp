@@ -9,7 +9,10 @@
 //   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
+//   halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]
+//                    the automatic reading's labelled set: two sites and DIR/labels.csv
 #include "samplegen/SampleDataFile.h"
+#include "samplegen/SampleReadingSet.h"
 #include "samplegen/SampleSite.h"
 #include "samplegen/SampleVynFile.h"
 
@@ -33,7 +36,8 @@ int usage()
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
         "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
-        "              [--seed S] [--truncate BYTES]\n");
+        "              [--seed S] [--truncate BYTES]\n"
+        "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
     return 2;
 }
 
@@ -187,6 +191,33 @@ int vyn(const QStringList& args)
         });
 }
 
+// The labelled set of the automatic reading; options as for the files above.
+int readingSet(QStringList args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString dir = args.takeFirst();
+    samplegen::ReadingSetOptions o;
+    const QMap<QString, Setter> options{
+        {QStringLiteral("--bolts"), intInto(o.bolts)},
+        {QStringLiteral("--cables"), intInto(o.cables)},
+        {QStringLiteral("--seed"), seedInto(o.seed)},
+    };
+    for (int i = 0; i < args.size(); i += 2) {
+        const auto setter = options.constFind(args[i]);
+        if (setter == options.constEnd() || i + 1 >= args.size())
+            return usage();
+        if (!(*setter)(args[i + 1]))
+            return fail(QStringLiteral("bad value for %1: %2").arg(args[i], args[i + 1]));
+    }
+    if (o.bolts < 0 || o.cables < 0 || o.bolts > 512 || o.cables > 512)
+        return fail(QStringLiteral("--bolts and --cables take 0 to 512 points each"));
+    QString error;
+    if (!samplegen::writeReadingSet(dir, samplegen::makeReadingSet(o), &error))
+        return fail(error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,6 +234,8 @@ int main(int argc, char** argv)
         return datafile(args);
     if (command == QLatin1String("vyn"))
         return vyn(args);
+    if (command == QLatin1String("reading"))
+        return readingSet(args);
     if (command == QLatin1String("longtexts"))
         return longTexts(args);
     return usage();
