@@ -4,6 +4,7 @@
 #include "cli/ManagementOutput.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <cmath>
 
 using namespace cli;
 
@@ -114,13 +117,24 @@ int runSave(const Args& a)
     if (pos.size() != 3 || !a.has(QStringLiteral("--wave")))
         return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --wave I"));
     const QString path = pos[1], name = pos[2];
+    // The ratio alone is what the two right clicks leave: stored, the model not evaluated. An
+    // evaluation needs a ratio the class table can grade. Checked before anything is touched.
+    const bool evaluate = a.has(QStringLiteral("--evaluate"));
+    const bool hasRatio = a.has(QStringLiteral("--ratio"));
+    bool ok = false;
+    const double ratio = hasRatio ? a.value(QStringLiteral("--ratio")).toDouble(&ok) : 0.0;
+    if (hasRatio && (!ok || !std::isfinite(ratio)))
+        return badUsage(QStringLiteral("model"), QStringLiteral("--ratio: not a number"));
+    if (evaluate && !hasRatio)
+        return fail(QStringLiteral("--evaluate needs --ratio R with 0 < R <= 1: 未做任何更改！"));
+    if (evaluate && !(ratio > 0.0 && ratio <= 1.0))
+        return fail(QStringLiteral("--ratio %1: 声幅比须在 0 < R ≤ 1 范围内，未做任何更改！").arg(ratio));
     if (recoverProject(path, true) != Ok)
         return Failed;
     // The project read below (its block, for --evaluate) is the one the save goes into.
     const ProjectLock lock(path);
     if (lock.isBusy())
         return fail(lock.problem());
-    bool ok = false;
     const int wave = a.value(QStringLiteral("--wave")).toInt(&ok);
     if (!ok || wave < 0)
         return badUsage(QStringLiteral("model"), QStringLiteral("--wave: not a wave index"));
@@ -188,17 +202,15 @@ int runSave(const Args& a)
             return badUsage(QStringLiteral("model"), QStringLiteral("--v2: not a velocity"));
         record.nConcreteSegV = velocity;
     }
-    if (a.has(QStringLiteral("--ratio"))) {
-        const double ratio = a.value(QStringLiteral("--ratio")).toDouble(&ok);
-        if (!ok)
-            return badUsage(QStringLiteral("model"), QStringLiteral("--ratio: not a number"));
+    if (hasRatio)
         record.dAmpRatio = ratio;
-    }
+    setEvaluationState(record, EvaluationState::None);
     QJsonObject evaluation;
-    if (a.has(QStringLiteral("--evaluate"))) {
+    if (evaluate) {
         ProjectInfoBlock block = project.block();
         const EvaluationOutcome e = evaluateRecord(record, block);
-        evaluation = {{"computed", e.bComputed}, {"message", e.strMessage}};
+        evaluation = {{"computed", e.bComputed}, {"message", e.strMessage},
+            {"state", QLatin1String(evaluationStateKey(evaluationState(record)))}};
     }
 
     // Saving names the model by the record's test number, as the window does.

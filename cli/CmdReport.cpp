@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) [--models A,B,…]
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
-// renderer as the window's preview and print, without a window.
+// renderer as the window's preview and print, without a window. report PROJECTFILE --summary prints
+// the site summary as JSON instead.
 #include "cli/CliCommand.h"
+#include "cli/ManagementOutput.h"
+#include "project/SiteReview.h"
+#include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
-#include "report/ZelReportRenderer.h"
-#include "report/ExcelResultTable.h"
 #include "report/ZelExcelOperation.h"
+#include "report/ZelReportRenderer.h"
 #include "report/ZelWordOperation.h"
 
 #include <QFile>
@@ -19,7 +22,8 @@
 namespace {
 
 const char* const kUsage = "report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) "
-                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE]";
+                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE] [--summary-page] "
+                           "[--pass-rule I|II|III] | report PROJECTFILE --summary [--pass-rule I|II|III]";
 
 struct Job {
     QString project;
@@ -81,6 +85,7 @@ QString writeDocx(Job& job)
     word.setParams(job.renderer.params());
     word.setModelList(job.data.records);
     word.setWaveList(job.data.waves);
+    word.setSummary(job.data.summary);
     word.setOutputFile(job.target, true);
     const QString error = runJob(word, &ZelWordOperation::createPuxWordDoWorker);
     if (error.isEmpty())
@@ -93,6 +98,7 @@ QString writeXlsx(Job& job)
     ZelExcelOperation excel;
     excel.setExcelHeader(excelresult::columnTitles());
     excel.setModelList(job.data.records);
+    excel.setSummary(job.data.summary);
     excel.setOutputFile(job.target);
     const QString error = runJob(excel, &ZelExcelOperation::createZelNewExcelDoWorker);
     if (error.isEmpty())
@@ -114,18 +120,43 @@ const Output kOutputs[] = {
     {"--xlsx", &writeXlsx, true, false},
 };
 
+// The site summary of the project as it stands: counts, classes, short bolts, pass rate.
+int printSummary(const QString& project, const PassRule& rule)
+{
+    cli::recoverProject(project, false);
+    SiteSummary summary;
+    QString error;
+    if (!readSiteSummary(project, rule, summary, &error))
+        return cli::fail(QStringLiteral("%1: %2").arg(project, error));
+    cli::printJson(summary.toJson());
+    return cli::Ok;
+}
+
 int runReport(const QStringList& arguments)
 {
     QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
-        QStringLiteral("--cols"), QStringLiteral("--params")};
+        QStringLiteral("--cols"), QStringLiteral("--params"), QStringLiteral("--pass-rule")};
     for (const Output& o : kOutputs)
         valueOptions << QLatin1String(o.option);
-    const cli::Args args(arguments, valueOptions, {});
+    const cli::Args args(
+        arguments, valueOptions, {QStringLiteral("--summary"), QStringLiteral("--summary-page")});
     const QString cmd = QStringLiteral("report");
     if (!args.ok())
         return cli::badUsage(cmd, args.error());
     if (args.positional().size() != 1)
         return cli::badUsage(cmd, QStringLiteral("report needs one PROJECTFILE"));
+    PassRule rule;
+    if (args.has(QStringLiteral("--pass-rule"))
+        && !PassRule::fromKey(args.value(QStringLiteral("--pass-rule")), rule))
+        return cli::badUsage(
+            cmd, QStringLiteral("--pass-rule takes I, II or III (the lowest class that passes)"));
+    if (args.has(QStringLiteral("--summary"))) {
+        for (const Output& o : kOutputs)
+            if (args.has(QLatin1String(o.option)))
+                return cli::badUsage(
+                    cmd, QStringLiteral("--summary prints the summary; give no output file"));
+        return printSummary(args.positional().first(), rule);
+    }
     const Output* output = nullptr;
     for (const Output& o : kOutputs) {
         if (!args.has(QLatin1String(o.option)))
@@ -146,6 +177,11 @@ int runReport(const QStringList& arguments)
     ReportParams params = ReportParams::defaults();
     if (!gridValue("--rows", params.rows) || !gridValue("--cols", params.cols))
         return cli::badUsage(cmd, QStringLiteral("--rows and --cols take 1 or 2"));
+    params.summaryPage = args.has(QStringLiteral("--summary-page"));
+    if (params.summaryPage && output->allModels)
+        return cli::badUsage(cmd,
+            QStringLiteral(
+                "--summary-page goes with --pdf, --docx or --images (a workbook always has its sheet 汇总)"));
     if (!output->write)
         return cli::fail(QStringLiteral("%1: this output is not built in this version of halvix-cli")
                              .arg(QLatin1String(output->option)));
@@ -186,6 +222,14 @@ int runReport(const QStringList& arguments)
             QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
     if (!paramBytes.isEmpty())
         std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
+    // The whole site's summary, whatever models the report holds: for the first page and the
+    // workbook's second sheet.
+    if (params.summaryPage || output->allModels) {
+        auto summary = std::make_shared<SiteSummary>();
+        if (!readSiteSummary(job.project, rule, *summary, &error))
+            return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
+        job.data.summary = summary;
+    }
 
     params.block = job.data.block;
     job.renderer.setParams(params);

@@ -20,6 +20,19 @@ QString tr(const char* text)
     return QCoreApplication::translate("ProjectLocator", text);
 }
 
+// A folder marked read-only (no write bit) is left alone even by root, who could write there: the
+// user who made it so means it. (A folder that is not there passes: the data file in it cannot be
+// read, which says more.)
+FileResult folderTakesProject(const QString& folder)
+{
+    if (!QFileInfo::exists(folder))
+        return FileResult();
+    if (!SafeFile::isWritable(QFileInfo(folder).canonicalFilePath()))
+        return FileResult::failure(
+            FileResult::WriteFailed, tr("文件夹%1是只读的，未创建工程文件！").arg(folder));
+    return FileResult();
+}
+
 } // namespace
 
 QString ProjectLocator::newProjectPath(const QString& dataFile)
@@ -52,7 +65,11 @@ QByteArray ProjectLocator::projectHeader(const QByteArray& dataHeader, ProjectFi
 {
     QByteArray header = dataHeader.left(ProjectFile::kHeaderSize);
     header.append(QByteArray(ProjectFile::kHeaderSize - header.size(), '\0'));
-    const QByteArray start = fieldBytes(header.constData(), 17) + ProjectFile::kindTag(kind);
+    // The reader takes the last four characters of the text: the tag must be followed by a space
+    // and the end of the text, whatever the data header holds behind its own text.
+    QByteArray start = fieldBytes(header.constData(), 17) + ProjectFile::kindTag(kind) + ' ';
+    if (start.size() < ProjectFile::kHeaderSize)
+        start += '\0';
     std::memcpy(header.data(), start.constData(), size_t(start.size()));
     return header;
 }
@@ -72,6 +89,9 @@ FileResult ProjectLocator::createFromDataDirectory(
     const QString path = newProjectPath(dataFile);
     if (projectPath)
         *projectPath = path;
+    const FileResult writable = folderTakesProject(info.absolutePath());
+    if (!writable)
+        return writable;
     QDir dir(info.absolutePath());
     const QStringList files
         = dir.entryList({QLatin1Char('*') + ProjectFile::dataSuffix(kind)}, QDir::Files, QDir::Name);
@@ -94,6 +114,14 @@ FileResult ProjectLocator::createFromDataDirectory(
         return FileResult::failure(FileResult::WriteFailed, tr("%1是符号链接，未创建工程文件！").arg(path));
     if (bytes.isEmpty() || !SafeFile::writeWhole(path, bytes, false))
         return FileResult::failure(FileResult::WriteFailed, tr("无法写入工程文件%1！").arg(path));
+    // Said created only once it reads back as the project it is meant to be; one that does not is
+    // ours, made just now, and goes again.
+    ProjectFile back;
+    if (!back.read(path) || !back.isValid() || back.testedNum() != files.size()) {
+        SafeFile::removeDurably(path);
+        return FileResult::failure(
+            FileResult::WriteFailed, tr("新建的工程文件%1无法读回，已删除，未创建工程文件！").arg(path));
+    }
     return FileResult();
 }
 
@@ -111,6 +139,10 @@ FileResult ProjectLocator::projectFor(
             *projectPath = existing;
         return FileResult();
     }
+    // Before the lock, whose file would be made in the folder too.
+    const FileResult writable = folderTakesProject(QFileInfo(dataFile).absolutePath());
+    if (!writable)
+        return writable;
     // Two programs opening the same folder at once: the second finds what the first made.
     const ProjectLock lock(newProjectPath(dataFile));
     if (lock.isBusy())

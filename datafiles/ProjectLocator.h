@@ -25,8 +25,8 @@ public:
     static QString newProjectPath(const QString& dataFile);
 
     // The new project's header: the data header's text up to its first NUL, at most 17 bytes,
-    // followed by the kind tag, over the data header's 22 bytes (so byte 21 of a full-length
-    // header stays as the data file has it).
+    // followed by the kind tag and a space (and a NUL when there is room), over the data header's
+    // 22 bytes: the text always ends in the tag and its space, as the reader wants it.
     static QByteArray projectHeader(const QByteArray& dataHeader, ProjectFile::Kind kind);
 
     // Step 3: writes the project beside dataFile, carrying `block`. Failures: OpenFailed (the data

@@ -24,8 +24,11 @@ struct Held {
     int fd = -1;
     int count = 0;
     bool ownFile = false; // the lock file is ours to remove on release
+    Qt::HANDLE owner = nullptr; // the thread that holds it
 };
 
+// Guards the registry only: it is never held while waiting, so that a wait for one project does
+// not hold up the locks of others, nor the release that the waiter is waiting for.
 QMutex& registryMutex()
 {
     static QMutex m;
@@ -94,46 +97,50 @@ QString ProjectLock::busyMessage()
 ProjectLock::ProjectLock(const QString& projectPath, int waitMs)
     : m_key(QFileInfo(projectPath).absoluteFilePath())
 {
-    QMutexLocker guard(&registryMutex());
-    Held& held = registry()[m_key];
-    if (held.count > 0) {
-        ++held.count;
-        m_locked = true;
-        return;
-    }
     const QByteArray lockFile = QFile::encodeName(lockPath(m_key));
     const QByteArray project = QFile::encodeName(m_key);
+    const Qt::HANDLE self = QThread::currentThreadId();
     QElapsedTimer t;
     t.start();
     for (;;) {
-        bool ownFile = false, busy = false;
-        int error = 0;
-        const int fd = tryOnce(lockFile, project, ownFile, busy, error);
-        if (fd >= 0 || fd == -2) {
-            held.fd = fd;
-            held.count = 1;
-            held.ownFile = ownFile;
-            m_locked = true;
-            return;
-        }
-        if (!busy) {
-            if (error == ENOENT && !QFileInfo(m_key).absoluteDir().exists()) {
-                // Nothing to lock in a folder that is not there; whatever follows fails on its own.
-                registry().remove(m_key);
-                m_problem = QCoreApplication::translate("ProjectLock", "文件夹不存在：%1")
-                                .arg(QFileInfo(m_key).absolutePath());
+        {
+            QMutexLocker guard(&registryMutex());
+            auto it = registry().find(m_key);
+            if (it != registry().end() && it->owner == self) {
+                // An operation that calls another on the same thread shares the lock.
+                ++it->count;
+                m_locked = true;
                 return;
             }
-            registry().remove(m_key);
-            m_problem = error == ELOOP
-                ? QCoreApplication::translate("ProjectLock", "锁文件%1是符号链接，未做任何更改！")
-                      .arg(lockPath(m_key))
-                : QCoreApplication::translate("ProjectLock", "无法锁定工程文件（%1），未做任何更改！")
-                      .arg(QString::fromLocal8Bit(strerror(error)));
-            return;
+            // Another thread of this program holds it: wait as for another program. Otherwise one
+            // non-blocking try, under the mutex, so that two threads never both think they hold it.
+            if (it == registry().end()) {
+                bool ownFile = false, busy = false;
+                int error = 0;
+                const int fd = tryOnce(lockFile, project, ownFile, busy, error);
+                if (fd >= 0 || fd == -2) {
+                    registry().insert(m_key, Held{fd, 1, ownFile, self});
+                    m_locked = true;
+                    return;
+                }
+                if (!busy) {
+                    if (error == ENOENT && !QFileInfo(m_key).absoluteDir().exists()) {
+                        // Nothing to lock in a folder that is not there; whatever follows fails on
+                        // its own.
+                        m_problem = QCoreApplication::translate("ProjectLock", "文件夹不存在：%1")
+                                        .arg(QFileInfo(m_key).absolutePath());
+                        return;
+                    }
+                    m_problem = error == ELOOP
+                        ? QCoreApplication::translate("ProjectLock", "锁文件%1是符号链接，未做任何更改！")
+                              .arg(lockPath(m_key))
+                        : QCoreApplication::translate("ProjectLock", "无法锁定工程文件（%1），未做任何更改！")
+                              .arg(QString::fromLocal8Bit(strerror(error)));
+                    return;
+                }
+            }
         }
         if (t.elapsed() >= waitMs) {
-            registry().remove(m_key);
             m_busy = true;
             m_problem = busyMessage();
             return;

@@ -9,9 +9,10 @@
 // lock on the project's own inode would not keep out a writer that opened the old one. The kernel
 // lets go of it when the process ends, however it ends; the file is removed on release.
 //
-// A second lock on the same project in the same process (an operation that calls another) shares
-// the first. In a folder where no lock file can be made, the project file itself is locked:
-// nothing can rename a new file over it there.
+// A second lock on the same project on the same thread (an operation that calls another) shares
+// the first; another thread of the same program waits for it as another program would, and a wait
+// for one project never holds up the locks of others. In a folder where no lock file can be made, the project
+// file itself is locked: nothing can rename a new file over it there.
 class ProjectLock {
 public:
     // Waits up to waitMs for the lock (another writer may hold it for the length of one

@@ -122,6 +122,13 @@ bool SafeFile::writeWhole(const QString& path, const QByteArray& bytes, bool rep
     const int fd = createNew(part);
     if (fd < 0)
         return false;
+    // A file replaced keeps its mode (and, where we may, its owner): the new one takes its place.
+    struct stat old;
+    if (replace && lstatOf(path, old) && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
+        if (::geteuid() == 0)
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+    }
     bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {

@@ -34,7 +34,8 @@ public:
     static int createNew(const QString& path);
     // Writes bytes into "<path>.part", syncs it and renames it to path: at every moment path is
     // either absent (or, with replace, the old file) or the whole new file. Without replace an
-    // existing path (a link included) is never touched. The ".part" goes away on failure.
+    // existing path (a link included) is never touched; a file replaced keeps its mode. The
+    // ".part" goes away on failure.
     static bool writeWhole(const QString& path, const QByteArray& bytes, bool replace);
     // Removes a file (a link itself, never its target) and makes the removal durable.
     static bool removeDurably(const QString& path);

@@ -45,7 +45,15 @@ ResultParams resultParamsFromRecord(const ModelRecord& rec, const ProjectInfoBlo
     p.dAnchorLen = len.fAnchored;
     p.bCustomLen = 0;
     p.bCalc = bCalc;
+    p.state = evaluationState(rec);
     return p;
+}
+
+EvaluationState confirmedState(const ResultParams& p)
+{
+    if ((p.bCalc && std::isfinite(p.fRatio)) || p.state == EvaluationState::Automatic)
+        return EvaluationState::Engineer;
+    return p.state;
 }
 
 bool designLenToRecord(double metres, std::uint32_t& mm)
@@ -86,6 +94,7 @@ MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoB
     rec.bCustomLen = p.bCustomLen;
     rec.fExposedLen = float(p.dExposedLen);
     rec.fReserved299 = float(p.dReserved);
+    setEvaluationState(rec, confirmedState(p));
     return marks;
 }
 
@@ -143,6 +152,7 @@ EvaluationOutcome evaluateRecord(ModelRecord& rec, ProjectInfoBlock& block)
     in.dExposedLen = p.dExposedLen;
     in.nDiameter = p.nDiameter;
     in.fCompactness = p.fCompactness;
+    in.bEvaluated = confirmedState(p) != EvaluationState::None;
     const Description d = buildDescription(in);
     p.strDescription = d.strText;
     p.fCompactness = d.fCompactness;

@@ -44,6 +44,17 @@ FileResult VynSession::writeProjectFile(const QString& dataFile, QString* projec
 
     const QString path = projectPathFor(dataFile);
     const QByteArray bytes = projectBytes(head);
+    // A .vyp marked read-only is not replaced, by root neither: whoever made it so means it. One
+    // that already holds these bytes needs no writing.
+    if (SafeFile::isRegularFile(path) && !SafeFile::isWritable(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly) || old.read(bytes.size() + 1) != bytes)
+            return FileResult::failure(FileResult::WriteFailed,
+                tr("低应变工程文件 %1 是只读的，未做任何更改。").arg(QDir::toNativeSeparators(path)));
+        if (projectPath)
+            *projectPath = path;
+        return FileResult();
+    }
     // Through "<name>.part" renamed over the old file; a link of that name is not followed.
     if (!SafeFile::writeWhole(path, bytes, true)) {
         const int error = errno;

@@ -216,9 +216,10 @@ private:
     void connectRibbonControls();
     void setFillMode(int type);
     void startAnalysis();
-    // The result dialog in computing (after the amplitude picks) or display mode; on confirmation
-    // the record and the project block take its values (MainWindowResult.cpp).
-    void showResultDialog(bool bCalc);
+    // The result dialog in computing (after the amplitude picks) or display mode on record (the
+    // session's, or a copy with the ratio just picked); on confirmation the session's record and
+    // the project block take its values, otherwise nothing changes (MainWindowResult.cpp).
+    void showResultDialog(const ModelRecord& record, bool bCalc);
     ZelResultAndReportDlg* createResultDialog();
     void connectPanels();
 

@@ -129,18 +129,24 @@ ModelManager::SaveResult ModelManager::saveModelBlock(
 ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, const ProjectInfoBlock* block)
 {
     DeleteResult r;
-    // The compaction renames a new file over the project: the folder must take it, and a
-    // read-only project stays as it is, like one in a read-only folder.
     const ProjectLock lock(m_strProjectFile);
     ManagementResult recovered;
-    r.status = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
-    if (r.status.ok())
-        r.status = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
+    r.status = beginCompaction(lock, recovered);
     if (!r.status)
         return r;
     r = compactWithout(names, block);
     for (const QString& note : recovered.notes())
         r.status.addNote(note);
+    return r;
+}
+
+ManagementResult ModelManager::beginCompaction(const ProjectLock& lock, ManagementResult& recovered)
+{
+    // The compaction renames a new file over the project: the folder must take it, and a
+    // read-only project stays as it is, like one in a read-only folder.
+    ManagementResult r = ProjectRecovery::beginWrite(lock, m_strProjectFile, m_io, recovered);
+    if (r.ok())
+        r = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
     return r;
 }
 

@@ -35,6 +35,7 @@ namespace {
 struct Kept {
     qint64 from; // offset in the old file
     qint64 n; // samples
+    const QByteArray* fresh; // the block from memory instead, or null
 };
 
 // Collects the bytes of the new file and hands them to the writer in large pieces.
@@ -131,6 +132,13 @@ void release(int fd, bool inBackground)
 
 ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
 {
+    return compact(
+        old, table, projectPath, FreshBlocks(), tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+}
+
+ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath,
+    const FreshBlocks& fresh, const QString& failedText)
+{
     ManagementResult result = ManagementResult::success();
     const qint64 oldSize = old.size();
     const uchar* map = old.map(0, oldSize);
@@ -155,6 +163,23 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
             e.nModelOffset = 0;
             continue;
         }
+        const auto own = fresh.constFind(i);
+        if (own != fresh.constEnd()) {
+            le_uint32 stored = 0;
+            if (own->size() >= 680)
+                std::memcpy(&stored, own->constData(), sizeof stored);
+            const qint64 n = stored;
+            if (own->size() < 680 || n > kMaxSamples || own->size() != ProjectTable::usedBlockSize(n))
+                return ManagementResult(
+                    ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
+            if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
+                return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
+                    tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
+            kept.append({0, n, &own.value()});
+            e.nModelOffset = std::int32_t(cursor);
+            cursor += ProjectFile::modelBlockSize(n);
+            continue;
+        }
         qint64 n = -1;
         if (from > 0 && from + 680 <= oldSize) {
             le_uint32 stored;
@@ -174,7 +199,7 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
             return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
                 tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
-        kept.append({from, n});
+        kept.append({from, n, nullptr});
         e.nModelOffset = std::int32_t(cursor);
         cursor += ProjectFile::modelBlockSize(n);
     }
@@ -192,8 +217,7 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
             tr("工程文件%1是符号链接，不能写入，工程文件未改变！").arg(projectPath));
 
     const QString newPath = newFilePath(projectPath);
-    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
-        tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
     QFile out(newPath);
     // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
     // opening an existing one would write through whatever it is (a link, say) instead.
@@ -225,7 +249,7 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     ok = ok && stage.append(head.constData(), head.size());
     for (const Kept& k : kept) {
         const qint64 used = ProjectTable::usedBlockSize(k.n);
-        const char* p = ok ? blockBytes(k.from, used) : nullptr;
+        const char* p = !ok ? nullptr : k.fresh ? k.fresh->constData() : blockBytes(k.from, used);
         ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
         if (!ok)
             break;

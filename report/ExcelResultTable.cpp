@@ -2,8 +2,9 @@
 #include "report/ExcelResultTable.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
+#include "evaluation/EvaluationText.h"
 #include "evaluation/FlawEntity.h"
-#include "evaluation/QualityGrade.h"
 #include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index)
 {
     const SegmentLengths lengths = computeSegmentLengths(rec);
     ExcelEngineNew::Row row(ColumnCount);
-    row[ColIndex] = index;
+    row[ColIndex] = index + 1; // a serial number, as the reader counts
     row[ColTestNo] = fromGb18030(rec.szTestNo, int(sizeof rec.szTestNo));
     row[ColTestPos] = fromGb18030(rec.szTestPos, int(sizeof rec.szTestPos));
     row[ColDiameter] = double(std::uint32_t(rec.nDesignDiameter));
@@ -117,12 +118,15 @@ ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index)
     row[ColExposedLen] = shownNumber(double(lengths.fExposed), 3);
     row[ColAnchoredLen] = shownNumber(double(lengths.fAnchored), 3);
     row[ColDefects] = defectLines(rec);
+    // A ratio picked but never evaluated is still what was measured; the compactness and class
+    // are results only once the model is evaluated.
     const double ratio = rec.dAmpRatio;
-    if (ratio != 0.0) {
+    const bool evaluated = isEvaluated(rec);
+    if (evaluated || ratio != 0.0)
         row[ColAmpRatio] = shownNumber(ratio, 2);
+    if (evaluated)
         row[ColCompactness] = shownNumber(double(float(rec.fCompactness)), 0);
-        row[ColGrade] = gradeName(rec.nQualityGrade);
-    }
+    row[ColGrade] = gradeText(rec);
     return row;
 }
 

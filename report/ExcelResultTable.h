@@ -13,7 +13,7 @@
 // a number format that shows the same digits the table has always shown as text:
 //
 //   col title           cell                                    format
-//   A   序号            position in the list, from 0            0
+//   A   序号            position in the list, from 1            0
 //   B   测试编号        szTestNo                                text
 //   C   测试位置        szTestPos                               text
 //   D   设计直径(mm)    nDesignDiameter                         0
@@ -24,13 +24,13 @@
 //   I   缺陷描述        one line per defect, or "未见明显缺陷"  text, wrapped
 //   J   衰减系数        dAmpRatio                               0.00
 //   K   砂浆饱满度(%)   fCompactness                            0
-//   L   总体评价        gradeName(nQualityGrade)                text
+//   L   总体评价        gradeName(nQualityGrade), or "未评定"    text
 //
 // Each number is the value of the text it shows (4.4815 m is stored as 4.482), so that a sum
 // adds what the reader sees. The design length is in metres with three decimals: whole metres
-// made a 4.48 m bolt of a 4.5 m design look longer than designed. A model that was never
-// evaluated (amplitude ratio 0, what every data file read leaves, with 90 % and class Ⅰ beside
-// it) gets empty J, K and L instead of the best grade; a value that is not a finite number is an
+// made a 4.48 m bolt of a 4.5 m design look longer than designed. A model not evaluated (its
+// record holds the 90 % and class Ⅰ that every data file read leaves) gets an empty K and
+// "未评定" in L, and J only when a ratio was picked; a value that is not a finite number is an
 // empty cell.
 namespace excelresult {
 
@@ -66,7 +66,7 @@ QVariant shownNumber(double v, int decimals);
 // head; "—" stands for a depth that cannot be computed (a sampling rate of 0).
 QString defectLines(const ModelRecord& rec);
 
-// The row of record `rec` at position `index` of the list.
+// The row of record `rec` at position `index` (from 0) of the list; its 序号 is index + 1.
 ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index);
 
 } // namespace excelresult

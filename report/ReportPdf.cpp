@@ -3,12 +3,23 @@
 
 #include "report/ZelReportRenderer.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 namespace ReportPdf {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ReportPdf", text);
+}
+
+} // namespace
 
 bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
     const std::function<void(int)>& progress)
@@ -20,10 +31,11 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
     };
     const int pages = renderer.pageCount();
     if (pages <= 0)
-        return fail(QStringLiteral("至少要有一个模型！"));
+        return fail(tr("至少要有一个模型！"));
+    const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return fail(tr("无法写入PDF文件“%1”（%2）。").arg(shown, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(kResolution);
@@ -33,23 +45,23 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
         pdf.setTitle(QStringLiteral("检测报告"));
         QPainter painter;
         if (!painter.begin(&pdf))
-            return fail(QStringLiteral("cannot start drawing the PDF %1").arg(path));
+            return fail(tr("无法开始绘制PDF文件“%1”。").arg(shown));
         renderer.setImageMode(false);
         renderer.startPass();
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !pdf.newPage()) {
                 painter.end();
-                return fail(QStringLiteral("cannot start page %1 of %2").arg(page + 1).arg(path));
+                return fail(tr("无法在PDF文件“%1”中开始第%2页。").arg(shown).arg(page + 1));
             }
             renderer.drawPage(&painter);
             if (progress)
                 progress(10 + 90 * (page + 1) / pages);
         }
         if (!painter.end())
-            return fail(QStringLiteral("cannot finish the PDF %1").arg(path));
+            return fail(tr("无法完成PDF文件“%1”。").arg(shown));
     }
     if (!file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return fail(tr("无法保存PDF文件“%1”（%2）。").arg(shown, file.errorString()));
     return true;
 }
 

@@ -169,16 +169,22 @@ bool XlsxReader::read(QIODevice& device)
         QXmlStreamReader xml(workbook);
         while (!xml.atEnd() && sheetId.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
+                QString id, name;
                 for (const QXmlStreamAttribute& a : xml.attributes()) {
                     if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
-                        sheetId = a.value().toString();
+                        id = a.value().toString();
                     else if (a.name() == QLatin1String("name"))
-                        m_strSheetName = a.value().toString();
+                        name = a.value().toString();
+                }
+                if (m_strWantedSheet.isEmpty() || name == m_strWantedSheet) {
+                    sheetId = id;
+                    m_strSheetName = name;
                 }
             }
         }
         if (sheetId.isEmpty())
-            return fail(tr("工作簿中没有工作表。"));
+            return fail(m_strWantedSheet.isEmpty() ? tr("工作簿中没有工作表。")
+                                                   : tr("工作簿中没有工作表“%1”。").arg(m_strWantedSheet));
     }
     QString sheetPath;
     {

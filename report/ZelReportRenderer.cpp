@@ -4,8 +4,10 @@
 #include "report/ZelReportRenderer.h"
 
 #include "report/ReportData.h"
+#include "report/SiteSummaryPage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -63,6 +65,8 @@ void ZelReportRenderer::setParams(const ReportParams& params)
     m_params = params;
     m_params.rows = std::clamp(m_params.rows, 1, 2);
     m_params.cols = std::clamp(m_params.cols, 1, 2);
+    if (m_nCursor == 0)
+        m_bSummaryNext = hasSummaryPage();
 }
 
 void ZelReportRenderer::setModelList(const QVector<ModelRecord>& models)
@@ -85,6 +89,7 @@ void ZelReportRenderer::setWaveList(const QVector<SharedWaveBlock>& waves)
         m_minAmps[k] = *std::min_element(s, s + n);
     }
     m_nCursor = 0;
+    m_bSummaryNext = hasSummaryPage();
 }
 
 void ZelReportRenderer::setReportData(const ReportData& data)
@@ -92,6 +97,7 @@ void ZelReportRenderer::setReportData(const ReportData& data)
     setModelList(data.records);
     setWaveList(data.waves);
     m_params.block = data.block;
+    setSummary(data.summary);
 }
 
 void ZelReportRenderer::setImageMode(bool image)
@@ -108,7 +114,20 @@ int ZelReportRenderer::pageCount(int models, int rows, int cols)
 
 int ZelReportRenderer::pageCount() const
 {
-    return pageCount(modelCount(), m_params.rows, m_params.cols);
+    return (hasSummaryPage() ? 1 : 0) + pageCount(modelCount(), m_params.rows, m_params.cols);
+}
+
+void ZelReportRenderer::setSummary(std::shared_ptr<const SiteSummary> summary)
+{
+    m_pSummary = std::move(summary);
+    m_bSummaryNext = hasSummaryPage() && m_nCursor == 0;
+}
+
+void ZelReportRenderer::startPassAtPage(int page)
+{
+    const int summaryPages = hasSummaryPage() ? 1 : 0;
+    startPass(std::max(0, page - 1 - summaryPages) * m_params.cellsPerPage());
+    m_bSummaryNext = summaryPages > 0 && page <= 1;
 }
 
 const std::int32_t* ZelReportRenderer::samples(int k) const
@@ -284,8 +303,28 @@ void ZelReportRenderer::drawPage(QPainter* painter)
 {
     computePageLayout(painter);
     drawHeadBlock(painter);
-    drawTestPointGrid(painter);
+    if (m_bSummaryNext) {
+        m_bSummaryNext = false;
+        drawSummary(painter);
+    } else {
+        drawTestPointGrid(painter);
+    }
     drawFooterBand(painter);
+}
+
+void ZelReportRenderer::drawSummary(QPainter* painter)
+{
+    if (!m_pSummary)
+        return;
+    const PageLayout& l = m_layout;
+    const double y0 = l.dMarginTop + l.fHeadH + (m_bPrintProject ? l.fProjectH : 0.0f);
+    SiteSummaryPage::Fonts fonts;
+    fonts.title = reportFont(ReportParams::ProjectFont, 6);
+    fonts.title.setBold(true);
+    fonts.table = reportFont(ReportParams::ProjectFont);
+    fonts.text = reportFont(ReportParams::ResultFont);
+    SiteSummaryPage::draw(painter, QRectF(l.dMarginLeft, y0, l.sizeContent.width(), l.fGridH), l.u(),
+        *m_pSummary, fonts, m_nPenWidth);
 }
 
 void ZelReportRenderer::setOutputFile(const QString& fileName)
@@ -394,7 +433,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, m_strBaseName).arg(m_nPageNo);
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(folder);
+            *error = QCoreApplication::translate("ZelReportRenderer", "无法创建文件夹“%1”。")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const QByteArray png = encodePng(image);
@@ -402,7 +442,8 @@ bool ZelReportRenderer::renderPageImage(QString* error)
     if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
         || !file.commit()) {
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
+            *error = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”。")
+                         .arg(QDir::toNativeSeparators(path));
         return false;
     }
     m_listImages.append(path);

@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QImage;
 class QPainter;
 struct ReportData;
+struct SiteSummary;
 
 // The report pages: a head block (report number and project table), a grid of one, two or four
 // test point cells (title, wave with its axis, bolt drawing, defect list, result description) and
@@ -67,15 +70,31 @@ public:
 
     // Pages of a report: ceil(models / (rows * cols)), 0 without models.
     static int pageCount(int models, int rows, int cols);
+    // With the summary page (when one is set) before the model pages.
     int pageCount() const;
 
+    // The optional first page "检测结果汇总" (SiteSummaryPage.h), there when the parameters ask
+    // for it (summaryPage) and a summary is set: drawn by the first drawPage of a pass that starts
+    // at the first page, and counted in pageCount().
+    void setSummary(std::shared_ptr<const SiteSummary> summary);
+    bool hasSummaryPage() const { return m_pSummary && m_params.summaryPage; }
+
     // A pass starts at the first model (or at firstModel, for a page range); every cell drawn
-    // advances the cursor.
-    void startPass(int firstModel = 0) { m_nCursor = firstModel; }
+    // advances the cursor. It starts with the summary page when there is one and firstModel is 0.
+    void startPass(int firstModel = 0)
+    {
+        m_nCursor = firstModel;
+        m_bSummaryNext = hasSummaryPage() && firstModel == 0;
+    }
+    // A pass that starts at page (1-based, the summary page counted).
+    void startPassAtPage(int page);
     int cursor() const { return m_nCursor; }
 
-    // The next page: computePageLayout, drawHeadBlock, drawTestPointGrid, drawFooterBand.
+    // The next page: computePageLayout, drawHeadBlock, drawTestPointGrid (or the summary in its
+    // place), drawFooterBand.
     void drawPage(QPainter* painter);
+    // The summary in the place of the grid.
+    void drawSummary(QPainter* painter);
 
     // Page images: "<folder of fileName>/tmpImages/<base name>_<page>.png".
     void setOutputFile(const QString& fileName);
@@ -131,6 +150,8 @@ private:
     QVector<qint32> m_minAmps;
 
     int m_nCursor = 0;
+    std::shared_ptr<const SiteSummary> m_pSummary;
+    bool m_bSummaryNext = false;
     int m_nPageNo = 1;
     bool m_bImageMode = true;
     int m_nPenWidth = 2;

@@ -5,6 +5,7 @@
 #include "report/ZelReportRenderer.h"
 
 #include "base/Gb18030.h"
+#include "evaluation/EvaluationText.h"
 #include "evaluation/FlawEntity.h"
 #include "evaluation/LengthScale.h"
 
@@ -368,8 +369,9 @@ void ZelReportRenderer::drawConclusion(QPainter* painter, const QRectF& rect, in
     painter->setPen(QPen(Qt::black, m_nPenWidth));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect);
-    // An empty description leaves the frame empty: nothing is printed that the record does not hold.
-    const QString text = fromGb18030(rec.szResultDesc, sizeof rec.szResultDesc);
+    // An empty description leaves the frame empty: nothing is printed that the record does not
+    // hold; a model not evaluated says so.
+    const QString text = conclusionText(rec);
     if (text.isEmpty())
         return;
     painter->setFont(reportFont(ReportParams::ResultFont));

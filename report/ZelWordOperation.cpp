@@ -62,11 +62,13 @@ bool ZelWordOperation::renderPages(QString* error)
         return false;
     }
     const int perPage = std::max(1, m_params.cellsPerPage());
-    const int pages = ZelReportRenderer::pageCount(m_listModels.size(), m_params.rows, m_params.cols);
+    // The summary page, when there is one, is page 1; the model pages follow it.
+    const int first = m_pSummary && m_params.summaryPage ? 1 : 0;
+    const int pages = first + ZelReportRenderer::pageCount(m_listModels.size(), m_params.rows, m_params.cols);
     const QString base = QFileInfo(m_strOutputFile).completeBaseName();
     QVector<PageOutcome> outcomes(pages);
     for (int p = 0; p < pages; ++p) {
-        m_pool.start([this, p, perPage, base, &outcomes]() {
+        m_pool.start([this, p, first, perPage, base, &outcomes]() {
             PageOutcome& out = outcomes[p];
             if (m_bStop) {
                 out.error = tr("导出已取消。");
@@ -78,8 +80,12 @@ bool ZelWordOperation::renderPages(QString* error)
             ZelReportRenderer page;
             page.setParams(m_params);
             page.setImageMode(true);
-            page.setModelList(m_listModels.mid(p * perPage, perPage));
-            page.setWaveList(m_listWaves.mid(p * perPage, perPage));
+            if (p < first) {
+                page.setSummary(m_pSummary);
+            } else {
+                page.setModelList(m_listModels.mid((p - first) * perPage, perPage));
+                page.setWaveList(m_listWaves.mid((p - first) * perPage, perPage));
+            }
             page.setPageNo(p + 1);
             page.startPass();
             QImage image;

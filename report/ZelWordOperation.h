@@ -11,6 +11,9 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
+
+struct SiteSummary;
 
 // The Word export job: the report's pages drawn as page images (ZelReportRenderer in image
 // mode), then a document of one A4 page per image with 0 mm margins, saved under the chosen
@@ -33,6 +36,8 @@ public:
     void setParams(const ReportParams& params) { m_params = params; }
     void setModelList(const QVector<ModelRecord>& models) { m_listModels = models; }
     void setWaveList(const QVector<SharedWaveBlock>& waves) { m_listWaves = waves; }
+    // The site summary for the first page "检测结果汇总", drawn when the parameters ask for it.
+    void setSummary(std::shared_ptr<const SiteSummary> summary) { m_pSummary = std::move(summary); }
     // The document's name (bNew) and the folder and base name of the page images.
     void setOutputFile(const QString& name, bool bNew);
 
@@ -64,6 +69,7 @@ private:
     ReportParams m_params = ReportParams::defaults();
     QVector<ModelRecord> m_listModels;
     QVector<SharedWaveBlock> m_listWaves;
+    std::shared_ptr<const SiteSummary> m_pSummary;
     QString m_strOutputFile;
     QStringList m_listImages; // the page images of the running job, in page order
     QString m_strImageFolder;

@@ -2,6 +2,7 @@
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "evaluation/QualityGrade.h"
 
 #include <QCoreApplication>
@@ -77,16 +78,15 @@ QString defaultDescription(const ModelRecord& rec)
     const QString rock = rockClassName(rec.nRockGrade);
     t.replace(QStringLiteral("%6"), rock.isEmpty() ? QString() : rock + QLatin1Char(','));
     // Compactness and class only as the record holds them: a model never evaluated has none.
-    if (wasEvaluated(rec)) {
+    if (isEvaluated(rec)) {
         const double c = std::isfinite(double(rec.fCompactness)) ? double(rec.fCompactness) : 0.0;
         t += tr(",饱满度:%1%,锚固质量:%2").arg(QString::number(c, 'f', 1), gradeName(rec.nQualityGrade));
+        if (evaluationState(rec) == EvaluationState::Automatic)
+            t += tr("（%1）").arg(evaluationStateName(EvaluationState::Automatic));
+    } else {
+        t += QLatin1Char(',') + evaluationStateName(EvaluationState::None);
     }
     return t;
-}
-
-bool wasEvaluated(const ModelRecord& rec)
-{
-    return rec.szResultDesc[0] != '\0' || double(rec.fCompactness) > 0.0;
 }
 
 QString withParagraphBreak(const QString& text)
@@ -104,7 +104,8 @@ QString withParagraphBreak(const QString& text)
 
 QString descriptionText(const ModelRecord& rec, int nMarkMode)
 {
-    QString t = fromGb18030(rec.szResultDesc, int(sizeof rec.szResultDesc));
+    // A model not evaluated has no result to describe, whatever text an older file kept.
+    QString t = isEvaluated(rec) ? fromGb18030(rec.szResultDesc, int(sizeof rec.szResultDesc)) : QString();
     if (t.isEmpty() || (nMarkMode != 5 && nMarkMode != 4))
         t = defaultDescription(rec);
     return withParagraphBreak(t);

@@ -32,16 +32,16 @@ QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec);
 QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, int maxLines);
 
 // The description built from the marks when none is stored (or while marks are being set), with
-// the record's rock class, and its compactness and class once it was evaluated.
+// the record's rock class, and its compactness and class once it was evaluated ("未评定" before;
+// an automatic proposal says so).
 QString defaultDescription(const ModelRecord& rec);
-// A result was confirmed for the record: it holds a description or a compactness.
-bool wasEvaluated(const ModelRecord& rec);
 
 // Starts a new paragraph after the last comma before "设计直径"; other texts are returned as they are.
 QString withParagraphBreak(const QString& text);
 
 // What the description band shows: the stored text in mark modes 4 (defect) and 5 (none), the
-// default text while marks are set or when nothing is stored; always with the paragraph break.
+// default text while marks are set, when nothing is stored or when the model is not evaluated;
+// always with the paragraph break.
 QString descriptionText(const ModelRecord& rec, int nMarkMode);
 
 } // namespace ZelResultText

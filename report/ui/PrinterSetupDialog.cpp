@@ -3,6 +3,7 @@
 
 #include "base/SettingsStore.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "report/ReportParams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +62,17 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     top->addLayout(left, 1);
+    left->addLayout(buildHeaderFooterRows());
+    left->addWidget(buildFontGroup());
+    left->addWidget(buildGridGroup());
+    top->addWidget(buildProjectGroup(), 1);
 
-    // Page header and footer rows.
+    m_pHeaderText->setFocus();
+    QMetaObject::connectSlotsByName(this);
+}
+
+QLayout* PrinterSetupDialog::buildHeaderFooterRows()
+{
     auto* hf = new QGridLayout;
     auto* cbHeader = checkBox(this, "checkBox", "打印页眉", false);
     m_pHeaderText = lineEdit(this, "lineEdit");
@@ -79,9 +89,11 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     hf->addWidget(cbFooter, 1, 0);
     hf->addWidget(m_pFooterText, 1, 1);
     hf->addWidget(cbbFooter, 1, 2);
-    left->addLayout(hf);
+    return hf;
+}
 
-    // Fonts.
+QGroupBox* PrinterSetupDialog::buildFontGroup()
+{
     auto* fonts = new QGroupBox(tr("字体设置"), this);
     fonts->setObjectName(QStringLiteral("groupBox"));
     auto* fg = new QGridLayout(fonts);
@@ -105,9 +117,12 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
         row.size->setReadOnly(true);
         const auto entry
             = st->printFonts.value(qint16(i), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
-        row.name->setText(QString::fromUtf8("微软雅黑"));
-        row.size->setText(QStringLiteral("10"));
-        QFont f(entry.first);
+        // The face the report really prints in: the Windows face the settings start with is not
+        // on this machine, and naming it here would show a font nobody gets.
+        const QString family = ReportParams::printFamily(entry.first);
+        row.name->setText(family);
+        row.size->setText(QString::number(entry.second));
+        QFont f(family);
         if (entry.second > 0)
             f.setPointSize(entry.second);
         row.name->setFont(f);
@@ -115,9 +130,11 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
         fg->addWidget(row.name, i + 1, 1);
         fg->addWidget(row.size, i + 1, 2);
     }
-    left->addWidget(fonts);
+    return fonts;
+}
 
-    // Grid.
+QGroupBox* PrinterSetupDialog::buildGridGroup()
+{
     auto* grid = new QGroupBox(tr("图像布局"), this);
     grid->setObjectName(QStringLiteral("groupBox_2"));
     auto* gg = new QGridLayout(grid);
@@ -152,9 +169,11 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     cancel->setObjectName(QStringLiteral("btnCancel"));
     gg->addWidget(confirm, 2, 1);
     gg->addWidget(cancel, 2, 3);
-    left->addWidget(grid);
+    return grid;
+}
 
-    // Project fields.
+QGroupBox* PrinterSetupDialog::buildProjectGroup()
+{
     auto* project = new QGroupBox(tr("工程参数"), this);
     project->setObjectName(QStringLiteral("groupBox_3"));
     auto* pg = new QGridLayout(project);
@@ -196,10 +215,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
         m_projectEdits.append({f.slot, e});
         ++r;
     }
-    top->addWidget(project, 1);
-
-    m_pHeaderText->setFocus();
-    QMetaObject::connectSlotsByName(this);
+    return project;
 }
 
 QString PrinterSetupDialog::paramFilePath() const
@@ -255,7 +271,8 @@ void PrinterSetupDialog::on_btnCancel_clicked()
 
 void PrinterSetupDialog::chooseFont(int row)
 {
-    QFont initial(QString::fromUtf8("微软雅黑"), 12);
+    // From the print face: the font dialog lists only the faces this machine has.
+    QFont initial(ReportParams::cjkPrintFace(), 12);
     QFont font;
     bool ok = false;
     if (m_chooseFont) {

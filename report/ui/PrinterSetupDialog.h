@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -67,6 +69,12 @@ private:
     ReportMessage::Sink m_message;
     FontChooser m_chooseFont;
     QString m_paramPath;
+
+    // The construction's steps, top left to right.
+    QLayout* buildHeaderFooterRows();
+    QGroupBox* buildFontGroup();
+    QGroupBox* buildGridGroup();
+    QGroupBox* buildProjectGroup();
 
     void chooseFont(int row);
     void showMessage(MessageKind kind, const QString& title, const QString& text);

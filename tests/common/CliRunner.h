@@ -5,11 +5,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
-// Runs $HALVIX_CLI with the given arguments and keeps what it said. A crash or a run of more than a
-// minute is exit code -1.
+#include <unistd.h>
+
+// Runs $HALVIX_CLI with the given arguments and keeps what it said, as asUser (a uid, through
+// setpriv) when given. A crash or a run of more than a minute is exit code -1.
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
@@ -18,10 +21,16 @@ struct CliRun {
     QString errText() const { return QString::fromUtf8(err); }
 };
 
-inline CliRun runCli(const QStringList& args)
+inline CliRun runCli(const QStringList& args, const QString& asUser = QString())
 {
     QProcess p;
-    p.start(qEnvironmentVariable("HALVIX_CLI"), args);
+    if (asUser.isEmpty())
+        p.start(qEnvironmentVariable("HALVIX_CLI"), args);
+    else
+        p.start(QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=") + asUser,
+                QStringLiteral("--clear-groups"), qEnvironmentVariable("HALVIX_CLI")}
+                + args);
     CliRun r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r; // a crash is exit -1
@@ -29,4 +38,10 @@ inline CliRun runCli(const QStringList& args)
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// Runs as another user can be made here: we are root and have setpriv.
+inline bool canRunAsAnotherUser()
+{
+    return ::getuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
 }

@@ -92,14 +92,21 @@ private slots:
 
     void projectHeaderFromAShortDataHeader()
     {
-        // A NUL before byte 17: the text, then the tag, over the data header's bytes.
-        QByteArray data("QUORVANE V5.0A\0\0\0\0\0\0\0\0", 22);
+        // A NUL before byte 17: the text, the tag and its space, a NUL, then the data header's
+        // bytes (whatever they are, the text ends with the tag).
+        QByteArray data("QUORVANE V5.0A\0XXXXXXX", 22);
         QCOMPARE(ProjectLocator::projectHeader(data, ProjectFile::Column),
-            QByteArray("QUORVANE V5.0AAAGP\0\0\0\0", 22));
+            QByteArray("QUORVANE V5.0AAAGP \0XX", 22));
         QCOMPARE(ProjectLocator::projectHeader("QUORVANE V5.0A   AAGD ", ProjectFile::Column),
             QByteArray("QUORVANE V5.0A   AAGP "));
+        // The instrument's own header has no space at byte 21.
+        const QByteArray instrument("QuorvaneZEL-V5.1B\0\x01\x02\x03\x04", 22);
+        QCOMPARE(ProjectLocator::projectHeader(instrument, ProjectFile::AnchorBolt),
+            QByteArray("QuorvaneZEL-V5.1BAABP "));
         QCOMPARE(ProjectLocator::projectHeader(QByteArray(), ProjectFile::AnchorBolt),
-            QByteArray("AABP\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22));
+            QByteArray("AABP \0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22));
+        for (const QByteArray& h : {data, instrument})
+            QVERIFY(ProjectFile::isValidHeader(ProjectLocator::projectHeader(h, ProjectFile::AnchorBolt)));
     }
 
     void refusals()

@@ -4,11 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 class tst_ProjectLock : public QObject {
@@ -79,6 +82,59 @@ private slots:
             QVERIFY(inner.isLocked());
         }
         QVERIFY(QFile::exists(ProjectLock::lockPath(project())));
+    }
+
+    // Two threads of one program exclude each other as two programs do; only the same thread
+    // shares.
+    void threadsExcludeEachOther()
+    {
+        QSemaphore held, done;
+        bool otherHasIt = false;
+        std::thread other([&] {
+            const ProjectLock lock(project(), 0);
+            otherHasIt = lock.isLocked();
+            held.release();
+            done.acquire();
+        });
+        held.acquire();
+        bool mineWhileHeld = true, busy = false;
+        {
+            const ProjectLock lock(project(), 100);
+            mineWhileHeld = lock.isLocked();
+            busy = lock.isBusy();
+        }
+        done.release();
+        other.join();
+        QVERIFY(otherHasIt);
+        QVERIFY(!mineWhileHeld);
+        QVERIFY(busy);
+        const ProjectLock lock(project(), 0);
+        QVERIFY(lock.isLocked());
+    }
+
+    // A thread waiting for a project another program holds does not hold up the lock of another
+    // project: that lock is had at once, and the waiter gets its own as soon as the holder dies.
+    void aWaitDoesNotBlockOtherProjects()
+    {
+        const pid_t pid = holdInChild();
+        QVERIFY(pid > 0);
+        QSemaphore waiting;
+        bool gotIt = false;
+        std::thread waiter([&] {
+            waiting.release();
+            const ProjectLock lock(project(), 30000);
+            gotIt = lock.isLocked();
+        });
+        waiting.acquire();
+        QThread::msleep(50); // the waiter is in its wait now
+        {
+            const ProjectLock other(m_dir.filePath("other.abp"), 0);
+            QVERIFY(other.isLocked());
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        waiter.join();
+        QVERIFY(gotIt);
     }
 
     // A link planted as the lock file is never followed: no file appears where it points.

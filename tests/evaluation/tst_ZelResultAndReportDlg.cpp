@@ -2,8 +2,10 @@
 #include "TestFiles.h"
 #include "TestRecords.h"
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
+#include "evaluation/ResultDescription.h"
 #include "evaluation/SegmentLengths.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 
@@ -155,10 +157,41 @@ private slots:
                     .startsWith(QStringLiteral(
                         "锚杆底端与顶端的声幅比值为: 0.000\n请根据顶端与底端声幅比值，并结合围岩类型及其"
                         "他条件确定锚固密实度及锚固等级!")));
-        QCOMPARE(edit(dlg, "lineEdit_10")->text(), QStringLiteral("0"));
-        QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), 3);
+        // No model evaluated yet: no compactness and no class to show.
+        QCOMPARE(edit(dlg, "lineEdit_10")->text(), QString());
+        QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(dlg, "comboBox_2")->currentText(), QStringLiteral("Ⅰ级围岩"));
         QCOMPARE(dlg.params().strRockClass, QStringLiteral("Ⅰ级围岩"));
+    }
+
+    // A model nobody evaluated, as a data file leaves it (90 %, Ⅰ类, ratio 0), opened to edit its
+    // texts: the dialog shows no result and says how to get one; confirming keeps the model not
+    // evaluated and passes the stored figures through untouched.
+    void displayModeOfAModelNotEvaluated()
+    {
+        ModelRecord rec = testrecords::sampleRecord();
+        rec.dAmpRatio = 0.0;
+        rec.fCompactness = 90.0f;
+        rec.nQualityGrade = 0;
+        ProjectInfoBlock block = defaultBlock();
+        block.byteAt(kBlockItems + ItemCompactness) = 1;
+        block.byteAt(kBlockItems + ItemGrade) = 1;
+        ZelResultAndReportDlg dlg;
+        run(dlg, rec, block, false, 0, [&] {
+            QCOMPARE(edit(dlg, "lineEdit_10")->text(), QString());
+            QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), -1);
+            QVERIFY(
+                child<QTextEdit>(dlg, "textEdit_2")->toPlainText().contains(QStringLiteral("此模型未评定")));
+            click(dlg, "pushButton");
+            const QString desc = child<QTextEdit>(dlg, "textEdit")->toPlainText();
+            QVERIFY2(desc.endsWith(QStringLiteral("饱满度:未评定,锚固质量:未评定")), qPrintable(desc));
+            edit(dlg, "lineEdit_2")->setText(QStringLiteral("K2+000"));
+            click(dlg, "btnConfirm");
+        });
+        QCOMPARE(evaluationState(rec), EvaluationState::None);
+        QCOMPARE(float(rec.fCompactness), 90.0f);
+        QCOMPARE(int(rec.nQualityGrade), 0);
+        QCOMPARE(fromGb18030(rec.szTestPos, 40), QStringLiteral("K2+000"));
     }
 
     void computingModeConfirmsAsTheCoreDoes()
@@ -230,7 +263,7 @@ private slots:
         box(dlg, 5)->setChecked(true);
         box(dlg, 13)->setChecked(true);
         click(dlg, "pushButton");
-        QCOMPARE(text->toPlainText(), QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类,"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类"));
 
         // the compactness item floors the member; opening in display mode has floored it already
         rec.fCompactness = 87.6f;
@@ -240,7 +273,7 @@ private slots:
         box(dlg, 13)->setChecked(false);
         box(dlg, 10)->setChecked(true);
         click(dlg, "pushButton");
-        QCOMPARE(text->toPlainText(), QStringLiteral("密实度:87.0%,"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("饱满度:87.0%"));
         QCOMPARE(dlg.params().fCompactness, 87.0f);
     }
 

@@ -137,6 +137,8 @@ private slots:
         w->actionFileExportToPdf->trigger();
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().startsWith(QStringLiteral("错误|PDF导出失败")));
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("无法写入PDF文件")),
+            qPrintable(messages.texts.first()));
         QCOMPARE(op->progressDialog()->promptText(), QStringLiteral("操作失败！"));
         QVERIFY(!QFile::exists(bad));
     }

@@ -10,6 +10,7 @@
 #include "report/ZelWordOperation.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "samplegen/SampleSite.h"
 
 #include "FailingIo.h"
@@ -150,7 +151,7 @@ void TestOfficeExport::rowsOfTheResultTable()
     const QVector<ModelRecord> models = tableModels();
     const ExcelEngineNew::Row evaluated = resultRow(models[0], 0);
     QCOMPARE(evaluated.size(), 12);
-    QCOMPARE(evaluated[ColIndex].toInt(), 0);
+    QCOMPARE(evaluated[ColIndex].toInt(), 1); // a serial number: the first row is 1
     QCOMPARE(evaluated[ColTestNo].toString(), QStringLiteral("M01"));
     QCOMPARE(evaluated[ColTestPos].toString(), QStringLiteral("K1+100 左侧"));
     QCOMPARE(evaluated[ColDiameter].toDouble(), 28.0);
@@ -166,11 +167,29 @@ void TestOfficeExport::rowsOfTheResultTable()
     QCOMPARE(numberFormat(ColCompactness), QStringLiteral("0"));
     QVERIFY(numberFormat(ColGrade).isEmpty());
 
-    // Never evaluated: no grade of the best class, no ratio, no compactness.
+    // Never evaluated (a file without the state's tag and without a ratio): no grade of the best
+    // class, no ratio, no compactness.
     const ExcelEngineNew::Row fresh = resultRow(models[2], 2);
-    QCOMPARE(fresh[ColIndex].toInt(), 2);
+    QCOMPARE(fresh[ColIndex].toInt(), 3);
     QCOMPARE(fresh[ColDesignLen].toDouble(), 4.48);
-    QVERIFY(fresh[ColAmpRatio].isNull() && fresh[ColCompactness].isNull() && fresh[ColGrade].isNull());
+    QVERIFY(fresh[ColAmpRatio].isNull() && fresh[ColCompactness].isNull());
+    QCOMPARE(fresh[ColGrade].toString(), QStringLiteral("未评定"));
+
+    // A ratio picked and saved, never evaluated: the ratio measured, no result.
+    ModelRecord picked = record("M04", "", 4000, {}, 0.3, 90.0f, 0);
+    setEvaluationState(picked, EvaluationState::None);
+    const ExcelEngineNew::Row p = resultRow(picked, 3);
+    QCOMPARE(p[ColAmpRatio].toDouble(), 0.30);
+    QVERIFY(p[ColCompactness].isNull());
+    QCOMPARE(p[ColGrade].toString(), QStringLiteral("未评定"));
+
+    // Evaluated with a ratio of 0 (class Ⅳ by its length): the stored result, as its page says.
+    ModelRecord shortBolt = record("M05", "", 6000, {}, 0.0, 100.0f, 3);
+    setEvaluationState(shortBolt, EvaluationState::Engineer);
+    const ExcelEngineNew::Row e = resultRow(shortBolt, 4);
+    QCOMPARE(e[ColAmpRatio].toDouble(), 0.0);
+    QCOMPARE(e[ColCompactness].toDouble(), 100.0);
+    QCOMPARE(e[ColGrade].toString(), QStringLiteral("Ⅳ类"));
 
     // A value that is not a number is an empty cell.
     ModelRecord broken = models[0];
@@ -214,10 +233,11 @@ void TestOfficeExport::workbookReadsBack()
     for (int c = 0; c < 12; ++c)
         QCOMPARE(book.text(0, c), columnTitles()[c]);
     QCOMPARE(book.cell(1, ColDesignLen), QVariant(4.5)); // a number, not a text
-    QCOMPARE(book.cell(3, ColIndex), QVariant(2.0));
+    QCOMPARE(book.cell(1, ColIndex), QVariant(1.0));
+    QCOMPARE(book.cell(3, ColIndex), QVariant(3.0));
     QCOMPARE(book.text(2, ColDefects),
         QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
-    QVERIFY(book.cell(3, ColGrade).isNull());
+    QCOMPARE(book.text(3, ColGrade), QStringLiteral("未评定"));
 
     // Widths fitted to the longest line, a CJK character counting two.
     QCOMPARE(ExcelEngineNew::displayWidth(QStringLiteral("K1+100 左侧")), 11);
@@ -240,9 +260,9 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     const QVector<QStringList> three = officecheck::readCsv(dir.filePath(QStringLiteral("three.csv")));
     QCOMPARE(three.size(), 4);
     QCOMPARE(three[0], columnTitles());
-    QCOMPARE(three[1][ColIndex], QStringLiteral("0"));
-    QCOMPARE(three[2][ColIndex], QStringLiteral("1"));
-    QCOMPARE(three[3][ColIndex], QStringLiteral("2"));
+    QCOMPARE(three[1][ColIndex], QStringLiteral("1"));
+    QCOMPARE(three[2][ColIndex], QStringLiteral("2"));
+    QCOMPARE(three[3][ColIndex], QStringLiteral("3"));
     QCOMPARE(three[1][ColDesignLen], QStringLiteral("4.500"));
     QCOMPARE(three[1][ColDefects], QStringLiteral("未见明显缺陷"));
     QCOMPARE(three[2][ColDefects],
@@ -250,7 +270,7 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QCOMPARE(three[1][ColAmpRatio], QStringLiteral("0.21"));
     QCOMPARE(three[1][ColCompactness], QStringLiteral("92"));
     QCOMPARE(three[3][ColDesignLen], QStringLiteral("4.480"));
-    QCOMPARE(three[3].mid(ColAmpRatio), QStringList({"", "", ""}));
+    QCOMPARE(three[3].mid(ColAmpRatio), QStringList({"", "", "未评定"}));
 
     // One model fills exactly A2:L2.
     const QVector<QStringList> one = officecheck::readCsv(dir.filePath(QStringLiteral("one.csv")));

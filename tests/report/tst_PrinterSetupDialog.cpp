@@ -2,11 +2,13 @@
 #include "base/Gb18030.h"
 #include "base/SettingsStore.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "report/ReportParams.h"
 #include "report/ui/PrinterSetupDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,8 +72,11 @@ private slots:
         for (int i = 3; i <= 12; ++i) {
             QLineEdit* e = child<QLineEdit>(d, QStringLiteral("lineEdit_%1").arg(i).toLatin1().constData());
             QVERIFY(e->isReadOnly());
-            QCOMPARE(e->text(), i % 2 ? QStringLiteral("微软雅黑") : QStringLiteral("10"));
+            QCOMPARE(e->text(), i % 2 ? ReportParams::cjkPrintFace() : QStringLiteral("10"));
         }
+        // the face shown is one this machine has, and the report prints in it
+        QVERIFY(QFontDatabase().families().contains(ReportParams::cjkPrintFace()));
+        QCOMPARE(child<QLineEdit>(d, "lineEdit_7")->font().family(), ReportParams::cjkPrintFace());
         QCOMPARE(child<QComboBox>(d, "comboBox_3")->currentText(), QStringLiteral("1"));
         QCOMPARE(child<QComboBox>(d, "comboBox_4")->currentText(), QStringLiteral("1"));
         QCOMPARE(child<QLineEdit>(d, "lineEdit_13")->text(), QStringLiteral("0"));
@@ -108,7 +113,7 @@ private slots:
         QCOMPARE(st->nPrintRows, qint16(2));
         QCOMPARE(st->nPrintCols, qint16(1));
         QCOMPARE(st->printFonts.value(3), qMakePair(QStringLiteral("DejaVu Serif"), qint16(14)));
-        QCOMPARE(st->printFonts.value(2), qMakePair(QStringLiteral("微软雅黑"), qint16(10)));
+        QCOMPARE(st->printFonts.value(2), qMakePair(ReportParams::cjkPrintFace(), qint16(10)));
         QCOMPARE(block().text(ProjectInfoBlock::Standard), QStringLiteral("企业标准 Q/1"));
         QCOMPARE(block().text(ProjectInfoBlock::ReportNo), QStringLiteral("HX-9"));
         QCOMPARE(int(block().byteAt(600)), 77);
@@ -187,8 +192,8 @@ private slots:
         PrinterSetupDialog d;
         prepare(d);
         d.setFontChooser([](QWidget*, const QFont& initial, QFont& f) {
-            // the chooser starts from 微软雅黑 12 whatever the row holds
-            if (initial.family() != QStringLiteral("微软雅黑") || initial.pointSize() != 12)
+            // the chooser starts from the print face at 12 points whatever the row holds
+            if (initial.family() != ReportParams::cjkPrintFace() || initial.pointSize() != 12)
                 return false;
             f = QFont(QStringLiteral("DejaVu Sans"), 16);
             return true;

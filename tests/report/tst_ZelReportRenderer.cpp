@@ -3,6 +3,7 @@
 
 #include "base/Fonts.h"
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "report/ReportData.h"
 #include "report/ZelReportRenderer.h"
 
@@ -115,9 +116,43 @@ private slots:
         QVERIFY(dev.engine().allText().join(QString()).contains(QStringLiteral("报告编号：HX-7")));
     }
 
+    // The conclusion by evaluation state: a model not evaluated says 未评定 whatever an older
+    // file kept; an evaluated one its own description; a proposal says it is one.
+    void conclusionFollowsTheEvaluationState_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("drawn");
+        const int none = int(EvaluationState::None);
+        QTest::newRow("legacy, no ratio") << 0.0 << -1 << QStringLiteral("未评定");
+        QTest::newRow("legacy, ratio") << 0.3 << -1 << QStringLiteral("注浆饱满");
+        QTest::newRow("ratio, not evaluated") << 0.3 << none << QStringLiteral("未评定");
+        QTest::newRow("engineer") << 0.3 << int(EvaluationState::Engineer) << QStringLiteral("注浆饱满");
+        QTest::newRow("automatic") << 0.3 << int(EvaluationState::Automatic)
+                                   << QStringLiteral("注浆饱满（自动判读）");
+    }
+    void conclusionFollowsTheEvaluationState()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, state);
+        QFETCH(QString, drawn);
+        ModelRecord rec = makeRecord("M01");
+        rec.dAmpRatio = ratio;
+        toGb18030(QStringLiteral("注浆饱满"), rec.szResultDesc, 239);
+        if (state >= 0)
+            setEvaluationState(rec, EvaluationState(state), 0.6f);
+        ZelReportRenderer r = rendererWith({rec});
+        RecordingPaintDevice dev(1680, 2376);
+        QPainter p(&dev);
+        r.computePageLayout(&p);
+        r.drawConclusion(&p, QRectF(100, 100, 800, 120), 0);
+        QCOMPARE(dev.engine().allText().join(QString()), drawn);
+    }
+
     void emptyDescriptionLeavesItsFrameEmpty()
     {
         ModelRecord rec = makeRecord("M01");
+        setEvaluationState(rec, EvaluationState::Engineer);
         ZelReportRenderer r = rendererWith({rec});
         RecordingPaintDevice dev(1680, 2376);
         QPainter p(&dev);
@@ -136,6 +171,7 @@ private slots:
     void longDescriptionIsCutWithAnEllipsis()
     {
         ModelRecord rec = makeRecord("M01");
+        rec.dAmpRatio = 0.2;
         toGb18030(QString(110, QChar(0x6CE8)), rec.szResultDesc, 239); // 注 x 110, 220 bytes
         ZelReportRenderer r = rendererWith({rec});
         RecordingPaintDevice dev(1680, 2376);

@@ -267,6 +267,25 @@ def check_open(tmp, home):
             after = snapshot(site + "/a.abd")
             if after != before:
                 problem(where, "finding the project changed a file")
+    # The instrument's header has no space at byte 21: the project made from it
+    # still reads, and says created only then.
+    for i, header in enumerate([b"QuorvaneZEL-V5.1B\0\x01\x02\x03\x04", b"QUORVANE V5.0A\0XXXXXXX"]):
+        site = "%s/openhead%d/site" % (tmp, i)
+        os.makedirs(site)
+        open(site + "/a.abd", "wb").write(make_files.data_file(header=header, new=False))
+        where = "open %s/a.abd (header %r)" % (site, header)
+        got = parse(where, *run(["open", site + "/a.abd"], home))
+        compare(where, {"project": site + "/site.abp", "created": True}, got, set())
+        data = open(site + "/site.abp", "rb").read()
+        want = ref.created_project(header, b"AABP", ["a.abd"])
+        if data != want:
+            problem(where, "project bytes differ")
+        rc, out, loose = ref.project(site + "/site.abp", data)
+        if rc != 0 or not out["valid"]:
+            problem(where, "the reference reader refuses the new project")
+        got = parse(where, *run(["project", site + "/site.abp"], home))
+        if not isinstance(got, dict) or got.get("valid") is not True:
+            problem(where, "halvix-cli project refuses the new project")
 
 
 def mutate(data, rnd):

@@ -274,9 +274,18 @@ def project(path, data):
             m["lengths"] = segment_lengths(rec, rec["flaws"])
             g = rec["nQualityGrade"]
             m["grade"] = GRADE_NAMES[g] if 0 <= g < 4 else ""
+            m["evaluation"] = evaluation_state(data[off:off + 680])
             m["samples"] = list(struct.unpack_from("<%di" % n_samples, data, off + 680))
         out["models"].append(m)
     return 0, out, loose
+
+
+# The evaluation state: "HXEV", layout 1, then the state in the record's unused bytes at 311;
+# without that tag, evaluated by the engineer when a ratio is stored.
+def evaluation_state(rec_bytes):
+    if rec_bytes[311:315] == b"HXEV" and rec_bytes[315] == 1:
+        return {1: "engineer", 2: "automatic"}.get(rec_bytes[316], "none")
+    return "engineer" if struct.unpack_from("<d", rec_bytes, 280)[0] != 0.0 else "none"
 
 
 # ---------------------------------------------------------------- evaluate
@@ -328,7 +337,9 @@ def reset_block():
 def created_project(data_header, kind_tag, names):
     """Bytes of the project that `open` creates from a data directory with these data file names
     (in listing order), for a data file whose first 22 bytes are data_header (ASCII)."""
-    head = data_header.split(b"\0", 1)[0][:17] + kind_tag
+    head = data_header.split(b"\0", 1)[0][:17] + kind_tag + b" "  # the reader wants "ABP " at the end
+    if len(head) < 22:
+        head += b"\0"
     header = head + data_header[len(head):22]
     b = bytearray(header[:22].ljust(22, b"\0") + reset_block() + struct.pack("<i", len(names)) + bytes(20480))
     for i, name in enumerate(names):
