@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis routines at m = 8192, as every repaint of the analysis page runs them. The wave is
 // the one bench/peers/signal_peers.py builds for numpy and scipy, so the figures compare.
+#include "signal/ButterworthFilter.h"
 #include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
 
@@ -80,6 +81,31 @@ void BM_Filter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Filter)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The band pass of BM_Filter/0 in its two halves, as the peers are timed too: the design alone,
+// and the filter run with the design done once.
+void BM_BandPassDesign(benchmark::State& state)
+{
+    std::vector<analysis::Biquad> sections;
+    for (auto _ : state) {
+        analysis::designButterworth(analysis::FilterKind::BandPass, 1, kFs, 2500.0, 6000.0, sections);
+        benchmark::DoNotOptimize(sections.data());
+    }
+}
+BENCHMARK(BM_BandPassDesign)->Unit(benchmark::kMicrosecond);
+
+void BM_BandPassRun(benchmark::State& state)
+{
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    std::vector<analysis::Biquad> sections;
+    analysis::designButterworth(analysis::FilterKind::BandPass, 1, kFs, 2500.0, 6000.0, sections);
+    for (auto _ : state) {
+        analysis::runSections(sections, x.data(), kM, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_BandPassRun)->Unit(benchmark::kMicrosecond);
 
 void BM_Phase(benchmark::State& state)
 {

@@ -47,6 +47,10 @@ struct SampleSite {
     // of a slope, with Chinese test positions.
     static SampleSite anchorBoltExample();
     static SampleSite anchorCableExample();
+    // A large anchor bolt site for the benchmarks: points test points M001, M002, ... (at most the
+    // 512 of a project), the first models of them modelled; the anchor bolt example's modelled
+    // points in turn, the rest its other points, each with a data file of its own.
+    static SampleSite largeBoltSite(int points, int models);
 };
 
 } // namespace samplegen

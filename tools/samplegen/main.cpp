@@ -8,6 +8,8 @@
 //                    [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
+//   halvix-samplegen site DIR [--points N] [--models M]  a large anchor bolt site for the
+//                                        benchmarks: DIR/bolts-N, N test points, M modelled
 #include "samplegen/SampleDataFile.h"
 #include "samplegen/SampleSite.h"
 #include "samplegen/SampleVynFile.h"
@@ -31,7 +33,8 @@ int usage()
         "              [--design MM] [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]\n"
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
-        "              [--seed S] [--truncate BYTES]\n");
+        "              [--seed S] [--truncate BYTES]\n"
+        "       halvix-samplegen site DIR [--points N] [--models M]   (DIR/bolts-N/bolts-N.abp)\n");
     return 2;
 }
 
@@ -174,6 +177,33 @@ int vyn(const QStringList& args)
         });
 }
 
+// The benchmarks' large site: N test points (512 unless given), the first M modelled (all unless
+// given).
+struct LargeSite {
+    int points = 512;
+    int models = -1;
+    bool write(const QString& dir, QString* error) const
+    {
+        const int m = models < 0 ? points : models;
+        if (points < 1 || points > 512 || m > points) {
+            if (error)
+                *error = QStringLiteral("--points takes 1 to 512, --models 0 to the points");
+            return false;
+        }
+        return samplegen::SampleSite::largeBoltSite(points, m).write(dir, error);
+    }
+};
+
+int site(const QStringList& args)
+{
+    LargeSite s;
+    return writeWithOptions(args, s,
+        {
+            {QStringLiteral("--points"), intInto(s.points)},
+            {QStringLiteral("--models"), intInto(s.models)},
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,5 +220,7 @@ int main(int argc, char** argv)
         return datafile(args);
     if (command == QLatin1String("vyn"))
         return vyn(args);
+    if (command == QLatin1String("site"))
+        return site(args);
     return usage();
 }
