@@ -164,6 +164,7 @@ ShowVynInfoWidget* MainWindow::createVynInfoWidget()
     auto* w = new ShowVynInfoWidget;
     w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
     connect(w, &ShowVynInfoWidget::sigItemPressed, this, &MainWindow::onSelectedVynFile);
+    connect(w, &ShowVynInfoWidget::sigCurrentFileChanged, this, &MainWindow::onSelectedVynFile);
     return w;
 }
 
@@ -171,6 +172,7 @@ ShowVynDataWidget* MainWindow::createVynDataWidget()
 {
     auto* w = new ShowVynDataWidget;
     w->setObjectName(QStringLiteral("ShowVynDataWidget"));
+    connectLowStrainView(w);
     return w;
 }
 

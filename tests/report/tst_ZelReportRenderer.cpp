@@ -97,7 +97,7 @@ private slots:
             r.drawPage(&p);
         QCOMPARE(r.cursor(), models);
         for (int i = 0; i < models; ++i)
-            QVERIFY(dev.engine().allText().contains(QStringLiteral(" M%1").arg(i)));
+            QVERIFY(dev.engine().allText().contains(QStringLiteral("M%1").arg(i)));
     }
 
     void reportNumberDefaultsToTwelveSpaces()
@@ -112,6 +112,7 @@ private slots:
         ReportParams params = r.params();
         params.block.setText(ProjectInfoBlock::ReportNo, QStringLiteral("HX-7"));
         r.setParams(params);
+        r.computePageLayout(&p);
         r.drawHeadBlock(&p);
         QVERIFY(dev.engine().allText().join(QString()).contains(QStringLiteral("报告编号：HX-7")));
     }
@@ -198,7 +199,9 @@ private slots:
         QCOMPARE(r.penWidth(), 2);
         QCOMPARE(r.reportFont(ReportParams::ProjectFont).pointSize(), 22);
         QCOMPARE(r.reportFont(ReportParams::AxisFont).pointSize(), 18);
-        QCOMPARE(r.reportFont(ReportParams::ProjectFont, 2).pointSize(), 24);
+        // the report number's two extra points doubled with the rest: its size on the sheet is
+        // the PDF's
+        QCOMPARE(r.reportFont(ReportParams::ProjectFont, 2).pointSize(), 26);
         // the text drawn on a page carries those sizes, in the TrueType face the PDF needs
         RecordingPaintDevice dev(1680, 2376);
         QPainter p(&dev);
@@ -206,7 +209,7 @@ private slots:
         r.drawPage(&p);
         bool seen = false;
         for (const auto& t : dev.engine().texts) {
-            if (t.text == QStringLiteral(" M01")) {
+            if (t.text == QStringLiteral("M01")) {
                 QCOMPARE(t.font.pointSize(), 22);
                 QCOMPARE(t.font.family(), ReportParams::cjkPrintFace());
                 seen = true;
@@ -278,9 +281,9 @@ private slots:
         r.computePageLayout(&p);
         r.drawWaveAxis(&p, QRectF(100, 100, 1400, 500), 0);
         const QStringList texts = dev.engine().allText();
-        QVERIFY(texts.contains(QStringLiteral(" 200000")));
-        QVERIFY(texts.contains(QStringLiteral(" -200000")));
-        QVERIFY(texts.contains(QStringLiteral(" 0")));
+        QVERIFY(texts.contains(QStringLiteral("200000")));
+        QVERIFY(texts.contains(QStringLiteral("-200000")));
+        QVERIFY(texts.contains(QStringLiteral("0")));
     }
 
     void lengthAxisTicksSitAtTheTrueSamples()
@@ -360,37 +363,96 @@ private slots:
         QCOMPARE(ZelReportRenderer::flawCount(rec), 0);
     }
 
-    void tenDefectsInASmallCellLeaveNoWave()
+    void tenDefectsKeepTheWaveReadable()
     {
-        // ten defect lines take ten rows of u: on a small page nothing is left for the wave, which
-        // is then left out rather than drawn over the cell title
+        // ten defect lines in a 2 x 2 cell of an A4 page: the texts get smaller (not below the
+        // floor) rather than squeezing the wave to a strip
         ModelRecord rec = makeRecord("M01");
         rec.nFlawNum = 10;
         for (int i = 0; i < 10; ++i)
-            rec.flaws[i] = {100 + 50 * i, 120 + 50 * i, i % 3, i % 4};
+            rec.flaws[i] = {150 + 70 * i, 190 + 70 * i, 0, 3};
+        toGb18030(QString(119, QChar(0x6CE8)), rec.szResultDesc, 239);
         ZelReportRenderer r = rendererWith({rec}, 2, 2);
-        RecordingPaintDevice dev(800, 1100);
+        r.setImageMode(false);
+        RecordingPaintDevice dev(4961, 7016, 600);
         QPainter p(&dev);
         r.startPass();
         r.drawPage(&p);
-        QCOMPARE(r.cursor(), 1);
-        QVERIFY(dev.engine().polylines.isEmpty());
+        const QRectF grid = r.layout().grid;
+        const ZelReportRenderer::CellLayout c
+            = r.cellLayout(QRectF(grid.topLeft(), QSizeF(grid.width() / 2, grid.height() / 2)), 0);
+        QVERIFY2(
+            c.wave.height() >= 0.25 * grid.height() / 2 - 1, qPrintable(QString::number(c.wave.height())));
+        QVERIFY(c.resultPoints >= ReportTextFit::kFloorPoints && c.resultPoints < 10);
         QCOMPARE(dev.engine().allText().filter(QStringLiteral("缺陷范围")).size(), 10);
+        QVERIFY(dev.engine().allText().filter(QStringLiteral("…")).isEmpty());
+        // and on a page far too small for it, nothing is drawn outside the cell's page
+        ZelReportRenderer tiny = rendererWith({rec}, 2, 2);
+        QImage img(400, 560, QImage::Format_RGB32);
+        QPainter ip(&img);
+        tiny.startPass();
+        tiny.drawPage(&ip);
+        QCOMPARE(tiny.cursor(), 1);
     }
 
+    void pagesCountThemselves()
+    {
+        QVector<ModelRecord> recs;
+        for (int i = 0; i < 5; ++i)
+            recs << makeRecord(QStringLiteral("M%1").arg(i));
+        ZelReportRenderer r = rendererWith(recs, 1, 2);
+        RecordingPaintDevice dev(1680, 2376, 102);
+        QPainter p(&dev);
+        r.startPass();
+        for (int i = 0; i < 3; ++i)
+            r.drawPage(&p);
+        const QStringList texts = dev.engine().allText();
+        for (const char* page : {"第 1 页 共 3 页", "第 2 页 共 3 页", "第 3 页 共 3 页"})
+            QVERIFY2(texts.contains(QString::fromUtf8(page)), page);
+        // a pass over a range numbers its pages as they stand in the report
+        RecordingPaintDevice range(1680, 2376, 102);
+        QPainter rp(&range);
+        r.startPass(2);
+        r.drawPage(&rp);
+        QVERIFY(range.engine().allText().contains(QStringLiteral("第 2 页 共 3 页")));
+        // a renderer of one page's models is told which page it draws; pages put before the
+        // cells (a summary) move the numbers on
+        ZelReportRenderer slice = rendererWith(recs.mid(4), 1, 2);
+        slice.setPageNumbering(3, 3);
+        QCOMPARE(slice.pageNumber(), 3);
+        QCOMPARE(slice.pageTotal(), 3);
+        r.setPageNumbering(2);
+        r.startPass();
+        QCOMPARE(r.pageNumber(), 2);
+        QCOMPARE(r.pageTotal(), 4);
+    }
+
+    void traceKeepsEveryPeak_data()
+    {
+        QTest::addColumn<double>("column");
+        QTest::newRow("device pixel (page image)") << 1.0;
+        QTest::newRow("0.1 mm at 600 dpi (PDF)") << 600 / 254.0;
+    }
     void traceKeepsEveryPeak()
     {
+        QFETCH(double, column);
         std::int32_t s[8192];
         for (int i = 0; i < 8192; ++i)
             s[i] = (i * 7919) % 2001 - 1000;
         s[4321] = 5000; // one spike
+        s[6000] = -4000; // and one down
         const QRectF rect(0, 0, 1000, 400);
-        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000);
-        QVERIFY(pts.size() <= 4 * 1000 + 4);
-        double topmost = 1e9;
-        for (const QPointF& pt : pts)
+        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000, column);
+        // the lowest and highest of each column, at whole pixels
+        QVERIFY(pts.size() <= 2 * int(std::ceil(1000 / column)) + 2);
+        double topmost = 1e9, lowest = -1e9;
+        for (const QPointF& pt : pts) {
+            QCOMPARE(pt.y(), std::round(pt.y()));
             topmost = std::min(topmost, pt.y());
-        QCOMPARE(topmost, double(float(200.0 - 5000.0f * 400 / 12000)));
+            lowest = std::max(lowest, pt.y());
+        }
+        QCOMPARE(topmost, std::round(200.0 - 5000.0 * 400 / 12000));
+        QCOMPARE(lowest, std::round(200.0 + 4000.0 * 400 / 12000));
     }
 
     void pageImageIsA4AtEightPixelsPerMillimetre()
