@@ -33,8 +33,7 @@ private slots:
     }
 
     // What the generator writes reads back as the instrument's files: the automatic head on the
-    // stress pulse of every wave, the models at their entries, each a model the program could make;
-    // also the benchmarks' large site.
+    // stress pulse of every wave, the models at their entries; also the benchmarks' large site.
     void sitesReadBack_data()
     {
         sites_data();
@@ -79,21 +78,33 @@ private slots:
             ProjectFile::ModelBlock model;
             QCOMPARE(project.readModel(point.data.testNo, model).ok(), point.modelled);
             if (point.modelled) {
-                const ModelRecord& rec = model.record;
-                QCOMPARE(int(rec.nFlawNum), point.flaws.size());
-                QCOMPARE(int(rec.nTailPos), point.data.bottomEchoIndex());
+                QCOMPARE(int(model.record.nFlawNum), point.flaws.size());
+                QCOMPARE(int(model.record.nTailPos), point.data.bottomEchoIndex());
                 QCOMPARE(model.values.last(), point.data.sampleRate());
-                // A model the program could have made: marks in order, defects between free end
-                // and bottom, evaluated, and its result what the class table gives for its ratio
-                // and the lengths of its marks.
-                QVERIFY2(MarkOrder::recordProblem(rec).isEmpty(), qPrintable(MarkOrder::recordProblem(rec)));
-                QCOMPARE(evaluationState(rec), EvaluationState::Engineer);
-                const CompactnessResult c = computeCompactness(float(double(rec.dAmpRatio)),
-                    computeSegmentLengths(rec).fMeasured, std::uint32_t(rec.nDesignLen) * 0.001);
-                QCOMPARE(float(rec.fCompactness), floorCompactness(c.fCompactness));
-                QCOMPARE(int(rec.nQualityGrade), c.nGrade);
-                QVERIFY(fromGb18030(rec.szResultDesc, 240).contains(gradeName(c.nGrade)));
             }
+        }
+    }
+
+    // Every model of the examples is one the program could have made: marks in order, defects
+    // between free end and bottom, evaluated, and its result what the class table gives for its
+    // ratio and the lengths of its marks.
+    void examplesHoldModelsTheProgramCouldMake_data() { sites_data(); }
+    void examplesHoldModelsTheProgramCouldMake()
+    {
+        QFETCH(SampleSite, site);
+        const samplegen::SampleProject project = site.project();
+        QVERIFY(!project.models.isEmpty());
+        for (const samplegen::SampleModel& model : project.models) {
+            const ModelRecord& rec = model.record;
+            const QString name = fromGb18030(rec.szTestNo, 32);
+            QVERIFY2(
+                MarkOrder::recordProblem(rec).isEmpty(), qPrintable(name + MarkOrder::recordProblem(rec)));
+            QCOMPARE(evaluationState(rec), EvaluationState::Engineer);
+            const CompactnessResult c = computeCompactness(float(double(rec.dAmpRatio)),
+                computeSegmentLengths(rec).fMeasured, std::uint32_t(rec.nDesignLen) * 0.001);
+            QCOMPARE(float(rec.fCompactness), floorCompactness(c.fCompactness));
+            QCOMPARE(int(rec.nQualityGrade), c.nGrade);
+            QVERIFY2(fromGb18030(rec.szResultDesc, 240).contains(gradeName(c.nGrade)), qPrintable(name));
         }
     }
 
