@@ -31,7 +31,8 @@ int usage()
         "              [--design MM] [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]\n"
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
-        "              [--seed S] [--truncate BYTES]\n");
+        "              [--seed S] [--truncate BYTES]\n"
+        "       halvix-samplegen site DIR [--models N]\n");
     return 2;
 }
 
@@ -174,6 +175,39 @@ int vyn(const QStringList& args)
         });
 }
 
+// A bolt site of N modelled test points, DIR/report-site/report-site.abp: the example's four models
+// cycled under the numbers R001, R002, ... What the report and export benchmarks draw.
+struct ReportSite {
+    int models = 500;
+    bool write(const QString& dir, QString* error) const
+    {
+        const samplegen::SampleSite example = samplegen::SampleSite::anchorBoltExample();
+        QVector<samplegen::SamplePoint> modelled;
+        for (const samplegen::SamplePoint& p : example.points)
+            if (p.modelled)
+                modelled << p;
+        if (models < 1 || models > 512) {
+            *error = QStringLiteral("--models takes 1 to 512");
+            return false;
+        }
+        samplegen::SampleSite site = example;
+        site.name = QStringLiteral("report-site");
+        site.points.clear();
+        for (int i = 0; i < models; ++i) {
+            samplegen::SamplePoint p = modelled[i % modelled.size()];
+            p.data.testNo = QStringLiteral("R%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+            site.points << p;
+        }
+        return site.write(dir, error);
+    }
+};
+
+int site(const QStringList& args)
+{
+    ReportSite s;
+    return writeWithOptions(args, s, {{QStringLiteral("--models"), intInto(s.models)}});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,5 +224,7 @@ int main(int argc, char** argv)
         return datafile(args);
     if (command == QLatin1String("vyn"))
         return vyn(args);
+    if (command == QLatin1String("site"))
+        return site(args);
     return usage();
 }
