@@ -76,6 +76,7 @@ bool ZelWordOperation::renderPages(QVector<QByteArray>* pages, QString* error)
                     page.setWaveList(m_listWaves.mid((p - first) * perPage, perPage));
                 }
                 page.setPageNo(p + 1);
+                page.setPageNumbering(p + 1, count);
                 page.startPass();
                 page.renderPageImage(image);
                 image.setDotsPerMeterX(kDotsPerMetre);

@@ -273,12 +273,15 @@ private slots:
         // The system's temporary folder full (a 64 KiB tmpfs, filled, over /tmp in a mount namespace
         // of the run's own): the outputs do not use it, so each comes out whole.
         QFETCH(QString, kind);
-        if (runCommand({"unshare", "-m", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs /tmp"}).exitCode != 0)
+        if (runCommand({"unshare", "-m", "--propagation", "private", "sh", "-c",
+                           "mount -t tmpfs -o size=64k tmpfs /tmp"})
+                .exitCode
+            != 0)
             QSKIP("no mount namespace here (needs root): the full temporary folder is not tried");
         const QString folder = m_tmp.filePath(QStringLiteral("fulltmp") + kind);
         QVERIFY(QDir().mkpath(folder));
         const QString output = outputIn(folder, kind);
-        const CliRun r = runCommand({"unshare", "-m", "sh", "-c",
+        const CliRun r = runCommand({"unshare", "-m", "--propagation", "private", "sh", "-c",
             "mount -t tmpfs -o size=64k tmpfs /tmp && ! head -c 100000 /dev/zero >/tmp/fill 2>/dev/null "
             "&& exec \"$@\"",
             "sh", "$HALVIX_CLI", "report", m_project, kind, output});
