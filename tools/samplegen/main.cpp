@@ -9,6 +9,8 @@
 //   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
+//   halvix-samplegen site DIR [--points N] [--models M]  a large anchor bolt site for the
+//                                        benchmarks: DIR/bolts-N, N test points, M modelled
 //   halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]
 //                    the automatic reading's labelled set: two sites and DIR/labels.csv
 #include "samplegen/SampleDataFile.h"
@@ -37,8 +39,8 @@ int usage()
         "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
         "              [--seed S] [--truncate BYTES]\n"
-        "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n"
-        "       halvix-samplegen site DIR [--models N]\n");
+        "       halvix-samplegen site DIR [--points N] [--models M]   (DIR/bolts-N/bolts-N.abp)\n"
+        "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
     return 2;
 }
 
@@ -192,37 +194,31 @@ int vyn(const QStringList& args)
         });
 }
 
-// A bolt site of N modelled test points, DIR/report-site/report-site.abp: the example's four models
-// cycled under the numbers R001, R002, ... What the report and export benchmarks draw.
-struct ReportSite {
-    int models = 500;
+// The benchmarks' large site: N test points (512 unless given), the first M modelled (all unless
+// given).
+struct LargeSite {
+    int points = 512;
+    int models = -1;
     bool write(const QString& dir, QString* error) const
     {
-        const samplegen::SampleSite example = samplegen::SampleSite::anchorBoltExample();
-        QVector<samplegen::SamplePoint> modelled;
-        for (const samplegen::SamplePoint& p : example.points)
-            if (p.modelled)
-                modelled << p;
-        if (models < 1 || models > 512) {
-            *error = QStringLiteral("--models takes 1 to 512");
+        const int m = models < 0 ? points : models;
+        if (points < 1 || points > 512 || m > points) {
+            if (error)
+                *error = QStringLiteral("--points takes 1 to 512, --models 0 to the points");
             return false;
         }
-        samplegen::SampleSite site = example;
-        site.name = QStringLiteral("report-site");
-        site.points.clear();
-        for (int i = 0; i < models; ++i) {
-            samplegen::SamplePoint p = modelled[i % modelled.size()];
-            p.data.testNo = QStringLiteral("R%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-            site.points << p;
-        }
-        return site.write(dir, error);
+        return samplegen::SampleSite::largeBoltSite(points, m).write(dir, error);
     }
 };
 
 int site(const QStringList& args)
 {
-    ReportSite s;
-    return writeWithOptions(args, s, {{QStringLiteral("--models"), intInto(s.models)}});
+    LargeSite s;
+    return writeWithOptions(args, s,
+        {
+            {QStringLiteral("--points"), intInto(s.points)},
+            {QStringLiteral("--models"), intInto(s.models)},
+        });
 }
 
 // The labelled set of the automatic reading; options as for the files above.
