@@ -202,6 +202,9 @@ void ShowVynDataWidget::setCurrentPage(int page)
         return;
     m_pStackedWidget->setCurrentIndex(page);
     m_pBar->setPage(page);
+    // The spectrum has its frequency axis and the comparison is always in depth.
+    m_pBar->timeButton()->setEnabled(page == 0);
+    m_pBar->depthButton()->setEnabled(page == 0);
     if (page == 2)
         emit sigComparePiles(m_pCompareWidget->checkedPiles());
 }

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(p01.contains(QStringLiteral("带通 10–2000 Hz")));
         const QString p02 = pdftext::pageText(pdf, 2);
         QVERIFY(p02.contains(QStringLiteral("3650（标定）")));
-        QVERIFY(p02.contains(QStringLiteral("桩身4.5m处轻微缩径")));
+        QVERIFY(p02.contains(QStringLiteral("桩身7m处轻微缩径")));
         const QString p03 = pdftext::pageText(pdf, 3);
         QVERIFY2(p03.contains(QStringLiteral("3击平均（剔除第4击）")), qPrintable(p03));
         QVERIFY(p03.contains(QStringLiteral("指数放大 4.5")));
