@@ -56,7 +56,8 @@ void BM_ProcessPile(benchmark::State& state)
 {
     const VynSiteSettings s = site(state.range(0) != 0);
     for (auto _ : state) {
-        const VynPileTrace t = VynPileTrace::make(QStringLiteral("P01.vyn"), pile().header(), pile().records(), s, {});
+        const VynPileTrace t
+            = VynPileTrace::make(QStringLiteral("P01.vyn"), pile().header(), pile().records(), s, {});
         benchmark::DoNotOptimize(t.processed.blows.constData());
     }
 }
@@ -108,8 +109,10 @@ BENCHMARK(BM_ProcessAndDrawPile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // One pile page written as a PDF into memory (every sample of the average as a vector path).
 void BM_PilePagePdf(benchmark::State& state)
 {
-    const VynPileTrace t = VynPileTrace::make(QStringLiteral("P01.vyn"), pile().header(), pile().records(), site(true), {});
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/bench_pile.pdf");
+    const VynPileTrace t
+        = VynPileTrace::make(QStringLiteral("P01.vyn"), pile().header(), pile().records(), site(true), {});
+    const QString path
+        = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/bench_pile.pdf");
     for (auto _ : state) {
         if (!VynReportPdf::write({t}, path))
             state.SkipWithError("cannot write the PDF");

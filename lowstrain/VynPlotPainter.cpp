@@ -267,7 +267,7 @@ void VynPlotPainter::paintAxes(QPainter& p) const
     QVector<VynPlotMath::Tick> ticks;
     if (m_p.hasDepthWindow() && m_p.hasDepth())
         ticks = VynPlotMath::rangeTicks(
-            m_p.dDepthFrom, m_p.dDepthTo, m_plot.left(), m_plot.right(), 12, tr("(m)"));
+            m_p.dDepthFrom, m_p.dDepthTo, m_plot.left(), m_plot.right(), 12, tr("(m)"), 0.0);
     else if (m_p.showsDepth())
         ticks = VynPlotMath::rangeTicks(m_p.depthAt(0), m_p.depthAt(std::max(0, m_p.nSamples - 1)),
             m_plot.left(), m_plot.right(), 12, tr("(m)"), 0.0);

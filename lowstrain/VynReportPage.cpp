@@ -182,7 +182,8 @@ void draw(QPainter& painter, const QRectF& page, const VynPileTrace& trace, int 
     // From the head to half the pile's length again below the toe: the part of the record read.
     if (plot.hasDepth() && trace.pileLength() > 0 && trace.samples() > 1) {
         plot.dDepthFrom = plot.depthAt(0);
-        plot.dDepthTo = std::min(plot.depthAt(trace.samples() - 1), VynPlotMath::axisEnd(1.5 * trace.pileLength(), 12));
+        plot.dDepthTo
+            = std::min(plot.depthAt(trace.samples() - 1), VynPlotMath::axisEnd(1.5 * trace.pileLength(), 12));
     }
     painter.setPen(QColor(0xb0, 0xb8, 0xc4));
     const QRectF plotArea(0, y, area.width(), plotHeight);

@@ -7,8 +7,8 @@
 #include "lowstrain/VynReportPage.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"
 #include "lowstrain/ui/ShowVynInfoWidget.h"
-#include "lowstrain/ui/VynProjectInfoWidget.h"
 #include "lowstrain/ui/VynProcessBar.h"
+#include "lowstrain/ui/VynProjectInfoWidget.h"
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 #include "lowstrain/ui/VynSingleWaveWidget.h"
 #include "lowstrain/ui/VynWaveListWidget.h"
@@ -39,7 +39,8 @@ std::unique_ptr<MainWindow> openPiles(ScreenshotContext& ctx, const QString& sce
         return nullptr;
     }
     QString message;
-    UserMessage::setSink([&message](UserMessage::Kind, const QString&, const QString& text) { message = text; });
+    UserMessage::setSink(
+        [&message](UserMessage::Kind, const QString&, const QString& text) { message = text; });
     auto window = std::make_unique<MainWindow>();
     ScreenshotContext::showAsWindow(window.get());
     const bool opened = window->openFile(parent + QStringLiteral("/lowstrain/") + pile);
