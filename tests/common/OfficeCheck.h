@@ -11,10 +11,12 @@
 #include <KZip>
 
 #include "PdfText.h"
+#include "report/XlsxReader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace officecheck {
 
@@ -97,6 +100,51 @@ inline QVector<QStringList> readCsv(const QString& path)
     return rows;
 }
 
+// The cells of the first sheet of a flat ODF spreadsheet (LibreOffice's "fods", what it made of a
+// workbook) as rows of the properties of each cell's style ("style:vertical-align" -> "middle",
+// "fo:text-align" -> "start", "fo:margin-left" -> "0.1457in", ...), repeated cells expanded.
+inline QVector<QVector<QMap<QString, QString>>> fodsCellStyles(const QString& path)
+{
+    QFile f(path);
+    QVector<QVector<QMap<QString, QString>>> rows;
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    QXmlStreamReader xml(&f);
+    QMap<QString, QMap<QString, QString>> styles;
+    QString style;
+    bool inTable = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.qualifiedName().toString();
+            if (name == QLatin1String("style:style")) {
+                style = xml.attributes().value(QLatin1String("style:name")).toString();
+            } else if (name.startsWith(QLatin1String("style:")) && name.endsWith(QLatin1String("-properties"))
+                && !style.isEmpty()) {
+                for (const QXmlStreamAttribute& a : xml.attributes())
+                    styles[style].insert(a.qualifiedName().toString(), a.value().toString());
+            } else if (name == QLatin1String("table:table")) {
+                if (inTable)
+                    break; // the first sheet only
+                inTable = true;
+            } else if (name == QLatin1String("table:table-row")) {
+                rows.append(QVector<QMap<QString, QString>>());
+            } else if (name == QLatin1String("table:table-cell") && !rows.isEmpty()) {
+                const QXmlStreamAttributes a = xml.attributes();
+                const int repeat
+                    = std::max(1, a.value(QLatin1String("table:number-columns-repeated")).toInt());
+                const QMap<QString, QString> props
+                    = styles.value(a.value(QLatin1String("table:style-name")).toString());
+                for (int i = 0; i < repeat && rows.last().size() < 64; ++i)
+                    rows.last().append(props);
+            }
+        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("style:style")) {
+            style.clear();
+        }
+    }
+    return rows;
+}
+
 // The parts of a zip: name -> bytes.
 inline QMap<QString, QByteArray> zipParts(const QByteArray& bytes)
 {
@@ -119,6 +167,53 @@ inline QMap<QString, QByteArray> zipParts(const QByteArray& bytes)
         }
     }
     return parts;
+}
+
+// What keeps the document at path (by its suffix: .pdf, .docx/.doc, .xlsx, .png) from opening, as
+// a reader of that kind sees it; empty when it opens whole with `pages` pages (a workbook: data
+// rows; -1: any number). A PDF is read by poppler, a document's pictures and a workbook's sheet
+// are read back, every XML part must parse.
+inline QString documentProblem(const QString& path, int pages = -1)
+{
+    QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return QStringLiteral("not a regular file");
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("pdf")) {
+        const int n = pdfPages(path);
+        return n > 0 && (pages < 0 || n == pages) ? QString()
+                                                  : QStringLiteral("pdfinfo reads %1 pages").arg(n);
+    }
+    if (suffix == QLatin1String("png")) {
+        const QImage image(path);
+        return image.isNull() ? QStringLiteral("not an image") : QString();
+    }
+    QFile f(path);
+    const QMap<QString, QByteArray> parts
+        = f.open(QIODevice::ReadOnly) ? zipParts(f.readAll()) : QMap<QString, QByteArray>();
+    int count = 0;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String(".xml")) || it.key().endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(it.value());
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError())
+                return it.key() + QStringLiteral(": ") + xml.errorString();
+        } else if (it.key().endsWith(QLatin1String(".png"))) {
+            if (QImage::fromData(it.value(), "PNG").isNull())
+                return it.key() + QStringLiteral(": not an image");
+            ++count;
+        }
+    }
+    if (suffix == QLatin1String("xlsx")) {
+        XlsxReader book;
+        if (!book.read(path))
+            return book.error();
+        count = book.rowCount() - 1;
+    } else if (!parts.contains(QStringLiteral("word/document.xml"))) {
+        return QStringLiteral("no word/document.xml");
+    }
+    return pages < 0 || count == pages ? QString() : QStringLiteral("%1 pages or rows").arg(count);
 }
 
 } // namespace officecheck
