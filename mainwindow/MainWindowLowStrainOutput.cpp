@@ -105,6 +105,11 @@ void MainWindow::onVynExportPdf(bool allPiles)
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
+    const QString unsafe = m_vynSession.outputProblem(path);
+    if (!unsafe.isEmpty()) {
+        UserMessage::critical(this, unsafe);
+        return;
+    }
     QString error;
     if (!VynReportPdf::write(piles, path, &error)) {
         UserMessage::critical(
