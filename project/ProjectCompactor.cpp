@@ -127,27 +127,51 @@ void release(int fd, bool inBackground)
 #endif
 }
 
-} // namespace
+// The old project's bytes: mapped where the system lets us, else read piece by piece.
+class OldBytes {
+public:
+    explicit OldBytes(QFile& file)
+        : m_file(file)
+        , m_size(file.size())
+        , m_map(file.map(0, m_size))
+    {
+    }
+    ~OldBytes() { release(); }
+    OldBytes(const OldBytes&) = delete;
+    OldBytes& operator=(const OldBytes&) = delete;
 
-ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
-{
-    ManagementResult result = ManagementResult::success();
-    const qint64 oldSize = old.size();
-    const uchar* map = old.map(0, oldSize);
-    QByteArray readBuf;
-    // The used part of the block at offset, from the map or read into readBuf.
-    auto blockBytes = [&](qint64 from, qint64 size) -> const char* {
-        if (map)
-            return reinterpret_cast<const char*>(map) + from;
-        if (!old.seek(from))
+    qint64 size() const { return m_size; }
+    // size bytes from offset from; null when they cannot be had.
+    const char* at(qint64 from, qint64 size)
+    {
+        if (m_map)
+            return reinterpret_cast<const char*>(m_map) + from;
+        if (!m_file.seek(from))
             return nullptr;
-        readBuf = old.read(size);
-        return readBuf.size() == size ? readBuf.constData() : nullptr;
-    };
+        m_read = m_file.read(size);
+        return m_read.size() == size ? m_read.constData() : nullptr;
+    }
+    void release()
+    {
+        if (m_map)
+            m_file.unmap(const_cast<uchar*>(m_map));
+        m_map = nullptr;
+    }
 
-    // Where each kept block goes: packed from 21530 in table order.
-    QVector<Kept> kept;
-    qint64 cursor = ProjectFile::kModelsOffset;
+private:
+    QFile& m_file;
+    qint64 m_size;
+    const uchar* m_map;
+    QByteArray m_read;
+};
+
+// Where each kept block goes: packed from 21530 in table order, the new offsets put into the
+// entries. A flagged entry whose block cannot be read loses its flag, with a note on result. end is
+// the size of the new file.
+ManagementResult placeBlocks(
+    OldBytes& old, ProjectTable& table, QVector<Kept>& kept, qint64& end, ManagementResult& result)
+{
+    end = ProjectFile::kModelsOffset;
     for (int i = 0; i < table.count; ++i) {
         TestPointEntry& e = table.entries[size_t(i)];
         const qint64 from = e.nModelOffset;
@@ -156,62 +180,49 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
             continue;
         }
         qint64 n = -1;
-        if (from > 0 && from + 680 <= oldSize) {
+        if (from > 0 && from + 680 <= old.size()) {
             le_uint32 stored;
-            const char* p = blockBytes(from, sizeof stored);
+            const char* p = old.at(from, sizeof stored);
             if (p) {
                 std::memcpy(&stored, p, sizeof stored);
                 n = stored;
             }
         }
-        if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > oldSize) {
+        if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > old.size()) {
             result.addNote(
                 tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectFile::entryName(e)).arg(from));
             e.bHasModel = 0;
             e.nModelOffset = 0;
             continue;
         }
-        if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
+        if (end + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
             return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
                 tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
         kept.append({from, n});
-        e.nModelOffset = std::int32_t(cursor);
-        cursor += ProjectFile::modelBlockSize(n);
+        e.nModelOffset = std::int32_t(end);
+        end += ProjectFile::modelBlockSize(n);
     }
+    return ManagementResult::success();
+}
 
-    // Where the file system tells, a compaction that cannot fit is not started.
-    const qint64 free = m_io.freeBytes(QFileInfo(projectPath).absolutePath());
-    if (free >= 0 && free < cursor)
+// The new file can go where the project is: room for it (where the file system tells), and the
+// project's name no link (the new file replaces the name, never what a link there points to).
+ManagementResult checkTarget(ProjectIo& io, const QString& projectPath, qint64 size)
+{
+    const qint64 free = io.freeBytes(QFileInfo(projectPath).absolutePath());
+    if (free >= 0 && free < size)
         return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
-            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！")
-                .arg(cursor)
-                .arg(free));
-    // The new file replaces the name, never what a link there points to.
+            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！").arg(size).arg(free));
     if (SafeFile::isLink(projectPath))
         return ManagementResult(ManagementResult::UnsafeLink, ManagementResult::Warning,
             tr("工程文件%1是符号链接，不能写入，工程文件未改变！").arg(projectPath));
+    return ManagementResult::success();
+}
 
-    const QString newPath = newFilePath(projectPath);
-    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
-        tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
-    QFile out(newPath);
-    // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
-    // opening an existing one would write through whatever it is (a link, say) instead.
-    QFile::remove(newPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        if (map)
-            old.unmap(const_cast<uchar*>(map));
-        return failed;
-    }
-    auto abandon = [&]() {
-        out.close();
-        QFile::remove(newPath);
-        if (map)
-            old.unmap(const_cast<uchar*>(map));
-        return failed;
-    };
-
-    // The new head in memory; the slots past the count stay zero.
+// The head (the slots past the count zero) and every kept block, written into out and synced.
+bool writeNewFile(
+    ProjectIo& io, OldBytes& old, const ProjectTable& table, const QVector<Kept>& kept, QFile& out)
+{
     QByteArray head(int(ProjectFile::kModelsOffset), '\0');
     QBuffer headBuffer(&head);
     headBuffer.open(QIODevice::WriteOnly); // a QBuffer keeps its bytes: only the parts change
@@ -221,25 +232,49 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     for (int i = 0; ok && i < table.count; ++i)
         ok = ProjectFile::writeEntry(headBuffer, i, table.entries[size_t(i)]);
 
-    Stager stage(m_io, out);
+    Stager stage(io, out);
     ok = ok && stage.append(head.constData(), head.size());
     for (const Kept& k : kept) {
         const qint64 used = ProjectTable::usedBlockSize(k.n);
-        const char* p = ok ? blockBytes(k.from, used) : nullptr;
+        const char* p = ok ? old.at(k.from, used) : nullptr;
         ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
         if (!ok)
             break;
     }
-    ok = ok && stage.flush() && m_io.sync(out);
-    if (!ok)
-        return abandon();
+    return ok && stage.flush() && io.sync(out);
+}
+
+} // namespace
+
+ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
+{
+    ManagementResult result = ManagementResult::success();
+    OldBytes bytes(old);
+    QVector<Kept> kept;
+    qint64 size = 0;
+    ManagementResult step = placeBlocks(bytes, table, kept, size, result);
+    if (step.ok())
+        step = checkTarget(m_io, projectPath, size);
+    if (!step)
+        return step;
+
+    const QString newPath = newFilePath(projectPath);
+    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
+        tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+    // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
+    // opening an existing one would write through whatever it is (a link, say) instead.
+    QFile out(newPath);
+    QFile::remove(newPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return failed;
+    const bool written = writeNewFile(m_io, bytes, table, kept, out);
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        return abandon();
+    if (!written || out.error() != QFileDevice::NoError) {
+        QFile::remove(newPath);
+        return failed;
+    }
     out.setPermissions(old.permissions());
-    if (map)
-        old.unmap(const_cast<uchar*>(map));
-    map = nullptr;
+    bytes.release();
     const int keep = keepOpen(old);
     old.close();
     if (!m_io.replace(newPath, projectPath)) {
@@ -248,6 +283,6 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         return failed;
     }
     release(keep, true);
-    result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(cursor));
+    result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(size));
     return result;
 }
