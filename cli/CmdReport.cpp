@@ -3,11 +3,11 @@
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
 // renderer as the window's preview and print, without a window.
 #include "cli/CliCommand.h"
+#include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
-#include "report/ZelReportRenderer.h"
-#include "report/ExcelResultTable.h"
 #include "report/ZelExcelOperation.h"
+#include "report/ZelReportRenderer.h"
 #include "report/ZelWordOperation.h"
 
 #include <QFile>
