@@ -105,6 +105,8 @@ void SettingsStore::setDefaults()
         pair = qMakePair(0, QString());
     nPrintRows = 1;
     nPrintCols = 1;
+    bPrintSummary = false;
+    nPassRule = 0;
 }
 
 bool SettingsStore::save()

@@ -54,6 +54,10 @@ public:
     QPair<int, QString> unusedPair[2];
     qint16 nPrintRows;
     qint16 nPrintCols;
+    // The report's first page "检测结果汇总" and the rule its pass rate counts by (the index of
+    // PassRule::atIndex: 0 passes Ⅰ类 to Ⅲ类). Print parameters: not kept in the INI file.
+    bool bPrintSummary;
+    int nPassRule;
     char projectBlock[1024];
 
     // Only for tests: forget the instance so that the next instance() reads the INI file again.

@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ManagementOutput.h"
 
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
 #include <cstring>
 
 using namespace cli;
@@ -99,29 +101,30 @@ bool intList(const QString& text, int minCount, int maxCount, QVector<qint64>& o
     return out.size() >= minCount && out.size() <= maxCount;
 }
 
-bool unsignedValue(const Args& a, const QString& option, std::uint32_t& out)
-{
-    bool ok = false;
-    const qulonglong v = a.value(option).toULongLong(&ok);
-    ok = ok && v <= 0xffffffffULL;
-    if (ok)
-        out = std::uint32_t(v);
-    return ok;
-}
-
 int runSave(const Args& a)
 {
     const QStringList& pos = a.positional();
     if (pos.size() != 3 || !a.has(QStringLiteral("--wave")))
         return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --wave I"));
     const QString path = pos[1], name = pos[2];
+    // The ratio alone is what the two right clicks leave: stored, the model not evaluated. An
+    // evaluation needs a ratio the class table can grade. Checked before anything is touched.
+    const bool evaluate = a.has(QStringLiteral("--evaluate"));
+    const bool hasRatio = a.has(QStringLiteral("--ratio"));
+    bool ok = false;
+    const double ratio = hasRatio ? a.value(QStringLiteral("--ratio")).toDouble(&ok) : 0.0;
+    if (hasRatio && (!ok || !std::isfinite(ratio)))
+        return badUsage(QStringLiteral("model"), QStringLiteral("--ratio: not a number"));
+    if (evaluate && !hasRatio)
+        return fail(QStringLiteral("--evaluate needs --ratio R with 0 < R <= 1: 未做任何更改！"));
+    if (evaluate && !(ratio > 0.0 && ratio <= 1.0))
+        return fail(QStringLiteral("--ratio %1: 声幅比须在 0 < R ≤ 1 范围内，未做任何更改！").arg(ratio));
     if (recoverProject(path, true) != Ok)
         return Failed;
     // The project read below (its block, for --evaluate) is the one the save goes into.
     const ProjectLock lock(path);
     if (lock.isBusy())
         return fail(lock.problem());
-    bool ok = false;
     const int wave = a.value(QStringLiteral("--wave")).toInt(&ok);
     if (!ok || wave < 0)
         return badUsage(QStringLiteral("model"), QStringLiteral("--wave: not a wave index"));
@@ -180,31 +183,29 @@ int runSave(const Args& a)
     }
     std::uint32_t velocity = 0;
     if (a.has(QStringLiteral("--v1"))) {
-        if (!unsignedValue(a, QStringLiteral("--v1"), velocity))
+        if (!a.uint32Value(QStringLiteral("--v1"), velocity))
             return badUsage(QStringLiteral("model"), QStringLiteral("--v1: not a velocity"));
         record.nFreeSegV = velocity;
     }
     if (a.has(QStringLiteral("--v2"))) {
-        if (!unsignedValue(a, QStringLiteral("--v2"), velocity))
+        if (!a.uint32Value(QStringLiteral("--v2"), velocity))
             return badUsage(QStringLiteral("model"), QStringLiteral("--v2: not a velocity"));
         record.nConcreteSegV = velocity;
     }
-    if (a.has(QStringLiteral("--ratio"))) {
-        const double ratio = a.value(QStringLiteral("--ratio")).toDouble(&ok);
-        if (!ok)
-            return badUsage(QStringLiteral("model"), QStringLiteral("--ratio: not a number"));
+    if (hasRatio)
         record.dAmpRatio = ratio;
-    }
+    setEvaluationState(record, EvaluationState::None);
     // The model is the test point's it is made from: it carries that entry's name as its test
     // number, whatever the data file's header says.
     const int entryIndex = project.findEntry(name);
     if (entryIndex >= 0)
         std::memcpy(record.szTestNo, project.entry(entryIndex).szName, sizeof record.szTestNo);
     QJsonObject evaluation;
-    if (a.has(QStringLiteral("--evaluate"))) {
+    if (evaluate) {
         ProjectInfoBlock block = project.block();
         const EvaluationOutcome e = evaluateRecord(record, block);
-        evaluation = {{"computed", e.bComputed}, {"message", e.strMessage}};
+        evaluation = {{"computed", e.bComputed}, {"message", e.strMessage},
+            {"state", QLatin1String(evaluationStateKey(evaluationState(record)))}};
     }
 
     const SharedWaveBlock block = data.blocks().value(wave);

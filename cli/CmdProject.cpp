@@ -3,6 +3,7 @@
 // saved models. Reads only; the settings' last directory is not saved.
 #include "cli/CliCommand.h"
 #include "cli/ManagementOutput.h"
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ModelRecordJson.h"
 #include "datafiles/ProjectFile.h"
 #include "evaluation/QualityGrade.h"
@@ -67,6 +68,7 @@ QJsonObject modelToJson(QIODevice& device, const TestPointEntry& entry, bool wit
     l.insert(QStringLiteral("voids"), lengths.nVoids);
     o.insert(QStringLiteral("lengths"), l);
     o.insert(QStringLiteral("grade"), gradeName(block.record.nQualityGrade));
+    o.insert(QStringLiteral("evaluation"), QLatin1String(evaluationStateKey(evaluationState(block.record))));
     if (withSamples) {
         QJsonArray samples;
         for (int i = 0; i < block.sampleCount(); ++i)

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) [--models A,B,…]
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
-// renderer as the window's preview and print, without a window.
+// renderer as the window's preview and print, without a window. report PROJECTFILE --summary prints
+// the site summary as JSON instead. A low-strain folder (.vyp) goes to CmdReportVyn.cpp.
 #include "cli/CliCommand.h"
+#include "cli/CmdReportVyn.h"
+#include "cli/ManagementOutput.h"
+#include "datafiles/SafeFile.h"
+#include "project/ProjectIo.h"
+#include "project/SiteReview.h"
 #include "report/ExcelResultTable.h"
+#include "report/InputFile.h"
+#include "report/OfficeFile.h"
+#include "report/OutputGuard.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
 #include "report/ZelExcelOperation.h"
@@ -12,14 +21,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
 const char* const kUsage = "report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) "
-                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE]";
+                           "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE] [--summary-page] "
+                           "[--pass-rule I|II|III] | report PROJECTFILE --summary [--pass-rule I|II|III]\n"
+                           "  halvix-cli report FOLDER.vyp --pdf OUT [--piles A.vyn,B.vyn,...]";
 
 struct Job {
     QString project;
@@ -41,22 +55,46 @@ QString writePdf(Job& job)
     return QString();
 }
 
+// As the Word export used to leave them: <DIR>/tmpImages/<project base name>_<page>.png. Every page
+// is drawn and written in a private folder first; only when all are whole do they get their
+// names, so a failure leaves the folder as it was. A name that held a file is said in "replaced".
 QString writeImages(Job& job)
 {
-    // As the Word export leaves them: <DIR>/tmpImages/<project base name>_<page>.png.
-    job.renderer.setOutputFile(job.target + QLatin1Char('/') + QFileInfo(job.project).completeBaseName());
+    const QString folder = job.target + QStringLiteral("/tmpImages");
+    const QString base = QFileInfo(job.project).completeBaseName();
+    QString error = outputguard::problem(folder, job.project);
+    if (!error.isEmpty() || !ZelReportRenderer::makeImageFolder(folder, &error))
+        return error;
+    officefile::ScratchFolder scratch(folder + QLatin1Char('/') + base);
+    std::vector<std::unique_ptr<officefile::Draft>> drafts;
     job.renderer.setImageMode(true);
     job.renderer.startPass();
-    job.renderer.setPageNo(1);
-    QJsonArray images;
-    for (int page = 0; page < job.renderer.pageCount(); ++page) {
-        QString error;
-        if (!job.renderer.renderPageImage(&error))
-            return error;
-        images.append(job.renderer.images().last());
+    QImage image;
+    for (int page = 1; page <= job.renderer.pageCount(); ++page) {
+        const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, base).arg(page);
+        const QString unsafe = outputguard::problem(path, job.project);
+        if (!unsafe.isEmpty())
+            return unsafe;
+        job.renderer.renderPageImage(image);
+        const QByteArray png = ZelReportRenderer::encodePng(image);
+        drafts.push_back(std::make_unique<officefile::Draft>(path, ProjectIo::system(), &scratch));
+        if (png.isEmpty() || !drafts.back()->begin(&error)
+            || drafts.back()->device()->write(png) != png.size())
+            return error.isEmpty() ? officefile::writeFailedText() : error;
+    }
+    QJsonArray images, replaced;
+    for (const auto& draft : drafts) {
+        const bool existed = SafeFile::exists(draft->target());
+        if (!draft->commit(&error))
+            return QStringLiteral("%1 已写入%2页图片，其余未写入。").arg(error).arg(images.size());
+        images.append(draft->target());
+        if (existed)
+            replaced.append(draft->target());
     }
     job.out.insert(QStringLiteral("pages"), images.size());
     job.out.insert(QStringLiteral("images"), images);
+    if (!replaced.isEmpty())
+        job.out.insert(QStringLiteral("replaced"), replaced);
     return QString();
 }
 
@@ -81,6 +119,7 @@ QString writeDocx(Job& job)
     word.setParams(job.renderer.params());
     word.setModelList(job.data.records);
     word.setWaveList(job.data.waves);
+    word.setSummary(job.data.summary);
     word.setOutputFile(job.target, true);
     const QString error = runJob(word, &ZelWordOperation::createPuxWordDoWorker);
     if (error.isEmpty())
@@ -93,6 +132,7 @@ QString writeXlsx(Job& job)
     ZelExcelOperation excel;
     excel.setExcelHeader(excelresult::columnTitles());
     excel.setModelList(job.data.records);
+    excel.setSummary(job.data.summary);
     excel.setOutputFile(job.target);
     const QString error = runJob(excel, &ZelExcelOperation::createZelNewExcelDoWorker);
     if (error.isEmpty())
@@ -114,18 +154,45 @@ const Output kOutputs[] = {
     {"--xlsx", &writeXlsx, true, false},
 };
 
+// The site summary of the project as it stands: counts, classes, short bolts, pass rate.
+int printSummary(const QString& project, const PassRule& rule)
+{
+    cli::recoverProject(project, false);
+    SiteSummary summary;
+    QString error;
+    if (!readSiteSummary(project, rule, summary, &error))
+        return cli::fail(QStringLiteral("%1: %2").arg(project, error));
+    cli::printJson(summary.toJson());
+    return cli::Ok;
+}
+
 int runReport(const QStringList& arguments)
 {
+    if (cli::isVynReport(arguments))
+        return cli::runVynReport(arguments);
     QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
-        QStringLiteral("--cols"), QStringLiteral("--params")};
+        QStringLiteral("--cols"), QStringLiteral("--params"), QStringLiteral("--pass-rule")};
     for (const Output& o : kOutputs)
         valueOptions << QLatin1String(o.option);
-    const cli::Args args(arguments, valueOptions, {});
+    const cli::Args args(
+        arguments, valueOptions, {QStringLiteral("--summary"), QStringLiteral("--summary-page")});
     const QString cmd = QStringLiteral("report");
     if (!args.ok())
         return cli::badUsage(cmd, args.error());
     if (args.positional().size() != 1)
         return cli::badUsage(cmd, QStringLiteral("report needs one PROJECTFILE"));
+    PassRule rule;
+    if (args.has(QStringLiteral("--pass-rule"))
+        && !PassRule::fromKey(args.value(QStringLiteral("--pass-rule")), rule))
+        return cli::badUsage(
+            cmd, QStringLiteral("--pass-rule takes I, II or III (the lowest class that passes)"));
+    if (args.has(QStringLiteral("--summary"))) {
+        for (const Output& o : kOutputs)
+            if (args.has(QLatin1String(o.option)))
+                return cli::badUsage(
+                    cmd, QStringLiteral("--summary prints the summary; give no output file"));
+        return printSummary(args.positional().first(), rule);
+    }
     const Output* output = nullptr;
     for (const Output& o : kOutputs) {
         if (!args.has(QLatin1String(o.option)))
@@ -146,6 +213,11 @@ int runReport(const QStringList& arguments)
     ReportParams params = ReportParams::defaults();
     if (!gridValue("--rows", params.rows) || !gridValue("--cols", params.cols))
         return cli::badUsage(cmd, QStringLiteral("--rows and --cols take 1 or 2"));
+    params.summaryPage = args.has(QStringLiteral("--summary-page"));
+    if (params.summaryPage && output->allModels)
+        return cli::badUsage(cmd,
+            QStringLiteral(
+                "--summary-page goes with --pdf, --docx or --images (a workbook always has its sheet 汇总)"));
     if (!output->write)
         return cli::fail(QStringLiteral("%1: this output is not built in this version of halvix-cli")
                              .arg(QLatin1String(output->option)));
@@ -155,12 +227,21 @@ int runReport(const QStringList& arguments)
     job.target = args.value(QLatin1String(output->option));
     if (job.target.isEmpty())
         return cli::badUsage(cmd, QStringLiteral("%1 needs a file name").arg(QLatin1String(output->option)));
+    // The site's own files are never an output (the page images are checked one by one).
+    if (output->write != &writeImages) {
+        const QString unsafe = outputguard::problem(job.target, job.project);
+        if (!unsafe.isEmpty())
+            return cli::fail(unsafe);
+    }
 
     QByteArray paramBytes;
     if (args.has(QStringLiteral("--params"))) {
-        QFile f(args.value(QStringLiteral("--params")));
-        if (!f.open(QIODevice::ReadOnly))
-            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
+        const QString name = args.value(QStringLiteral("--params"));
+        QFile f;
+        QString why;
+        // A regular file of one block: a FIFO or a device is refused without waiting on it.
+        if (!inputfile::open(name, sizeof(ProjectInfoBlock), f, &why))
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (%2)").arg(name, why));
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
         ProjectInfoBlock check;
         if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))
@@ -186,6 +267,14 @@ int runReport(const QStringList& arguments)
             QStringLiteral("%1: no model could be read: %2").arg(job.project, job.data.leftOutText()));
     if (!paramBytes.isEmpty())
         std::memcpy(&job.data.block, paramBytes.constData(), sizeof(ProjectInfoBlock));
+    // The whole site's summary, whatever models the report holds: for the first page and the
+    // workbook's second sheet.
+    if (params.summaryPage || output->allModels) {
+        auto summary = std::make_shared<SiteSummary>();
+        if (!readSiteSummary(job.project, rule, *summary, &error))
+            return cli::fail(QStringLiteral("%1: %2").arg(job.project, error));
+        job.data.summary = summary;
+    }
 
     params.block = job.data.block;
     job.renderer.setParams(params);

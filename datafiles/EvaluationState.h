@@ -19,6 +19,12 @@ enum class EvaluationState { None = 0, Engineer = 1, Automatic = 2 };
 // model never evaluated) reads as evaluated by the engineer when its ratio is not 0, else none.
 bool hasEvaluationTag(const ModelRecord& rec);
 EvaluationState evaluationState(const ModelRecord& rec);
+// Whether the record holds results someone stands behind: the engineer's, or a proposal of the
+// automatic reading. A model not evaluated shows "未评定" wherever its results would stand.
+inline bool isEvaluated(const ModelRecord& rec)
+{
+    return evaluationState(rec) != EvaluationState::None;
+}
 
 // Sets the state. The tag is written only where the record would not read as `state` without it, so
 // a model saved not evaluated and without a ratio keeps its bytes as they were.

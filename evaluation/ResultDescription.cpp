@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ResultDescription.h"
 
+#include "datafiles/EvaluationState.h"
 #include "evaluation/Compactness.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 QString tr(const char* text)
@@ -22,11 +24,11 @@ Description buildDescription(const DescriptionInput& in)
     out.fCompactness = in.fCompactness;
     out.fAnchorLen = float(double(in.fMeasuredLen) - in.dExposedLen);
 
-    QString d;
+    QStringList parts;
     if (in.items[ItemBoltType])
-        d += in.strBoltType + QLatin1Char(',');
+        parts << in.strBoltType;
     if (in.items[ItemRockClass])
-        d += in.strRockClass + QLatin1Char(',');
+        parts << in.strRockClass;
     const struct {
         DescriptionItem item;
         const char* label;
@@ -39,15 +41,21 @@ Description buildDescription(const DescriptionInput& in)
     };
     for (const auto& l : lengths)
         if (in.items[l.item])
-            d += tr(l.label) + metres(l.value) + QStringLiteral("m,");
+            parts << tr(l.label) + metres(l.value) + QStringLiteral("m");
     if (in.items[ItemDiameter])
-        d += tr("设计直径:") + QString::number(in.nDiameter) + QStringLiteral("mm,");
+        parts << tr("设计直径:") + QString::number(in.nDiameter) + QStringLiteral("mm");
+    const QString notEvaluated = evaluationStateName(EvaluationState::None);
     if (in.items[ItemCompactness]) {
-        out.fCompactness = floorCompactness(out.fCompactness);
-        d += tr("密实度:") + QString::number(double(out.fCompactness), 'f', 1) + QStringLiteral("%,");
+        if (in.bEvaluated) {
+            out.fCompactness = floorCompactness(out.fCompactness);
+            parts << tr("饱满度:") + QString::number(double(out.fCompactness), 'f', 1) + QStringLiteral("%");
+        } else {
+            parts << tr("饱满度:") + notEvaluated;
+        }
     }
     if (in.items[ItemGrade])
-        d += tr("锚固质量:") + in.strGrade + QLatin1Char(',');
+        parts << tr("锚固质量:") + (in.bEvaluated ? in.strGrade : notEvaluated);
+    const QString d = parts.join(QLatin1Char(','));
     out.strText = d;
     return out;
 }

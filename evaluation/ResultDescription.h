@@ -8,7 +8,8 @@
 
 // The result description that the printed report carries, built from the items switched on in
 // the result dialog. The order is fixed (bolt type, rock class, design length, measured, exposed,
-// anchored, diameter, compactness, quality) and every part ends with a comma, the last one too.
+// anchored, diameter, compactness, quality); the parts are separated by commas. A model not
+// evaluated has no compactness and no class to tell: those two items say "未评定".
 
 enum DescriptionItem {
     ItemDesignLen = 0, // 设计长度
@@ -33,6 +34,7 @@ struct DescriptionInput {
     double dExposedLen = 0.0;
     std::uint32_t nDiameter = 0;
     float fCompactness = 0.0f;
+    bool bEvaluated = true; // false: compactness and class are nobody's results
 };
 
 struct Description {

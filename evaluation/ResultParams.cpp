@@ -45,7 +45,15 @@ ResultParams resultParamsFromRecord(const ModelRecord& rec, const ProjectInfoBlo
     p.dAnchorLen = len.fAnchored;
     p.bCustomLen = 0;
     p.bCalc = bCalc;
+    p.state = evaluationState(rec);
     return p;
+}
+
+EvaluationState confirmedState(const ResultParams& p)
+{
+    if ((p.bCalc && std::isfinite(p.fRatio)) || p.state == EvaluationState::Automatic)
+        return EvaluationState::Engineer;
+    return p.state;
 }
 
 bool designLenToRecord(double metres, std::uint32_t& mm)
@@ -86,7 +94,25 @@ MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoB
     rec.bCustomLen = p.bCustomLen;
     rec.fExposedLen = float(p.dExposedLen);
     rec.fReserved299 = float(p.dReserved);
+    setEvaluationState(rec, confirmedState(p));
     return marks;
+}
+
+DescriptionInput descriptionInput(const ResultParams& p)
+{
+    DescriptionInput in;
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        in.items[size_t(i)] = p.abItem[size_t(i)] != 0;
+    in.strBoltType = p.nBoltType == kCustomBoltType ? p.strBoltType : boltTypeName(p.nBoltType);
+    in.strRockClass = rockClassName(p.nRockClass);
+    in.strGrade = gradeName(p.nGrade);
+    in.dDesignLen = p.dDesignLen;
+    in.fMeasuredLen = p.fMeasuredLen;
+    in.dExposedLen = p.dExposedLen;
+    in.nDiameter = p.nDiameter;
+    in.fCompactness = p.fCompactness;
+    in.bEvaluated = confirmedState(p) != EvaluationState::None;
+    return in;
 }
 
 MarkStatus previewMarks(const ResultParams& p, MarkPositions& out)
@@ -117,7 +143,6 @@ EvaluationOutcome evaluateRecord(ModelRecord& rec, ProjectInfoBlock& block)
     // The combo boxes: a standard bolt type shows (and so stores) its own name.
     if (p.nBoltType != kCustomBoltType && p.nBoltType < kBoltTypeCount)
         p.strBoltType = boltTypeName(p.nBoltType);
-    p.strRockClass = rockClassName(p.nRockClass);
 
     EvaluationOutcome out;
     out.bComputed = std::isfinite(p.fRatio);
@@ -132,17 +157,7 @@ EvaluationOutcome evaluateRecord(ModelRecord& rec, ProjectInfoBlock& block)
     p.dExposedLen = throughEdit(p.dExposedLen);
     p.fMeasuredLen = throughEdit(p.fMeasuredLen);
 
-    DescriptionInput in;
-    for (int i = 0; i < DescriptionItemCount; ++i)
-        in.items[size_t(i)] = p.abItem[size_t(i)] != 0;
-    in.strBoltType = p.strBoltType;
-    in.strRockClass = p.strRockClass;
-    in.strGrade = gradeName(p.nGrade);
-    in.dDesignLen = p.dDesignLen;
-    in.fMeasuredLen = p.fMeasuredLen;
-    in.dExposedLen = p.dExposedLen;
-    in.nDiameter = p.nDiameter;
-    in.fCompactness = p.fCompactness;
+    const DescriptionInput in = descriptionInput(p);
     const Description d = buildDescription(in);
     p.strDescription = d.strText;
     p.fCompactness = d.fCompactness;

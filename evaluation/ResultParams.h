@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
 #include "evaluation/MarksFromLengths.h"
@@ -43,7 +44,14 @@ struct ResultParams {
     std::int32_t nHeadPos = 0;
     double dK1 = 0.0; // metres per sample at V1
     double dK2 = 0.0; // at V2
+    EvaluationState state = EvaluationState::None; // the record's, when the dialog opened
 };
+
+// The state a confirmation leaves: evaluated by the engineer when the dialog computed a result
+// (computing mode with a finite ratio) or the engineer confirmed a result already there (an
+// automatic proposal becomes the engineer's); a model not evaluated that is only edited in
+// display mode stays not evaluated, since nobody computed its compactness.
+EvaluationState confirmedState(const ResultParams& p);
 
 // Byte offsets of the dialog's switches in the project block.
 constexpr int kBlockInstallDate = 561;
@@ -68,9 +76,15 @@ ResultParams resultParamsFromRecord(const ModelRecord& rec, const ProjectInfoBlo
 bool designLenToRecord(double metres, std::uint32_t& mm);
 
 // Confirmation, in the dialog's write-back order: marks, classes and compactness and diameter,
-// texts, design length, block flags, custom length and the exposed length. Returns what became of
+// texts, design length, block flags, custom length and the exposed length, then the evaluation
+// state (confirmedState). Returns what became of
 // the marks (they stay when the lengths do not map back onto samples).
 MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoBlock& block);
+
+// What the description is built from: p's items, values and the names of its classes (a custom
+// bolt type by its stored name); compactness and class only once there is a result.
+struct DescriptionInput;
+DescriptionInput descriptionInput(const ResultParams& p);
 
 // Where the marks would go for the lengths in p (nothing is changed).
 MarkStatus previewMarks(const ResultParams& p, MarkPositions& out);

@@ -164,6 +164,7 @@ ShowVynInfoWidget* MainWindow::createVynInfoWidget()
     auto* w = new ShowVynInfoWidget;
     w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
     connect(w, &ShowVynInfoWidget::sigItemPressed, this, &MainWindow::onSelectedVynFile);
+    connect(w, &ShowVynInfoWidget::sigCurrentFileChanged, this, &MainWindow::onSelectedVynFile);
     return w;
 }
 
@@ -171,6 +172,7 @@ ShowVynDataWidget* MainWindow::createVynDataWidget()
 {
     auto* w = new ShowVynDataWidget;
     w->setObjectName(QStringLiteral("ShowVynDataWidget"));
+    connectLowStrainView(w);
     return w;
 }
 
@@ -206,11 +208,11 @@ void MainWindow::enableFileCommands(bool on)
 {
     for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
              actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-             actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
-             actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
-             actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,
-             actionViewAnalysisMode, actionViewMarkLine, actionViewReadLength, actionViewToolBar,
-             actionViewStatusBar, actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
+             actionViewProperty, actionViewSampleInfo, actionViewProjectParam, actionViewFillMode,
+             actionViewFillUpper, actionViewFillLower, actionViewFillAll, actionViewNoFill,
+             actionViewWaveMode, actionViewGrayMode, actionViewAxisMode, actionViewAnalysisMode,
+             actionViewMarkLine, actionViewReadLength, actionViewToolBar, actionViewStatusBar,
+             actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
         a->setEnabled(on);
     if (m_pFillComboBox)
         m_pFillComboBox->setEnabled(on);

@@ -34,6 +34,8 @@ class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 class PrinterOperation;
+class QPrinter;
+struct VynPileTrace;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar) and the
 // central pages. The open project, its test point and model are the session's (ProjectSession): a
@@ -42,13 +44,13 @@ class PrinterOperation;
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
-// MainWindowHandlers.cpp (the command slots of later work), and one file per command group:
-// MainWindowFile.cpp (File > Open, reading the project), MainWindowData.cpp (test points and
-// models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
-// MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
-// call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
-// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog),
-// MainWindowLowStrain.cpp (the low-strain files, page 1).
+// MainWindowHandlers.cpp (the few command slots of no group: exit, save, about, upgrade), and one
+// file per command group: MainWindowFile.cpp (File > Open, reading the project),
+// MainWindowData.cpp (test points and models), MainWindowView.cpp, MainWindowEdit.cpp,
+// MainWindowAnalysis.cpp, MainWindowModel.cpp, MainWindowReport.cpp, MainWindowPanels.cpp (the panels'
+// signals), MainWindowDataView.cpp (every call into the data view), MainWindowManage.cpp (saving and deleting
+// models, adding, renaming and deleting test points), MainWindowResult.cpp (the evaluation and the result
+// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -129,6 +131,11 @@ protected:
     virtual QStringList askOpenFileNames();
     // The result dialog run modally; tests answer it without a user.
     virtual int execResultDialog();
+    // A save dialog (title, proposed path, filter); an empty text when it was cancelled. Tests
+    // replace it.
+    virtual QString askSaveFileName(const QString& title, const QString& proposed, const QString& filter);
+    // The print dialog for printer; false when it was cancelled. Tests replace it.
+    virtual bool askPrinter(QPrinter* printer);
 
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -136,8 +143,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    // Connected by name to the commands. Those of later work are declared here already and do
-    // nothing yet (MainWindowHandlers.cpp).
+    // Connected by name to the commands.
     void on_actionFileOpen_triggered();
     void on_actionFileSave_triggered();
     void on_actionFileExportToWord_triggered();
@@ -216,9 +222,10 @@ private:
     void connectRibbonControls();
     void setFillMode(int type);
     void startAnalysis();
-    // The result dialog in computing (after the amplitude picks) or display mode; on confirmation
-    // the record and the project block take its values (MainWindowResult.cpp).
-    void showResultDialog(bool bCalc);
+    // The result dialog in computing (after the amplitude picks) or display mode on record (the
+    // session's, or a copy with the ratio just picked); on confirmation the session's record and
+    // the project block take its values, otherwise nothing changes (MainWindowResult.cpp).
+    void showResultDialog(const ModelRecord& record, bool bCalc);
     ZelResultAndReportDlg* createResultDialog();
     void connectPanels();
 
@@ -233,6 +240,24 @@ private:
     // The outcome of a .vyn or .vyp open: a failure shown, or page 1 with the folder's files and
     // pile (the current file when empty) in the tabs.
     bool showOpenedLowStrain(const FileResult& result, const QString& path, const QString& pile);
+    void connectLowStrainView(ShowVynDataWidget* view);
+    // What the user changed on the low-strain page (MainWindowLowStrain.cpp): kept by the
+    // session, shown again, a refusal or a failure to save said.
+    void onVynToeMoved(double toeMillis);
+    void onVynClearCalibration();
+    void onVynSwitches(bool filter, bool amplify, bool average);
+    void onVynAmpFactor(const QString& text);
+    void onVynAmpStart(const QString& text);
+    void onVynExcluded(const QVector<int>& blows);
+    void onVynDepthAxis(bool depth);
+    void showVynSiteChange(const FileResult& result);
+    void showVynComparison(const QStringList& names);
+    // The pile page printed or written to PDF (MainWindowLowStrainOutput.cpp): the current pile,
+    // or every pile of the folder.
+    void onVynPrint(bool allPiles);
+    void onVynExportPdf(bool allPiles);
+    // The piles to print; the names of those that could not be read go to problems.
+    QVector<VynPileTrace> vynOutputPiles(bool allPiles, QStringList* problems);
     void setProjectKind(int kind);
     // After the session opened a project: title, settings, lists, commands, an empty data view.
     void showOpenedProject();
@@ -293,8 +318,8 @@ private:
     void viewUndoFlaw();
     void viewRedoFlaw();
 
-    // Central area. Each factory makes the widget that sits in its place; the panels and views of
-    // the later parts of the program replace the placeholders there.
+    // Central area: each factory makes the panel or view that sits in its place, and createPage
+    // puts a panel and a view side by side on a splitter.
     ShowZelInfoWidget* createZelInfoWidget();
     ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();

@@ -27,7 +27,7 @@ void MainWindow::on_actionModelModResult_triggered()
     // As before an evaluation: marks set and defects dragged since the model was loaded live in
     // the model page; confirming hands the record back there, so it must carry them.
     viewGetFlawList(&m_session.record());
-    showResultDialog(false);
+    showResultDialog(m_session.record(), false);
 }
 
 void MainWindow::onModelCalcRate(int* amp)
@@ -39,26 +39,25 @@ void MainWindow::onModelCalcRate(int* amp)
     }
     // The record must hold the marks and defects as they are on screen before it is evaluated.
     viewGetFlawList(&m_session.record());
-    // The first pick is the top. The ratio stays in the record even if the dialog is cancelled; a
-    // top of 0 gives no finite ratio, and the dialog then says why it computes nothing.
-    m_session.record().dAmpRatio = amplitudeRatio(amp[0], amp[1]);
-    showResultDialog(true);
+    // The first pick is the top; a top of 0 gives no finite ratio, and the dialog then says why it
+    // computes nothing. The ratio reaches the model only with the result confirmed: a cancelled
+    // or refused evaluation leaves the model exactly as it was.
+    ModelRecord trial = m_session.record();
+    trial.dAmpRatio = amplitudeRatio(amp[0], amp[1]);
+    showResultDialog(trial, true);
 }
 
-void MainWindow::showResultDialog(bool bCalc)
+void MainWindow::showResultDialog(const ModelRecord& record, bool bCalc)
 {
     m_pResultDlg->setProjectType(m_nProjectKind);
-    m_pResultDlg->openFor(m_session.record(), m_session.block(), bCalc);
-    if (execResultDialog() != QDialog::Accepted) {
-        // Cancelled: record and block as they were, but for a ratio just picked. The model page
-        // holds the record that the next save takes, so the ratio goes there too.
-        if (bCalc)
-            viewSetParams(m_session.record());
+    m_pResultDlg->openFor(record, m_session.block(), bCalc);
+    if (execResultDialog() != QDialog::Accepted)
         return;
-    }
     // In the dialog's order: marks, classes, compactness and diameter, texts, design length,
-    // block switches, custom length, exposed length.
-    const MarkStatus marks = m_pResultDlg->confirmInto(m_session.record(), m_session.block());
+    // block switches, custom length, exposed length, evaluation state.
+    ModelRecord confirmed = record;
+    const MarkStatus marks = m_pResultDlg->confirmInto(confirmed, m_session.block());
+    m_session.record() = confirmed;
     m_session.markDirty(); // a result confirmed is model work to save
     if (marks != MarkStatus::Moved)
         qDebug() << "showResultDialog: marks kept:" << markStatusText(marks);

@@ -148,16 +148,22 @@ ManagementResult ModelManager::takeSaveBack(QFile& file, qint64 entryPos, const 
 ModelManager::DeleteResult ModelManager::deleteModels(const QStringList& names, const ProjectInfoBlock* block)
 {
     DeleteResult r;
-    // The compaction renames a new file over the project: the folder must take it, and a
-    // read-only project stays as it is, like one in a read-only folder.
     ProjectWrite write(m_strProjectFile, m_io);
-    r.status = write.begin();
-    if (r.status.ok())
-        r.status = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
+    r.status = beginCompaction(write);
     if (!r.status)
         return r;
     r = compactWithout(names, block);
     write.addRecoveryNotes(r.status);
+    return r;
+}
+
+ManagementResult ModelManager::beginCompaction(ProjectWrite& write)
+{
+    // The compaction renames a new file over the project: the folder must take it, and a
+    // read-only project stays as it is, like one in a read-only folder.
+    ManagementResult r = write.begin();
+    if (r.ok())
+        r = WritePreconditions::folder(QFileInfo(m_strProjectFile).absolutePath());
     return r;
 }
 

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVector>
+
 #include <array>
 
+class ProjectWrite;
 class QFile;
 
 // Saving and deleting the models of a project file. A model is the block of one test point at the
@@ -62,10 +65,41 @@ public:
     // file's own.
     DeleteResult deleteModels(const QStringList& names, const ProjectInfoBlock* block = nullptr);
 
+    // One model of a batch save.
+    struct NewModel {
+        QString name; // the test point
+        ModelRecord record;
+        SharedWaveBlock wave;
+        // May replace a saved model that is not a proposal of the automatic reading (the user
+        // answered the overwrite question). A saved proposal is always replaced.
+        bool bReplace = false;
+    };
+    struct SaveManyResult {
+        ManagementResult status;
+        QStringList saved; // names whose model now stands, in the order given
+        QStringList kept; // names left because a model that is not a proposal stands there
+        QStringList missing; // names without a test point
+        // On success: nTestedNum of the new file and its table (copy into m_testPoints).
+        int count = 0;
+        std::array<TestPointEntry, kMaxTestPoints> entries{};
+    };
+    // Saves many models in one write: the whole project is written anew under "<project>.new" with
+    // the new blocks in place of the old ones of those test points, and renamed over the project
+    // file (one compaction), so that at every moment the project holds all the new models or none.
+    // Under the lock and after the same checks as a single save; the table is read under the lock,
+    // so a model another program saved meanwhile is seen (and kept unless bReplace). Models left
+    // (kept, missing) do not fail the save: it succeeds with a Warning that names them, and fails
+    // only when nothing could be saved (NothingToDo) or the write failed (the old file stands).
+    // block is the information block to write (the window's copy), null for the file's own.
+    SaveManyResult saveModelBlocks(const QVector<NewModel>& models, const ProjectInfoBlock* block = nullptr);
+
 private:
     friend class TestPointManager;
     ManagementResult takeSaveBack(QFile& file, qint64 entryPos, const TestPointEntry& oldEntry,
         qint64 blockAt, const QByteArray& before, qint64 fileSize, const QString& name);
+    // What a writer that compacts does first: the writers' opening, and the folder, which must
+    // take the new file renamed over the project.
+    ManagementResult beginCompaction(ProjectWrite& write);
     // The removal and compaction of deleteModels, for a caller that holds the lock and has
     // checked the preconditions.
     DeleteResult compactWithout(const QStringList& names, const ProjectInfoBlock* block);

@@ -35,6 +35,7 @@ namespace {
 struct Kept {
     qint64 from; // offset in the old file
     qint64 n; // samples
+    const QByteArray* fresh; // the block from memory instead, or null
 };
 
 // Collects the bytes of the new file and hands them to the writer in large pieces.
@@ -165,11 +166,37 @@ private:
     QByteArray m_read;
 };
 
+// The sample count of a block that comes from memory; -1 when it is no whole block.
+qint64 freshSamples(const QByteArray& block)
+{
+    le_uint32 stored = 0;
+    if (block.size() < 680)
+        return -1;
+    std::memcpy(&stored, block.constData(), sizeof stored);
+    const qint64 n = stored;
+    return n <= kMaxSamples && block.size() == ProjectTable::usedBlockSize(n) ? n : -1;
+}
+
+// The sample count of the old block at from; -1 when it cannot be read whole.
+qint64 oldSamples(OldBytes& old, qint64 from)
+{
+    qint64 n = -1;
+    if (from > 0 && from + 680 <= old.size()) {
+        le_uint32 stored;
+        const char* p = old.at(from, sizeof stored);
+        if (p) {
+            std::memcpy(&stored, p, sizeof stored);
+            n = stored;
+        }
+    }
+    return n >= 0 && n <= kMaxSamples && from + ProjectTable::usedBlockSize(n) <= old.size() ? n : -1;
+}
+
 // Where each kept block goes: packed from 21530 in table order, the new offsets put into the
-// entries. A flagged entry whose block cannot be read loses its flag, with a note on result. end is
-// the size of the new file.
-ManagementResult placeBlocks(
-    OldBytes& old, ProjectTable& table, QVector<Kept>& kept, qint64& end, ManagementResult& result)
+// entries. A flagged entry whose old block cannot be read loses its flag, with a note on result; a
+// fresh block that is not whole fails it all (failedText). end is the size of the new file.
+ManagementResult placeBlocks(OldBytes& old, ProjectTable& table, const ProjectCompactor::FreshBlocks& fresh,
+    const QString& failedText, QVector<Kept>& kept, qint64& end, ManagementResult& result)
 {
     end = ProjectFile::kModelsOffset;
     for (int i = 0; i < table.count; ++i) {
@@ -179,16 +206,12 @@ ManagementResult placeBlocks(
             e.nModelOffset = 0;
             continue;
         }
-        qint64 n = -1;
-        if (from > 0 && from + 680 <= old.size()) {
-            le_uint32 stored;
-            const char* p = old.at(from, sizeof stored);
-            if (p) {
-                std::memcpy(&stored, p, sizeof stored);
-                n = stored;
-            }
-        }
-        if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > old.size()) {
+        const auto own = fresh.constFind(i);
+        const bool isFresh = own != fresh.constEnd();
+        const qint64 n = isFresh ? freshSamples(*own) : oldSamples(old, from);
+        if (n < 0 && isFresh)
+            return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
+        if (n < 0) {
             result.addNote(
                 tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectFile::entryName(e)).arg(from));
             e.bHasModel = 0;
@@ -198,7 +221,7 @@ ManagementResult placeBlocks(
         if (end + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
             return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
                 tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
-        kept.append({from, n});
+        kept.append({isFresh ? 0 : from, n, isFresh ? &own.value() : nullptr});
         e.nModelOffset = std::int32_t(end);
         end += ProjectFile::modelBlockSize(n);
     }
@@ -236,7 +259,7 @@ bool writeNewFile(
     ok = ok && stage.append(head.constData(), head.size());
     for (const Kept& k : kept) {
         const qint64 used = ProjectTable::usedBlockSize(k.n);
-        const char* p = ok ? old.at(k.from, used) : nullptr;
+        const char* p = !ok ? nullptr : k.fresh ? k.fresh->constData() : old.at(k.from, used);
         ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
         if (!ok)
             break;
@@ -248,19 +271,25 @@ bool writeNewFile(
 
 ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
 {
+    return compact(
+        old, table, projectPath, FreshBlocks(), tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+}
+
+ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath,
+    const FreshBlocks& fresh, const QString& failedText)
+{
     ManagementResult result = ManagementResult::success();
     OldBytes bytes(old);
     QVector<Kept> kept;
     qint64 size = 0;
-    ManagementResult step = placeBlocks(bytes, table, kept, size, result);
+    ManagementResult step = placeBlocks(bytes, table, fresh, failedText, kept, size, result);
     if (step.ok())
         step = checkTarget(m_io, projectPath, size);
     if (!step)
         return step;
 
     const QString newPath = newFilePath(projectPath);
-    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical,
-        tr("删除模型失败（无法写入临时文件），工程文件未改变！"));
+    const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
     // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
     // opening an existing one would write through whatever it is (a link, say) instead.
     QFile out(newPath);

@@ -4,6 +4,8 @@
 #include "project/ManagementResult.h"
 #include "project/ProjectIo.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class QFile;
@@ -23,6 +25,13 @@ public:
     // or sample count past the end of the file or past 8192 samples) loses its flag; a note says
     // so.
     ManagementResult compact(QFile& old, ProjectTable& table, const QString& projectPath);
+
+    // Blocks that come from memory instead of the old file, by table index: the used part of a
+    // model block (the record and its N + 2 values). The entry's flag must be set; its old block
+    // is not read. failedText is what a failure to write the new file says.
+    using FreshBlocks = QHash<int, QByteArray>;
+    ManagementResult compact(QFile& old, ProjectTable& table, const QString& projectPath,
+        const FreshBlocks& fresh, const QString& failedText);
 
     static QString newFilePath(const QString& projectPath) { return projectPath + QStringLiteral(".new"); }
 

@@ -269,7 +269,7 @@ ModelManager::DeleteResult ProjectSession::deleteModels(const QStringList& names
         = ModelManager(m_project.path(), *m_pIo).deleteModels(names, &m_project.block());
     if (!r.status.ok())
         return r;
-    m_project.setTable(r.count, r.entries.data());
+    takeTable(r.count, r.entries);
     // The model on screen goes with its block: saving it again would bring the deleted model
     // back. A model made afresh over a stored one is not the stored one: it stays, unsaved.
     if (hasModel() && !hasSavedModel(m_strCurModel)) {
@@ -279,6 +279,11 @@ ModelManager::DeleteResult ProjectSession::deleteModels(const QStringList& names
             m_bModelOnDisk = false;
     }
     return r;
+}
+
+void ProjectSession::takeTable(int count, const std::array<TestPointEntry, kMaxTestPoints>& entries)
+{
+    m_project.setTable(count, entries.data());
 }
 
 TestPointManager::AddResult ProjectSession::addTestPoints(const QStringList& files)

@@ -107,6 +107,10 @@ public:
     ModelManager::SaveResult saveModel(const ModelRecord& record);
     // The model on screen is closed when its stored block went (deleted, or dropped as damaged).
     ModelManager::DeleteResult deleteModels(const QStringList& names);
+    // Saves many models in one write (ModelManager::saveModelBlocks, ProjectSessionReview.cpp). On
+    // success the table is the new file's; a model on screen loaded from a block that was replaced
+    // is closed (it is no longer what is stored), unsaved work on screen stays unsaved.
+    ModelManager::SaveManyResult saveModels(const QVector<ModelManager::NewModel>& models);
     TestPointManager::AddResult addTestPoints(const QStringList& files);
     // oldName is the open test point; on success the data file and a model of it follow the name.
     TestPointManager::RenameResult renameTestPoint(const QString& oldName, const QString& newName);
@@ -120,6 +124,8 @@ public:
 
 private:
     ManagementResult adoptProject(const ProjectFile& project);
+    // The table a compacting writer left: its count and all 512 entries.
+    void takeTable(int count, const std::array<TestPointEntry, kMaxTestPoints>& entries);
     void setRecordFromModel(const ModelRecord& record, const SharedWaveBlock& wave, const QString& name);
 
     ProjectIo* m_pIo;

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -91,36 +92,69 @@ bool ExcelEngineNew::openExcel()
         qDebug() << "createNewExcel,m_strFileName.isEmpty";
         return false;
     }
-    m_strSheetName = QStringLiteral("Sheet1");
-    m_header.clear();
-    m_rows.clear();
-    m_numberFormats.clear();
-    m_widths.clear();
+    m_sheets = {Sheet()};
+    m_sheets.first().name = QStringLiteral("Sheet1");
+    m_nCurrent = 0;
     m_strError.clear();
     m_bNewFile = true;
     return true;
 }
 
+ExcelEngineNew::Sheet& ExcelEngineNew::sheet()
+{
+    static Sheet none;
+    if (m_nCurrent < 0 || m_nCurrent >= m_sheets.size()) {
+        none = Sheet();
+        return none;
+    }
+    return m_sheets[m_nCurrent];
+}
+
+const ExcelEngineNew::Sheet& ExcelEngineNew::sheet() const
+{
+    static const Sheet none;
+    return m_nCurrent >= 0 && m_nCurrent < m_sheets.size() ? m_sheets[m_nCurrent] : none;
+}
+
 bool ExcelEngineNew::selectSheet(int i)
 {
-    if (!m_bNewFile || i != 1) {
+    if (!m_bNewFile || i < 1 || i > m_sheets.size()) {
         qDebug() << "pSheets 为空" << i;
         return false;
     }
+    m_nCurrent = i - 1;
     return true;
+}
+
+int ExcelEngineNew::addSheet()
+{
+    if (!m_bNewFile)
+        return 0;
+    Sheet added;
+    for (int n = m_sheets.size() + 1; added.name.isEmpty(); ++n) {
+        const QString name = QStringLiteral("Sheet%1").arg(n);
+        if (std::none_of(m_sheets.cbegin(), m_sheets.cend(), [&](const Sheet& x) { return x.name == name; }))
+            added.name = name;
+    }
+    m_sheets.append(added);
+    m_nCurrent = m_sheets.size() - 1;
+    return m_sheets.size();
 }
 
 bool ExcelEngineNew::setSheetName(const QString& name)
 {
     // Excel's own rules for a sheet name: 1..31 characters, none of []:*?/\ .
     static const QString kForbidden = QStringLiteral("[]:*?/\\");
-    const bool valid = !name.isEmpty() && name.size() <= 31
+    bool valid = !name.isEmpty() && name.size() <= 31
         && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return kForbidden.contains(c); });
+    // Names are unique within a workbook, without regard to case.
+    for (int i = 0; i < m_sheets.size(); ++i)
+        valid = valid && (i == m_nCurrent || m_sheets[i].name.compare(name, Qt::CaseInsensitive) != 0);
     if (!m_bNewFile || !valid) {
         qDebug() << "pCurSheet is null, setSheetName" << name;
         return false;
     }
-    m_strSheetName = name;
+    sheet().name = name;
     return true;
 }
 
@@ -130,7 +164,7 @@ bool ExcelEngineNew::writeSheetHeader(const QStringList& titles)
         qDebug() << "pCurSheet is null, writeSheetHeader";
         return false;
     }
-    m_header = titles;
+    sheet().header = titles;
     return true;
 }
 
@@ -144,23 +178,24 @@ bool ExcelEngineNew::writeRows(const QVector<Row>& rows)
         qDebug() << "pCurSheet is null";
         return false;
     }
-    m_rows = rows;
+    sheet().rows = rows;
     return true;
 }
 
 void ExcelEngineNew::setColumnNumberFormat(int column, const QString& format)
 {
-    if (column < 0)
+    if (column < 0 || !m_bNewFile)
         return;
-    if (m_numberFormats.size() <= column)
-        m_numberFormats.resize(column + 1);
-    m_numberFormats[column] = format;
+    QVector<QString>& formats = sheet().numberFormats;
+    if (formats.size() <= column)
+        formats.resize(column + 1);
+    formats[column] = format;
 }
 
-QString ExcelEngineNew::cellText(int column, const QVariant& value) const
+QString ExcelEngineNew::cellText(const Sheet& sheet, int column, const QVariant& value)
 {
     if (isNumber(value)) {
-        const QString format = m_numberFormats.value(column);
+        const QString format = sheet.numberFormats.value(column);
         return format.isEmpty() ? QString::number(value.toDouble())
                                 : QString::number(value.toDouble(), 'f', decimalsOf(format));
     }
@@ -173,20 +208,21 @@ bool ExcelEngineNew::setColumnWidthAutoFit()
         qDebug() << "setColumnWidthAutoFit, pCurSheet is null";
         return false;
     }
-    int columns = m_header.size();
-    for (const Row& r : m_rows)
+    Sheet& sh = sheet();
+    int columns = sh.header.size();
+    for (const Row& r : sh.rows)
         columns = std::max(columns, int(r.size()));
-    m_widths.fill(0.0, columns);
+    sh.widths.fill(0.0, columns);
     const auto fit = [&](int c, const QString& text, int extra) {
         for (const QString& line : text.split(QLatin1Char('\n')))
-            m_widths[c] = std::max(m_widths[c], double(displayWidth(line) + extra));
+            sh.widths[c] = std::max(sh.widths[c], double(displayWidth(line) + extra));
     };
-    for (int c = 0; c < m_header.size(); ++c)
-        fit(c, m_header[c], 3); // bold is wider
-    for (const Row& r : m_rows)
+    for (int c = 0; c < sh.header.size(); ++c)
+        fit(c, sh.header[c], 3); // bold is wider
+    for (const Row& r : sh.rows)
         for (int c = 0; c < r.size(); ++c)
-            fit(c, cellText(c, r[c]), 2);
-    for (double& w : m_widths)
+            fit(c, cellText(sh, c, r[c]), 2);
+    for (double& w : sh.widths)
         w = std::min(w, kMaxColumnWidth);
     return true;
 }
@@ -198,20 +234,26 @@ bool ExcelEngineNew::saveExcel()
         return false;
     }
     qDebug() << "saveExcel" << QDir::toNativeSeparators(m_strFileName);
-    const QString temporary = officefile::reserveBeside(m_strFileName, &m_strError);
-    if (temporary.isEmpty())
+    officefile::Draft draft(m_strFileName, m_pIo ? *m_pIo : ProjectIo::system());
+    if (!draft.begin(&m_strError) || !writeWorkbook(draft.path()))
         return false;
-    if (!writeWorkbook(temporary)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return officefile::commit(m_pIo ? *m_pIo : ProjectIo::system(), temporary, m_strFileName, &m_strError);
+    // libxlsxwriter does not look at its own writes of the parts: read the package back.
+    return draft.commit(&m_strError, [](const QString& path) {
+        return officefile::packageProblem(path,
+            {QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/workbook.xml"),
+                QStringLiteral("xl/worksheets/sheet1.xml")});
+    });
 }
 
 bool ExcelEngineNew::writeWorkbook(const QString& path)
 {
     const QByteArray encodedPath = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(encodedPath.constData());
+    // The parts go to temporary files beside the workbook, in its private folder, instead of the
+    // system's temporary folder: a full or shared /tmp has no say, and a full disk fails here.
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options = {};
+    options.tmpdir = tmpdir.data();
+    lxw_workbook* book = workbook_new_opt(encodedPath.constData(), &options);
     if (!book) {
         m_strError = tr("无法创建Excel工作簿。");
         return false;
@@ -221,11 +263,9 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
         if (err == LXW_NO_ERROR && e != LXW_NO_ERROR)
             err = e;
     };
-    const QByteArray sheetName = m_strSheetName.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
     lxw_format* bold = workbook_add_format(book);
     lxw_format* wrap = workbook_add_format(book);
-    if (!sheet || !bold || !wrap) {
+    if (!bold || !wrap) {
         workbook_close(book);
         m_strError = tr("无法创建Excel工作表。");
         return false;
@@ -233,54 +273,63 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
     format_set_bold(bold);
     format_set_text_wrap(wrap);
     format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-    QVector<lxw_format*> numberFormats(m_numberFormats.size(), nullptr);
-    for (int c = 0; c < m_numberFormats.size(); ++c) {
-        if (m_numberFormats[c].isEmpty())
-            continue;
-        numberFormats[c] = workbook_add_format(book);
-        if (!numberFormats[c]) {
+    for (const Sheet& sh : qAsConst(m_sheets)) {
+        const QByteArray sheetName = sh.name.toUtf8();
+        lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
+        if (!sheet) {
             workbook_close(book);
-            m_strError = tr("无法创建Excel单元格格式。");
+            m_strError = tr("无法创建Excel工作表。");
             return false;
         }
-        format_set_num_format(numberFormats[c], m_numberFormats[c].toUtf8().constData());
-    }
-
-    for (int c = 0; c < m_header.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), m_header[c].toUtf8().constData(), bold));
-    // Printed as the client will: A4 landscape, the columns on one page across, the header row
-    // on every page.
-    worksheet_set_paper(sheet, 9);
-    worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
-    if (!m_header.isEmpty()) {
-        worksheet_freeze_panes(sheet, 1, 0);
-        check(worksheet_repeat_rows(sheet, 0, 0));
-    }
-    for (int r = 0; r < m_rows.size() && err == LXW_NO_ERROR; ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
-        int lines = 1;
-        for (int c = 0; c < m_rows[r].size(); ++c) {
-            const QVariant& v = m_rows[r][c];
-            const lxw_col_t col = lxw_col_t(c);
-            if (isNumber(v)) {
-                const double d = v.toDouble();
-                // A number that is not finite has no cell form: the cell stays empty.
-                if (std::isfinite(d))
-                    check(worksheet_write_number(sheet, row, col, d, numberFormats.value(c)));
-            } else if (!v.isNull()) {
-                const QString text = v.toString();
-                const int n = text.count(QLatin1Char('\n')) + 1;
-                lines = std::max(lines, n);
-                check(worksheet_write_string(
-                    sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
+        QVector<lxw_format*> numberFormats(sh.numberFormats.size(), nullptr);
+        for (int c = 0; c < sh.numberFormats.size(); ++c) {
+            if (sh.numberFormats[c].isEmpty())
+                continue;
+            numberFormats[c] = workbook_add_format(book);
+            if (!numberFormats[c]) {
+                workbook_close(book);
+                m_strError = tr("无法创建Excel单元格格式。");
+                return false;
             }
+            format_set_num_format(numberFormats[c], sh.numberFormats[c].toUtf8().constData());
         }
-        if (lines > 1)
-            check(worksheet_set_row(sheet, row, kLineHeight * lines, nullptr));
+
+        for (int c = 0; c < sh.header.size(); ++c)
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), sh.header[c].toUtf8().constData(), bold));
+        // Printed as the client will: A4 landscape, the columns on one page across, the header row
+        // on every page.
+        worksheet_set_paper(sheet, 9);
+        worksheet_set_landscape(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
+        if (!sh.header.isEmpty()) {
+            worksheet_freeze_panes(sheet, 1, 0);
+            check(worksheet_repeat_rows(sheet, 0, 0));
+        }
+        for (int r = 0; r < sh.rows.size() && err == LXW_NO_ERROR; ++r) {
+            const lxw_row_t row = lxw_row_t(r + 1);
+            int lines = 1;
+            for (int c = 0; c < sh.rows[r].size(); ++c) {
+                const QVariant& v = sh.rows[r][c];
+                const lxw_col_t col = lxw_col_t(c);
+                if (isNumber(v)) {
+                    const double d = v.toDouble();
+                    // A number that is not finite has no cell form: the cell stays empty.
+                    if (std::isfinite(d))
+                        check(worksheet_write_number(sheet, row, col, d, numberFormats.value(c)));
+                } else if (!v.isNull()) {
+                    const QString text = v.toString();
+                    const int n = text.count(QLatin1Char('\n')) + 1;
+                    lines = std::max(lines, n);
+                    check(worksheet_write_string(
+                        sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
+                }
+            }
+            if (lines > 1)
+                check(worksheet_set_row(sheet, row, kLineHeight * lines, nullptr));
+        }
+        for (int c = 0; c < sh.widths.size(); ++c)
+            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), sh.widths[c], nullptr));
     }
-    for (int c = 0; c < m_widths.size(); ++c)
-        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), m_widths[c], nullptr));
 
     const lxw_error closed = workbook_close(book); // frees the workbook whatever it returns
     check(closed);
@@ -296,8 +345,7 @@ bool ExcelEngineNew::closeExcel(bool save)
     const bool ok = !save || saveExcel();
     m_bNewFile = false;
     m_strFileName.clear();
-    m_header.clear();
-    m_rows.clear();
-    m_widths.clear();
+    m_sheets.clear();
+    m_nCurrent = 0;
     return ok;
 }

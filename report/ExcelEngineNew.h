@@ -9,15 +9,16 @@
 
 class ProjectIo;
 
-// A workbook of our own with one sheet, written by saveExcel() through libxlsxwriter as an .xlsx
-// that Excel, WPS and LibreOffice open. The sheet holds a header row (bold, frozen, repeated on
-// every printed page of A4 landscape, one page wide) and data rows;
+// A workbook of our own, written by saveExcel() through libxlsxwriter as an .xlsx that the common
+// office suites open. A sheet holds a header row (bold, frozen, repeated on every printed page of
+// A4 landscape, one page wide) and data rows;
 // a cell is a number (a double or an integer QVariant, shown with its column's number format), a
 // text (QString; a text with line feeds wraps and its row grows to show every line) or empty (a
 // null QVariant).
 //
 // An application's new workbook has three sheets of which the export deletes all but one; ours
-// has one from the start, and selectSheet(1) is the only sheet there is.
+// has one from the start (selectSheet(1)); addSheet() appends another, and every call below works
+// on the sheet selected last.
 class ExcelEngineNew : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +32,10 @@ public:
 
     // A new workbook with one empty sheet: false without a file name.
     bool openExcel();
-    bool selectSheet(int i); // 1-based; only 1 exists
+    bool selectSheet(int i); // 1-based
+    // A new empty sheet after the others, selected; its 1-based index (0 with no workbook open).
+    int addSheet();
+    int sheetCount() const { return m_sheets.size(); }
     bool setSheetName(const QString& name);
     bool writeSheetHeader(const QStringList& titles);
     // Replaces the data rows (row 2 on); false for no rows or none open.
@@ -54,25 +58,32 @@ public:
     // The width of a text in Excel's character units: CJK and other wide characters count two.
     static int displayWidth(const QString& text);
 
-    QString sheetName() const { return m_strSheetName; }
-    const QStringList& header() const { return m_header; }
-    const QVector<Row>& rows() const { return m_rows; }
-    const QVector<double>& columnWidths() const { return m_widths; }
+    QString sheetName() const { return sheet().name; }
+    const QStringList& header() const { return sheet().header; }
+    const QVector<Row>& rows() const { return sheet().rows; }
+    const QVector<double>& columnWidths() const { return sheet().widths; }
     QString lastError() const { return m_strError; }
 
     void setIo(ProjectIo* io) { m_pIo = io; }
 
 private:
+    struct Sheet {
+        QString name;
+        QStringList header;
+        QVector<Row> rows;
+        QVector<QString> numberFormats;
+        QVector<double> widths;
+    };
     bool writeWorkbook(const QString& path);
-    QString cellText(int column, const QVariant& value) const;
+    static QString cellText(const Sheet& sheet, int column, const QVariant& value);
+    // The selected sheet (an empty one while no workbook is open).
+    Sheet& sheet();
+    const Sheet& sheet() const;
 
     QString m_strFileName;
     bool m_bNewFile = false;
-    QString m_strSheetName;
-    QStringList m_header;
-    QVector<Row> m_rows;
-    QVector<QString> m_numberFormats;
-    QVector<double> m_widths;
+    QVector<Sheet> m_sheets;
+    int m_nCurrent = 0;
     QString m_strError;
     ProjectIo* m_pIo = nullptr;
 };

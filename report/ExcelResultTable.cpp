@@ -2,8 +2,10 @@
 #include "report/ExcelResultTable.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
+#include "evaluation/EvaluationText.h"
 #include "evaluation/FlawEntity.h"
-#include "evaluation/QualityGrade.h"
+#include "evaluation/LengthScale.h"
 #include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
@@ -82,14 +84,10 @@ QString defectLines(const ModelRecord& rec)
     const int count = std::clamp<int>(rec.nFlawNum, 0, kMaxFlaws);
     if (count == 0)
         return tr("未见明显缺陷");
-    const float exposed = computeSegmentLengths(rec).fExposed;
-    const double rate = double(std::uint32_t(rec.nSampleRate));
-    const double v2 = double(std::uint32_t(rec.nConcreteSegV));
-    const auto depth = [&](std::int32_t s) {
-        // Signed, so that a defect before the free end lies above it; a rate of 0 gives no depth.
-        const double d = double(std::int64_t(s) - rec.nFreePos) * v2 / rate * 0.5 + double(exposed);
-        return float(d);
-    };
+    // Depths on the bolt's length scale, the one the axis and the lengths use; NaN (printed "—")
+    // without a sampling rate.
+    const LengthScale::Scale scale(rec);
+    const auto depth = [&](std::int32_t s) { return float(scale.metresAt(s)); };
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         const FlawSlot& f = rec.flaws[i];
@@ -117,12 +115,15 @@ ExcelEngineNew::Row resultRow(const ModelRecord& rec, int index)
     row[ColExposedLen] = shownNumber(double(lengths.fExposed), 3);
     row[ColAnchoredLen] = shownNumber(double(lengths.fAnchored), 3);
     row[ColDefects] = defectLines(rec);
+    // A ratio picked but never evaluated is still what was measured; the compactness and class
+    // are results only once the model is evaluated.
     const double ratio = rec.dAmpRatio;
-    if (ratio != 0.0) {
+    const bool evaluated = isEvaluated(rec);
+    if (evaluated || ratio != 0.0)
         row[ColAmpRatio] = shownNumber(ratio, 2);
+    if (evaluated)
         row[ColCompactness] = shownNumber(double(float(rec.fCompactness)), 0);
-        row[ColGrade] = gradeName(rec.nQualityGrade);
-    }
+    row[ColGrade] = gradeText(rec);
     return row;
 }
 

@@ -24,13 +24,13 @@
 //   I   缺陷描述        one line per defect, or "未见明显缺陷"  text, wrapped
 //   J   衰减系数        dAmpRatio                               0.00
 //   K   砂浆饱满度(%)   fCompactness                            0
-//   L   总体评价        gradeName(nQualityGrade)                text
+//   L   总体评价        gradeName(nQualityGrade), or "未评定"    text
 //
 // Each number is the value of the text it shows (4.4815 m is stored as 4.482), so that a sum
 // adds what the reader sees. The design length is in metres with three decimals: whole metres
-// made a 4.48 m bolt of a 4.5 m design look longer than designed. A model that was never
-// evaluated (amplitude ratio 0, what every data file read leaves, with 90 % and class Ⅰ beside
-// it) gets empty J, K and L instead of the best grade; a value that is not a finite number is an
+// made a 4.48 m bolt of a 4.5 m design look longer than designed. A model not evaluated (its
+// record holds the 90 % and class Ⅰ that every data file read leaves) gets an empty K and
+// "未评定" in L, and J only when a ratio was picked; a value that is not a finite number is an
 // empty cell.
 namespace excelresult {
 

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
+struct SiteSummary;
+
 // The models of one report, read from the project file before a pass: records and waves in the
 // order of the selection (entry k of both belongs to the same model), the project block of the
 // head block and footer, and the names that could not be read with the reason of each, so that
@@ -23,6 +27,9 @@ struct ReportData {
     QVector<SharedWaveBlock> waves; // empty when loaded without waves (the Excel table)
     QStringList leftOut; // names that could not be read
     QStringList leftOutReasons; // one message per name of leftOut
+    // The summary of the whole site (all test points, whatever models the report holds), for the
+    // report's first page and the workbook's sheet "汇总"; null when not made.
+    std::shared_ptr<const SiteSummary> summary;
 
     int count() const { return records.size(); }
     bool isEmpty() const { return records.isEmpty(); }

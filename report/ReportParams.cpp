@@ -29,6 +29,8 @@ ReportParams ReportParams::fromSettings()
     p.fillMode = st->nFillMode;
     p.axisMode = st->nAxisMode;
     p.showMarkLine = st->bShowMarkLine;
+    p.summaryPage = st->bPrintSummary;
+    p.passRule = st->nPassRule;
     return p;
 }
 

@@ -21,6 +21,8 @@ struct ReportParams {
     int fillMode = 0; // 0 above, 1 below, 2 both, other none
     int axisMode = 0; // 0 time, otherwise length
     bool showMarkLine = true;
+    bool summaryPage = false; // the first page "检测结果汇总"
+    int passRule = 0; // PassRule::atIndex of the summary's pass rate
 
     // The settings store's print fonts, grid, project block and view modes.
     static ReportParams fromSettings();

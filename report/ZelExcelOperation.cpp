@@ -2,6 +2,7 @@
 #include "report/ZelExcelOperation.h"
 
 #include "report/ExcelResultTable.h"
+#include "report/ExcelSummarySheet.h"
 #include "report/OfficeFile.h"
 
 #include <QDebug>
@@ -35,6 +36,8 @@ void ZelExcelOperation::createZelNewExcelDoWorker()
     if (!setSheetName(QStringLiteral("sheet1")) || !writeSheetHeader(m_listHeader) || !writeRows(m_listRows)
         || !setColumnWidthAutoFit())
         return fail(m_listRows.isEmpty() ? tr("没有可导出的模型。") : tr("无法写入工作表。"));
+    if (m_pSummary && !excelsummary::addTo(*this, *m_pSummary))
+        return fail(tr("无法写入汇总工作表。"));
     emit progressPrompt(90);
     if (!saveExcel())
         return fail(lastError());

@@ -52,7 +52,8 @@ QString ZelExportHost::busyMessage()
 }
 
 bool ZelExportHost::startWord(const QString& fileName, const ReportParams& params,
-    const QVector<ModelRecord>& models, const QVector<SharedWaveBlock>& waves)
+    const QVector<ModelRecord>& models, const QVector<SharedWaveBlock>& waves,
+    std::shared_ptr<const SiteSummary> summary)
 {
     if (m_bBusy)
         return false;
@@ -62,20 +63,22 @@ bool ZelExportHost::startWord(const QString& fileName, const ReportParams& param
     m_pWordOperation->setParams(params);
     m_pWordOperation->setModelList(models);
     m_pWordOperation->setWaveList(waves);
+    m_pWordOperation->setSummary(std::move(summary));
     m_pWordOperation->setOutputFile(fileName, true);
     QMetaObject::invokeMethod(
         m_pWordOperation, &ZelWordOperation::createPuxWordDoWorker, Qt::QueuedConnection);
     return true;
 }
 
-bool ZelExportHost::startExcel(
-    const QString& fileName, const QStringList& header, const QVector<ModelRecord>& models)
+bool ZelExportHost::startExcel(const QString& fileName, const QStringList& header,
+    const QVector<ModelRecord>& models, std::shared_ptr<const SiteSummary> summary)
 {
     if (m_bBusy)
         return false;
     m_bBusy = true;
     m_pExcelOperation->setExcelHeader(header);
     m_pExcelOperation->setModelList(models);
+    m_pExcelOperation->setSummary(std::move(summary));
     m_pExcelOperation->setOutputFile(fileName);
     QMetaObject::invokeMethod(
         m_pExcelOperation, &ZelExcelOperation::createZelNewExcelDoWorker, Qt::QueuedConnection);

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QThread;
+struct SiteSummary;
 class ZelExcelOperation;
 class ZelWordOperation;
 
@@ -33,9 +36,12 @@ public:
     static QString busyMessage();
 
     // False (and nothing started) while a job runs.
+    // summary: the site summary for the report's first page and the workbook's sheet "汇总" (null:
+    // none).
     bool startWord(const QString& fileName, const ReportParams& params, const QVector<ModelRecord>& models,
-        const QVector<SharedWaveBlock>& waves);
-    bool startExcel(const QString& fileName, const QStringList& header, const QVector<ModelRecord>& models);
+        const QVector<SharedWaveBlock>& waves, std::shared_ptr<const SiteSummary> summary = {});
+    bool startExcel(const QString& fileName, const QStringList& header, const QVector<ModelRecord>& models,
+        std::shared_ptr<const SiteSummary> summary = {});
 
     ZelWordOperation* wordOperation() const { return m_pWordOperation; }
     ZelExcelOperation* excelOperation() const { return m_pExcelOperation; }

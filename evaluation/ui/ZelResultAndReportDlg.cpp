@@ -33,6 +33,8 @@ ZelResultAndReportDlg::ZelResultAndReportDlg(QWidget* parent)
 {
     buildLayout();
     QMetaObject::connectSlotsByName(this);
+    for (QCheckBox* item : m_itemChecks)
+        connect(item, &QCheckBox::toggled, this, &ZelResultAndReportDlg::valuesChanged);
     fillControls();
 }
 
@@ -41,8 +43,9 @@ void ZelResultAndReportDlg::setProjectType(int type)
     if (type != 0 && type != 1)
         return;
     const bool show = type == 0;
-    const QList<QWidget*> boltOnly = {m_comboBolt, m_checks[14], m_checks[11], m_checks[9], m_edits[9],
-        m_checks[12], m_comboRock, m_labelDiameterUnit};
+    const QList<QWidget*> boltOnly
+        = {m_comboBolt, m_checkCustomLen, m_itemChecks[ItemBoltType], m_itemChecks[ItemDiameter],
+            m_editDiameter, m_itemChecks[ItemRockClass], m_comboRock, m_labelDiameterUnit};
     for (QWidget* w : boltOnly)
         w->setVisible(show);
 }
@@ -76,6 +79,7 @@ void ZelResultAndReportDlg::setParams(const ResultParams& p)
     m_nHeadPos = p.nHeadPos;
     m_dK1 = p.dK1;
     m_dK2 = p.dK2;
+    m_evaluation = p.state;
 }
 
 ResultParams ZelResultAndReportDlg::params() const
@@ -109,11 +113,17 @@ ResultParams ZelResultAndReportDlg::params() const
     p.nHeadPos = m_nHeadPos;
     p.dK1 = m_dK1;
     p.dK2 = m_dK2;
+    p.state = m_evaluation;
     return p;
 }
 
 void ZelResultAndReportDlg::openFor(const ModelRecord& rec, const ProjectInfoBlock& block, bool bCalc)
 {
+    // The stored values as the edits show them, so that rounding alone never reads as a change.
+    ResultParams stored = resultParamsFromRecord(rec, block, false);
+    stored.dExposedLen = throughEdit(stored.dExposedLen);
+    stored.fMeasuredLen = throughEdit(stored.fMeasuredLen);
+    m_descBasis = descriptionInput(stored);
     setParams(resultParamsFromRecord(rec, block, bCalc));
     qDebug() << "bCustomLen:" << m_bCustomLen;
     fillControls();
@@ -122,11 +132,6 @@ void ZelResultAndReportDlg::openFor(const ModelRecord& rec, const ProjectInfoBlo
 MarkStatus ZelResultAndReportDlg::confirmInto(ModelRecord& rec, ProjectInfoBlock& block) const
 {
     return writeBackResult(params(), rec, block);
-}
-
-QCheckBox* ZelResultAndReportDlg::itemBox(int item) const
-{
-    return m_checks[5 + item]; // items 0..8 are checkBox_5 .. checkBox_13
 }
 
 void ZelResultAndReportDlg::fillBoltType()
@@ -166,35 +171,46 @@ void ZelResultAndReportDlg::fillControls()
     m_strRatioText = tr("锚杆底端与顶端的声幅比值为: ")
         + QStringLiteral("%1\n").arg(double(m_fRatio), 0, 'f', 3)
         + tr("请根据顶端与底端声幅比值，并结合围岩类型及其他条件确定锚固密实度及锚固等级!");
+    if (!showsResult())
+        m_strRatioText += tr("\n此模型未评定：请用“计算密实度”拾取顶端与底端声幅后计算饱满度及锚固等级。");
 
     calcCompactness();
 
-    m_edits[1]->setText(m_strTestNo);
-    m_edits[2]->setText(m_strTestPos);
-    m_edits[3]->setText(m_strInstallDate);
-    m_edits[4]->setText(m_strTestDate);
-    m_edits[5]->setText(QString::number(m_dDesignLen, 'f', 3));
-    m_edits[9]->setText(QString::number(m_nDiameter));
-    m_edits[7]->setText(QString::number(m_dExposedLen, 'f', 3));
-    m_edits[8]->setText(QString::number(m_dAnchorLen, 'f', 3));
-    m_edits[6]->setText(QString::number(double(m_fMeasuredLen), 'f', 3));
+    m_editTestNo->setText(m_strTestNo);
+    m_editTestPos->setText(m_strTestPos);
+    m_editInstallDate->setText(m_strInstallDate);
+    m_editTestDate->setText(m_strTestDate);
+    m_editDesignLen->setText(QString::number(m_dDesignLen, 'f', 3));
+    m_editDiameter->setText(QString::number(m_nDiameter));
+    m_editExposedLen->setText(QString::number(m_dExposedLen, 'f', 3));
+    m_editAnchorLen->setText(QString::number(m_dAnchorLen, 'f', 3));
+    m_editMeasuredLen->setText(QString::number(double(m_fMeasuredLen), 'f', 3));
 
     // The boxes first: the description is built from what they show.
     for (int i = 0; i < DescriptionItemCount; ++i)
-        itemBox(i)->setChecked(m_abItem[size_t(i)] != 0);
-    m_checks[3]->setChecked(m_bInstallDate != 0);
-    m_checks[4]->setChecked(m_bTestDate != 0);
-    m_checks[14]->setChecked(m_bCustomLen != 0);
+        m_itemChecks[size_t(i)]->setChecked(m_abItem[size_t(i)] != 0);
+    m_checkInstallDate->setChecked(m_bInstallDate != 0);
+    m_checkTestDate->setChecked(m_bTestDate != 0);
+    m_checkCustomLen->setChecked(m_bCustomLen != 0);
     // A stored description, perhaps written by hand, is shown as it is; "刷新描述" rebuilds it.
+    // It was made from the values the record held (openFor), not from a result computed now.
     const QString stored = m_strDescription;
+    const DescriptionInput basis = m_descBasis;
     updateDescription();
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
         m_textEdit->setPlainText(stored);
+        m_descBasis = basis;
+    }
 
     m_bFilling = false;
     m_strWarning.clear();
     m_textEdit2->clear();
     updateWarning();
+}
+
+bool ZelResultAndReportDlg::showsResult() const
+{
+    return confirmedState(params()) != EvaluationState::None;
 }
 
 void ZelResultAndReportDlg::calcCompactness()
@@ -204,30 +220,52 @@ void ZelResultAndReportDlg::calcCompactness()
         m_fCompactness = r.fCompactness;
         m_nGrade = std::uint8_t(r.nGrade);
     }
+    if (!showsResult()) {
+        // The record's figures are what reading the data file left (90 %, Ⅰ类): nobody's result.
+        // They pass through unchanged; the dialog shows none.
+        m_comboGrade->setCurrentIndex(-1);
+        m_editCompactness->clear();
+        return;
+    }
     if (m_nGrade < kGradeCount)
         m_comboGrade->setCurrentIndex(m_nGrade);
     m_fCompactness = floorCompactness(m_fCompactness);
-    m_edits[10]->setText(QString::number(double(m_fCompactness), 'f', 0));
+    m_editCompactness->setText(QString::number(double(m_fCompactness), 'f', 0));
+}
+
+DescriptionInput ZelResultAndReportDlg::currentDescriptionInput() const
+{
+    ResultParams p = params();
+    p.fMeasuredLen = m_editMeasuredLen->text().toFloat();
+    DescriptionInput in = descriptionInput(p);
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        in.items[size_t(i)] = m_itemChecks[size_t(i)]->isChecked();
+    // The names as the combo boxes show them.
+    in.strBoltType = m_strBoltType;
+    in.strRockClass = m_strRockClass;
+    in.strGrade = m_comboGrade->currentText();
+    return in;
+}
+
+bool ZelResultAndReportDlg::descriptionIsStale() const
+{
+    if (m_strDescription.isEmpty())
+        return false;
+    const DescriptionInput now = currentDescriptionInput();
+    DescriptionInput basis = m_descBasis;
+    basis.items = now.items;
+    return buildDescription(basis).strText != buildDescription(now).strText;
 }
 
 void ZelResultAndReportDlg::updateDescription()
 {
-    m_fMeasuredLen = m_edits[6]->text().toFloat();
-    DescriptionInput in;
-    for (int i = 0; i < DescriptionItemCount; ++i)
-        in.items[size_t(i)] = itemBox(i)->isChecked();
-    in.strBoltType = m_strBoltType;
-    in.strRockClass = m_strRockClass;
-    in.strGrade = m_comboGrade->currentText();
-    in.dDesignLen = m_dDesignLen;
-    in.fMeasuredLen = m_fMeasuredLen;
-    in.dExposedLen = m_dExposedLen;
-    in.nDiameter = m_nDiameter;
-    in.fCompactness = m_fCompactness;
+    m_fMeasuredLen = m_editMeasuredLen->text().toFloat();
+    const DescriptionInput in = currentDescriptionInput();
     const Description d = buildDescription(in);
     if (in.items[ItemAnchorLen])
-        m_edits[8]->setText(QString::number(double(d.fAnchorLen), 'f', 3));
+        m_editAnchorLen->setText(QString::number(double(d.fAnchorLen), 'f', 3));
     m_fCompactness = d.fCompactness;
+    m_descBasis = in;
     m_textEdit->setPlainText(d.strText); // through on_textEdit_textChanged into m_strDescription
 }
 
@@ -253,7 +291,7 @@ QString ZelResultAndReportDlg::rangeProblem() const
     // A ratio that is no number is said by ratioProblem: nothing was computed from it.
     if (m_bCalc && std::isfinite(m_fRatio) && !(m_fRatio > 0.0f && m_fRatio <= 1.0f))
         why << tr("声幅比%1不在 0 < R ≤ 1 范围内，").arg(double(m_fRatio), 0, 'f', 3);
-    if (!std::isfinite(m_fCompactness) || m_fCompactness < 0.0f || m_fCompactness > 100.0f)
+    if (showsResult() && (!std::isfinite(m_fCompactness) || m_fCompactness < 0.0f || m_fCompactness > 100.0f))
         why << tr("密实度%1%不在0～100%范围内，").arg(double(m_fCompactness), 0, 'f', 1);
     if (why.isEmpty())
         return QString();
@@ -279,9 +317,11 @@ void ZelResultAndReportDlg::updateWarning()
         why << ratioProblem(m_fRatio);
     why << rangeProblem();
     ResultParams p = params();
-    p.fMeasuredLen = m_edits[6]->text().toFloat(); // what confirming will read
+    p.fMeasuredLen = m_editMeasuredLen->text().toFloat(); // what confirming will read
     MarkPositions pos;
     why << markStatusText(previewMarks(p, pos));
+    if (descriptionIsStale())
+        why << tr("检测结果描述仍按原来的数值写成，与现在的结果不符：请点“刷新描述”更新。");
     if (gb18030Size(m_strDescription) > kDescriptionBytes)
         why << tr("描述超过240字节，保存时超出部分将被截去。");
     why.removeAll(QString());
@@ -295,14 +335,14 @@ void ZelResultAndReportDlg::updateWarning()
 void ZelResultAndReportDlg::on_btnConfirm_clicked()
 {
     for (int i = 0; i < DescriptionItemCount; ++i)
-        m_abItem[size_t(i)] = itemBox(i)->isChecked() ? 1 : 0;
-    m_bInstallDate = m_checks[3]->isChecked() ? 1 : 0;
-    m_bTestDate = m_checks[4]->isChecked() ? 1 : 0;
-    m_bCustomLen = m_checks[14]->isChecked() ? 1 : 0;
-    m_strTestPos = m_edits[2]->text();
-    m_strInstallDate = m_edits[3]->text();
-    m_strTestDate = m_edits[4]->text();
-    m_fMeasuredLen = m_edits[6]->text().toFloat();
+        m_abItem[size_t(i)] = m_itemChecks[size_t(i)]->isChecked() ? 1 : 0;
+    m_bInstallDate = m_checkInstallDate->isChecked() ? 1 : 0;
+    m_bTestDate = m_checkTestDate->isChecked() ? 1 : 0;
+    m_bCustomLen = m_checkCustomLen->isChecked() ? 1 : 0;
+    m_strTestPos = m_editTestPos->text();
+    m_strInstallDate = m_editInstallDate->text();
+    m_strTestDate = m_editTestDate->text();
+    m_fMeasuredLen = m_editMeasuredLen->text().toFloat();
     const QString problem = rangeProblem();
     if (!problem.isEmpty()) {
         const QString text = problem + tr("\n仍然确认并写入这些结果吗？");
@@ -337,28 +377,28 @@ void ZelResultAndReportDlg::on_lineEdit_5_textChanged(const QString& arg1)
     if (!m_bFilling)
         m_dDesignLen = arg1.toDouble();
     calcCompactness();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_6_textChanged(const QString& arg1)
 {
-    if (!m_bFilling) {
+    if (!m_bFilling)
         m_fMeasuredLen = arg1.toFloat();
-        updateWarning();
-    }
     calcCompactness();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_7_textChanged(const QString& arg1)
 {
     m_dExposedLen = arg1.toDouble();
-    if (!m_bFilling)
-        updateWarning();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_9_textChanged(const QString& arg1)
 {
     if (!m_bFilling)
         m_nDiameter = arg1.toUInt();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_currentIndexChanged(int index)
@@ -370,6 +410,7 @@ void ZelResultAndReportDlg::on_comboBox_currentIndexChanged(int index)
 void ZelResultAndReportDlg::on_comboBox_currentTextChanged(const QString& arg1)
 {
     m_strBoltType = arg1;
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_2_currentIndexChanged(int index)
@@ -381,12 +422,21 @@ void ZelResultAndReportDlg::on_comboBox_2_currentIndexChanged(int index)
 void ZelResultAndReportDlg::on_comboBox_2_currentTextChanged(const QString& arg1)
 {
     m_strRockClass = arg1;
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_3_currentIndexChanged(int index)
 {
     if (index >= 0)
         m_nGrade = std::uint8_t(index);
+    valuesChanged();
+}
+
+void ZelResultAndReportDlg::valuesChanged()
+{
+    // While the dialog fills itself the values are the opening's; fillControls ends with a check.
+    if (!m_bFilling && m_textEdit)
+        updateWarning();
 }
 
 void ZelResultAndReportDlg::on_pushButton_clicked()

@@ -3,6 +3,7 @@
 
 #include "datafiles/ModelRecord.h"
 #include "datafiles/ProjectInfoBlock.h"
+#include "evaluation/ResultDescription.h"
 #include "evaluation/ResultParams.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -74,11 +76,23 @@ private slots:
     void on_textEdit_textChanged();
 
 private:
+    // The widgets, top to bottom (ZelResultAndReportDlgLayout.cpp).
     void buildLayout();
+    QLayout* buildHead();
+    void createFields();
+    QLayout* buildParameterGrid();
+    QLayout* buildDescriptionRow();
+    QLayout* buildButtonRow();
+
     void fillBoltType();
+    // What the description would be built from now: the members, the boxes and the combos' texts.
+    DescriptionInput currentDescriptionInput() const;
+    // The description kept (stored, or typed) was made from values that have changed since.
+    bool descriptionIsStale() const;
+    // A value the description or the warnings depend on changed: the warnings again.
+    void valuesChanged();
     void updateWarning();
     void showRatioText();
-    QCheckBox* itemBox(int item) const;
 
     // The members the main window fills and takes back.
     float m_fCompactness = 0.0f;
@@ -110,17 +124,40 @@ private:
     std::int32_t m_nHeadPos = 0;
     double m_dK1 = 0.0;
     double m_dK2 = 0.0;
+    EvaluationState m_evaluation = EvaluationState::None; // the record's, when opened
+
+    // Whether the dialog shows a compactness and a class: one computed here, or one the record
+    // holds. A model not evaluated, opened in display mode, shows neither.
+    bool showsResult() const;
+
+    // The values the description in the edit was made from: the record's at opening, the
+    // dialog's at the last "刷新描述".
+    DescriptionInput m_descBasis;
 
     // Set while fillControls writes the edits, so that their slots do not read back the
     // three-decimal texts over the exact values.
     bool m_bFilling = false;
 
     QTextEdit* m_textEdit2 = nullptr; // ratio text
-    QLineEdit* m_edits[11] = {}; // [1] lineEdit, [2..10] lineEdit_2 .. lineEdit_10
-    QCheckBox* m_checks[15] = {}; // checkBox_3 .. checkBox_14 at their numbers
-    QComboBox* m_comboBolt = nullptr;
-    QComboBox* m_comboRock = nullptr;
-    QComboBox* m_comboGrade = nullptr;
+    // The parameter grid; object names in brackets (the slots are connected by them).
+    QLineEdit* m_editTestNo = nullptr; // lineEdit, read-only: it names the model
+    QLineEdit* m_editTestPos = nullptr; // lineEdit_2
+    QLineEdit* m_editInstallDate = nullptr; // lineEdit_3
+    QLineEdit* m_editTestDate = nullptr; // lineEdit_4
+    QLineEdit* m_editDesignLen = nullptr; // lineEdit_5, m
+    QLineEdit* m_editMeasuredLen = nullptr; // lineEdit_6, m
+    QLineEdit* m_editExposedLen = nullptr; // lineEdit_7, m
+    QLineEdit* m_editAnchorLen = nullptr; // lineEdit_8, m, read-only
+    QLineEdit* m_editDiameter = nullptr; // lineEdit_9, mm
+    QLineEdit* m_editCompactness = nullptr; // lineEdit_10, %, read-only
+    QCheckBox* m_checkInstallDate = nullptr; // checkBox_3
+    QCheckBox* m_checkTestDate = nullptr; // checkBox_4
+    QCheckBox* m_checkCustomLen = nullptr; // checkBox_14
+    // The description items by DescriptionItem: checkBox_5 (设计长度) .. checkBox_13 (锚固等级).
+    std::array<QCheckBox*, DescriptionItemCount> m_itemChecks{};
+    QComboBox* m_comboBolt = nullptr; // comboBox
+    QComboBox* m_comboRock = nullptr; // comboBox_2
+    QComboBox* m_comboGrade = nullptr; // comboBox_3
     QLabel* m_labelDiameterUnit = nullptr;
     QTextEdit* m_textEdit = nullptr; // description
     QString m_strWarning; // shown in red under the ratio text

@@ -49,7 +49,22 @@ void ZelResultAndReportDlg::buildLayout()
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(9, 4, 9, 4);
     top->setSpacing(3);
+    top->addLayout(buildHead());
+    createFields();
+    top->addLayout(buildParameterGrid());
+    top->addLayout(buildDescriptionRow());
 
+    m_textEdit = named(new QTextEdit, "textEdit");
+    m_textEdit->setAcceptRichText(false);
+    m_textEdit->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
+    top->addWidget(m_textEdit, 1);
+
+    top->addLayout(buildButtonRow());
+}
+
+// The ratio text, and beside it the grading table the class follows (fixed text).
+QLayout* ZelResultAndReportDlg::buildHead()
+{
     auto* head = new QHBoxLayout;
     m_textEdit2 = named(new QTextEdit, "textEdit_2");
     m_textEdit2->setReadOnly(true);
@@ -57,7 +72,6 @@ void ZelResultAndReportDlg::buildLayout()
     m_textEdit2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     head->addWidget(m_textEdit2, 1);
 
-    // The grading table is fixed text: it is the standard the class follows.
     auto* group = named(new QGroupBox(tr("质量评价标准")), "groupBox");
     auto* table = new QGridLayout(group);
     table->setContentsMargins(6, 0, 6, 2);
@@ -75,37 +89,56 @@ void ZelResultAndReportDlg::buildLayout()
     group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     table->setHorizontalSpacing(18);
     head->addWidget(group);
-    top->addLayout(head);
+    return head;
+}
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
-    static const char* const editNames[] = {nullptr, "lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4",
-        "lineEdit_5", "lineEdit_6", "lineEdit_7", "lineEdit_8", "lineEdit_9", "lineEdit_10"};
-    for (int i = 1; i <= 10; ++i)
-        m_edits[i] = named(new QLineEdit, editNames[i]);
-    static const char* const checkNames[] = {nullptr, nullptr, nullptr, "checkBox_3", "checkBox_4",
-        "checkBox_5", "checkBox_6", "checkBox_7", "checkBox_8", "checkBox_9", "checkBox_10", "checkBox_11",
-        "checkBox_12", "checkBox_13", "checkBox_14"};
-    static const char* const checkTexts[] = {
-        nullptr,
-        nullptr,
-        nullptr,
-        QT_TR_NOOP("安装日期"),
-        QT_TR_NOOP("检测日期"),
-        QT_TR_NOOP("设计长度"),
-        QT_TR_NOOP("实测长度"),
-        QT_TR_NOOP("外露长度"),
-        QT_TR_NOOP("锚固长度"),
-        QT_TR_NOOP("杆体直径"),
-        QT_TR_NOOP("饱满度"),
-        QT_TR_NOOP("锚杆类型"),
-        QT_TR_NOOP("围岩等级"),
-        QT_TR_NOOP("锚固等级"),
-        QT_TR_NOOP("自定义长度"),
+// The edits, check boxes and combo boxes of the parameter grid, with their initial texts.
+void ZelResultAndReportDlg::createFields()
+{
+    const struct {
+        QLineEdit** edit;
+        const char* name;
+        const char* text;
+        bool readOnly;
+    } edits[] = {
+        // The test number names the model; anchored length and compactness are results that no
+        // step reads back, so typing there would be silently lost.
+        {&m_editTestNo, "lineEdit", "BQ001", true},
+        {&m_editTestPos, "lineEdit_2", "", false},
+        {&m_editInstallDate, "lineEdit_3", "", false},
+        {&m_editTestDate, "lineEdit_4", "20160101", false},
+        {&m_editDesignLen, "lineEdit_5", "4", false},
+        {&m_editMeasuredLen, "lineEdit_6", "0.000", false},
+        {&m_editExposedLen, "lineEdit_7", "0.000", false},
+        {&m_editAnchorLen, "lineEdit_8", "0.000", true},
+        {&m_editDiameter, "lineEdit_9", "0", false},
+        {&m_editCompactness, "lineEdit_10", "90", true},
     };
-    for (int i = 3; i <= 14; ++i)
-        m_checks[i] = named(new QCheckBox(tr(checkTexts[i])), checkNames[i]);
+    for (const auto& e : edits) {
+        *e.edit = named(new QLineEdit(QString::fromUtf8(e.text)), e.name);
+        (*e.edit)->setReadOnly(e.readOnly);
+    }
+
+    const struct {
+        QCheckBox** box;
+        const char* name;
+        const char* text;
+    } checks[] = {
+        {&m_checkInstallDate, "checkBox_3", QT_TR_NOOP("安装日期")},
+        {&m_checkTestDate, "checkBox_4", QT_TR_NOOP("检测日期")},
+        {&m_itemChecks[ItemDesignLen], "checkBox_5", QT_TR_NOOP("设计长度")},
+        {&m_itemChecks[ItemMeasuredLen], "checkBox_6", QT_TR_NOOP("实测长度")},
+        {&m_itemChecks[ItemExposedLen], "checkBox_7", QT_TR_NOOP("外露长度")},
+        {&m_itemChecks[ItemAnchorLen], "checkBox_8", QT_TR_NOOP("锚固长度")},
+        {&m_itemChecks[ItemDiameter], "checkBox_9", QT_TR_NOOP("杆体直径")},
+        {&m_itemChecks[ItemCompactness], "checkBox_10", QT_TR_NOOP("饱满度")},
+        {&m_itemChecks[ItemBoltType], "checkBox_11", QT_TR_NOOP("锚杆类型")},
+        {&m_itemChecks[ItemRockClass], "checkBox_12", QT_TR_NOOP("围岩等级")},
+        {&m_itemChecks[ItemGrade], "checkBox_13", QT_TR_NOOP("锚固等级")},
+        {&m_checkCustomLen, "checkBox_14", QT_TR_NOOP("自定义长度")},
+    };
+    for (const auto& c : checks)
+        *c.box = named(new QCheckBox(tr(c.text)), c.name);
 
     m_comboBolt = named(new QComboBox, "comboBox");
     m_comboBolt->setEditable(true);
@@ -119,21 +152,14 @@ void ZelResultAndReportDlg::buildLayout()
     m_comboGrade = named(new QComboBox, "comboBox_3");
     for (int i = 0; i < kGradeCount; ++i)
         m_comboGrade->addItem(gradeName(i));
+}
 
-    m_edits[1]->setText(QStringLiteral("BQ001"));
-    m_edits[4]->setText(QStringLiteral("20160101"));
-    m_edits[5]->setText(QStringLiteral("4"));
-    m_edits[6]->setText(QStringLiteral("0.000"));
-    m_edits[7]->setText(QStringLiteral("0.000"));
-    m_edits[8]->setText(QStringLiteral("0.000"));
-    m_edits[9]->setText(QStringLiteral("0"));
-    m_edits[10]->setText(QStringLiteral("90"));
-    // The test number names the model; anchored length and compactness are results that no
-    // step reads back, so typing there would be silently lost.
-    m_edits[1]->setReadOnly(true);
-    m_edits[8]->setReadOnly(true);
-    m_edits[10]->setReadOnly(true);
-
+// Seven rows: columns 0 to 2 the left item (control, edit, unit), 4 to 6 the right one.
+QLayout* ZelResultAndReportDlg::buildParameterGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
     auto unit = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
     auto put = [grid](int row, int col, QWidget* label, QWidget* edit, QWidget* unitLabel) {
         grid->addWidget(label, row, col);
@@ -142,39 +168,41 @@ void ZelResultAndReportDlg::buildLayout()
         if (unitLabel)
             grid->addWidget(unitLabel, row, col + 2);
     };
-    put(0, 0, new QLabel(tr("测试编号")), m_edits[1], nullptr);
-    put(0, 4, new QLabel(tr("测试位置")), m_edits[2], nullptr);
-    put(1, 0, m_checks[3], m_edits[3], nullptr);
-    put(1, 4, m_checks[4], m_edits[4], nullptr);
-    put(2, 0, m_checks[5], m_edits[5], unit("m"));
-    put(2, 4, m_checks[6], m_edits[6], unit("m"));
-    put(3, 0, m_checks[7], m_edits[7], unit("m"));
-    put(3, 4, m_checks[8], m_edits[8], unit("m"));
+    put(0, 0, new QLabel(tr("测试编号")), m_editTestNo, nullptr);
+    put(0, 4, new QLabel(tr("测试位置")), m_editTestPos, nullptr);
+    put(1, 0, m_checkInstallDate, m_editInstallDate, nullptr);
+    put(1, 4, m_checkTestDate, m_editTestDate, nullptr);
+    put(2, 0, m_itemChecks[ItemDesignLen], m_editDesignLen, unit("m"));
+    put(2, 4, m_itemChecks[ItemMeasuredLen], m_editMeasuredLen, unit("m"));
+    put(3, 0, m_itemChecks[ItemExposedLen], m_editExposedLen, unit("m"));
+    put(3, 4, m_itemChecks[ItemAnchorLen], m_editAnchorLen, unit("m"));
     m_labelDiameterUnit = unit("mm");
-    put(4, 0, m_checks[9], m_edits[9], m_labelDiameterUnit);
-    put(4, 4, m_checks[10], m_edits[10], unit("%"));
-    put(5, 0, m_checks[11], m_comboBolt, nullptr);
-    put(5, 4, m_checks[12], m_comboRock, nullptr);
-    put(6, 0, m_checks[13], m_comboGrade, nullptr);
-    put(6, 4, m_checks[14], nullptr, nullptr);
+    put(4, 0, m_itemChecks[ItemDiameter], m_editDiameter, m_labelDiameterUnit);
+    put(4, 4, m_itemChecks[ItemCompactness], m_editCompactness, unit("%"));
+    put(5, 0, m_itemChecks[ItemBoltType], m_comboBolt, nullptr);
+    put(5, 4, m_itemChecks[ItemRockClass], m_comboRock, nullptr);
+    put(6, 0, m_itemChecks[ItemGrade], m_comboGrade, nullptr);
+    put(6, 4, m_checkCustomLen, nullptr, nullptr);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 1);
     grid->setColumnMinimumWidth(2, 24);
     grid->setColumnMinimumWidth(3, 30);
     grid->setColumnMinimumWidth(6, 24);
-    top->addLayout(grid);
+    return grid;
+}
 
-    auto* descRow = new QHBoxLayout;
-    descRow->addWidget(new QLabel(tr("检测结果描述 (描述长度限于240个字符)")));
-    descRow->addStretch(1);
-    descRow->addWidget(named(new QPushButton(tr("刷新描述")), "pushButton"));
-    top->addLayout(descRow);
+QLayout* ZelResultAndReportDlg::buildDescriptionRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("检测结果描述 (描述长度限于240个字符)")));
+    row->addStretch(1);
+    row->addWidget(named(new QPushButton(tr("刷新描述")), "pushButton"));
+    return row;
+}
 
-    m_textEdit = named(new QTextEdit, "textEdit");
-    m_textEdit->setAcceptRichText(false);
-    m_textEdit->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
-    top->addWidget(m_textEdit, 1);
-
+// The hint shares the buttons' row.
+QLayout* ZelResultAndReportDlg::buildButtonRow()
+{
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
         new QLabel(tr("评价内容可编辑修改，回车表示换行，要恢复点“刷新描述”。此内容在打印时有效。")), 1);
@@ -186,5 +214,5 @@ void ZelResultAndReportDlg::buildLayout()
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    top->addLayout(buttons);
+    return buttons;
 }

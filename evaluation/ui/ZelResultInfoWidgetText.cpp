@@ -2,7 +2,10 @@
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
 #include "evaluation/QualityGrade.h"
+#include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
 
@@ -25,23 +28,9 @@ QString tr(const char* text)
 }
 } // namespace
 
-Lengths lengths(const ModelRecord& rec)
-{
-    Lengths l;
-    const std::uint32_t rate = rec.nSampleRate;
-    if (rate == 0)
-        return l;
-    const double dt = 1.0 / double(rate);
-    l.k1 = double(std::uint32_t(rec.nFreeSegV)) * dt * 0.5;
-    l.k2 = double(std::uint32_t(rec.nConcreteSegV)) * dt * 0.5;
-    l.exposed = (double(std::int32_t(rec.nFreePos)) - double(std::int32_t(rec.nHeadPos))) * l.k1;
-    return l;
-}
-
 double distanceOf(int sample, const ModelRecord& rec)
 {
-    const Lengths l = lengths(rec);
-    return (double(sample) - double(std::int32_t(rec.nFreePos))) * l.k2 + l.exposed;
+    return LengthScale::Scale(rec).metresAt(sample);
 }
 
 QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec)
@@ -52,7 +41,8 @@ QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec)
         std::swap(a, b);
     const QString type = FlawEntity::typeName(flaw.nFlawType);
     const QString level = FlawEntity::levelName(flaw.nFlawLevel);
-    if (a != b)
+    // Compared as the texts they print, so that "m处" never shows two equal depths apart.
+    if (metres(a) != metres(b))
         return tr("  %1.缺陷范围：%2~%3 m, %4, %5")
             .arg(QString::number(number), metres(a), metres(b), type, level);
     return tr("  %1.缺陷范围：%2 m处, %3, %4").arg(QString::number(number), metres(a), type, level);
@@ -68,25 +58,24 @@ QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, 
 
 QString defaultDescription(const ModelRecord& rec)
 {
-    const Lengths l = lengths(rec);
-    const double anchored = (double(std::int32_t(rec.nTailPos)) - double(std::int32_t(rec.nFreePos))) * l.k2;
+    // The lengths every document prints (the segment lengths, severe voids at V1).
+    const SegmentLengths l = computeSegmentLengths(rec);
     const double design = double(std::uint32_t(rec.nDesignLen)) * 0.001;
     QString t = tr("全长砂浆锚杆,%6设计长度:%1 m,实测长度:%2 m,外露长度:%3 m,锚固长度:%4 m,设计直径:%5 mm")
-                    .arg(metres(design), metres(l.exposed + anchored), metres(l.exposed), metres(anchored),
+                    .arg(metres(design), metres(l.fMeasured), metres(l.fExposed), metres(l.fAnchored),
                         QString::number(std::uint32_t(rec.nDesignDiameter)));
     const QString rock = rockClassName(rec.nRockGrade);
     t.replace(QStringLiteral("%6"), rock.isEmpty() ? QString() : rock + QLatin1Char(','));
     // Compactness and class only as the record holds them: a model never evaluated has none.
-    if (wasEvaluated(rec)) {
+    if (isEvaluated(rec)) {
         const double c = std::isfinite(double(rec.fCompactness)) ? double(rec.fCompactness) : 0.0;
         t += tr(",饱满度:%1%,锚固质量:%2").arg(QString::number(c, 'f', 1), gradeName(rec.nQualityGrade));
+        if (evaluationState(rec) == EvaluationState::Automatic)
+            t += tr("（%1）").arg(evaluationStateName(EvaluationState::Automatic));
+    } else {
+        t += QLatin1Char(',') + evaluationStateName(EvaluationState::None);
     }
     return t;
-}
-
-bool wasEvaluated(const ModelRecord& rec)
-{
-    return rec.szResultDesc[0] != '\0' || double(rec.fCompactness) > 0.0;
 }
 
 QString withParagraphBreak(const QString& text)
@@ -104,7 +93,8 @@ QString withParagraphBreak(const QString& text)
 
 QString descriptionText(const ModelRecord& rec, int nMarkMode)
 {
-    QString t = fromGb18030(rec.szResultDesc, int(sizeof rec.szResultDesc));
+    // A model not evaluated has no result to describe, whatever text an older file kept.
+    QString t = isEvaluated(rec) ? fromGb18030(rec.szResultDesc, int(sizeof rec.szResultDesc)) : QString();
     if (t.isEmpty() || (nMarkMode != 5 && nMarkMode != 4))
         t = defaultDescription(rec);
     return withParagraphBreak(t);

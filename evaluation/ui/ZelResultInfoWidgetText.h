@@ -11,17 +11,8 @@
 // The texts of the result view, kept apart from the painting so that they can be checked as text.
 namespace ZelResultText {
 
-// Metres per sample in the free (k1) and the anchored (k2) segment, and the exposed length.
-// A record without a sampling rate has no time base: every length is then 0 rather than inf/NaN.
-struct Lengths {
-    double k1 = 0.0;
-    double k2 = 0.0;
-    double exposed = 0.0;
-};
-Lengths lengths(const ModelRecord& rec);
-
-// Distance from the head of a sample index in the anchored segment's velocity (the offset from
-// the free end is signed, so a defect inside the free segment lies below the exposed length).
+// Distance from the head of a sample index on the bolt's length scale (LengthScale: the axis and
+// the printed lengths use the same); NaN without a sampling rate.
 double distanceOf(int sample, const ModelRecord& rec);
 
 // "  3.缺陷范围：1.234~2.345 m, 空浆, 严重", or the "处" form for a point defect; the smaller
@@ -32,16 +23,16 @@ QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec);
 QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, int maxLines);
 
 // The description built from the marks when none is stored (or while marks are being set), with
-// the record's rock class, and its compactness and class once it was evaluated.
+// the record's rock class, and its compactness and class once it was evaluated ("未评定" before;
+// an automatic proposal says so).
 QString defaultDescription(const ModelRecord& rec);
-// A result was confirmed for the record: it holds a description or a compactness.
-bool wasEvaluated(const ModelRecord& rec);
 
 // Starts a new paragraph after the last comma before "设计直径"; other texts are returned as they are.
 QString withParagraphBreak(const QString& text);
 
 // What the description band shows: the stored text in mark modes 4 (defect) and 5 (none), the
-// default text while marks are set or when nothing is stored; always with the paragraph break.
+// default text while marks are set, when nothing is stored or when the model is not evaluated;
+// always with the paragraph break.
 QString descriptionText(const ModelRecord& rec, int nMarkMode);
 
 } // namespace ZelResultText

@@ -30,6 +30,8 @@ void PrinterPreviewDialog::setReportData(const ReportData& data)
 {
     setReportModels(data.records);
     setReportWaves(data.waves);
+    m_pSummary = data.summary;
+    m_renderer.setSummary(data.summary);
 }
 
 void PrinterPreviewDialog::setOutputFile(const QString& fileName, bool)
@@ -47,12 +49,12 @@ ZelReportRenderer PrinterPreviewDialog::passRenderer() const
 bool PrinterPreviewDialog::startWordExport(const QString& fileName)
 {
     // The job gets copies: a later command may hand over new data while it draws.
-    return m_exportHost.startWord(fileName, passRenderer().params(), m_listModels, m_listWaves);
+    return m_exportHost.startWord(fileName, passRenderer().params(), m_listModels, m_listWaves, m_pSummary);
 }
 
 bool PrinterPreviewDialog::startExcelExport(const QString& fileName)
 {
-    return m_exportHost.startExcel(fileName, m_listExcelHeader, m_listModels);
+    return m_exportHost.startExcel(fileName, m_listExcelHeader, m_listModels, m_pSummary);
 }
 
 void PrinterPreviewDialog::onProgressPrompt(int process)
@@ -67,15 +69,15 @@ void PrinterPreviewDialog::drawPrintPreview(QPrinter* printer)
         return;
     ZelReportRenderer r = passRenderer();
     r.setImageMode(false);
-    const int pages = ZelReportRenderer::pageCount(m_nWaveCount, r.params().rows, r.params().cols);
+    const int pages = r.pageCount();
     // The range chosen in the print dialog (0 and 0: every page).
     int first = 1, last = pages;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
         first = std::clamp(printer->fromPage(), 1, pages);
         last = std::clamp(printer->toPage() > 0 ? printer->toPage() : pages, first, pages);
     }
-    // Skip the cells of the pages before the range.
-    r.startPass((first - 1) * r.params().cellsPerPage());
+    // Skip the pages before the range.
+    r.startPassAtPage(first);
     QPainter painter;
     if (!painter.begin(printer)) {
         m_strLastError = tr("无法在打印机上开始绘制，报告未打印。");

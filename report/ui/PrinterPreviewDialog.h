@@ -61,5 +61,6 @@ private:
     QVector<ModelRecord> m_listModels;
     QVector<SharedWaveBlock> m_listWaves;
     QStringList m_listExcelHeader;
+    std::shared_ptr<const SiteSummary> m_pSummary;
     ZelExportHost m_exportHost; // last member: its threads end before the data above goes
 };

@@ -145,6 +145,13 @@ private slots:
             << QStringList{"model", "save", "%p", "ghost", "--wave", "0"} << 1 << "文件打开失败";
         QTest::newRow("bad marks") << QStringList{"model", "save", "%p", "a", "--wave", "0", "--marks", "1,2"}
                                    << 2 << "usage";
+        // An evaluation needs a ratio the class table can grade: 0 < R <= 1.
+        QTest::newRow("evaluate without ratio")
+            << QStringList{"model", "save", "%p", "a", "--wave", "0", "--evaluate"} << 1 << "--ratio";
+        for (const char* r : {"0", "-0.2", "1.5", "inf"})
+            QTest::newRow(qPrintable(QStringLiteral("evaluate, ratio %1").arg(r)))
+                << QStringList{"model", "save", "%p", "a", "--wave", "0", "--ratio", r, "--evaluate"}
+                << (QByteArray(r) == "inf" ? 2 : 1) << (QByteArray(r) == "inf" ? "not a number" : "0 < R");
     }
     void modelSaveRefusals()
     {

@@ -1,43 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvix-cli report: the pages through pdfinfo and pdftotext (poppler-utils), not through pixels.
 #include "CliRunner.h"
+#include "PdfText.h"
 #include "TestFiles.h"
+#include "report/ExcelResultTable.h"
+#include "report/XlsxReader.h"
 #include "samplegen/SampleSite.h"
 
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return runTool(QStringLiteral("pdftotext"),
-        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-            QStringLiteral("-")});
-}
-
-} // namespace
+using pdftext::pageText;
+using pdftext::pdfPages;
 
 class tst_CliReport : public QObject {
     Q_OBJECT
@@ -168,8 +147,9 @@ private slots:
             << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1 << "操作失败";
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
-        QTest::newRow("folder missing") << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
-                                        << "无法写入PDF文件“/nonexistent/dir/a.pdf”";
+        QTest::newRow("folder missing")
+            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
+            << "无法写入PDF文件“/nonexistent/dir/a.pdf”（文件夹“/nonexistent/dir”不存在）";
     }
     void badUsageAndFailures()
     {
@@ -181,6 +161,54 @@ private slots:
         QCOMPARE(r.exitCode, exit);
         QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // The evaluation state from the CLI's save through the project's JSON to the PDF text and the
+    // Excel cells: a model saved with a ratio alone is 未评定 everywhere, one evaluated shows its
+    // result, and a model without a ratio is not evaluated.
+    void evaluationStateReachesEveryDocument()
+    {
+        QTemporaryDir dir;
+        const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
+        QVERIFY(site.write(dir.path()));
+        const QString project = dir.filePath(QStringLiteral("anchor-bolt/anchor-bolt.abp"));
+        QCOMPARE(runCli({"model", "save", project, "M02", "--wave", "0", "--ratio", "0.3"}).exitCode, 0);
+        const CliRun e
+            = runCli({"model", "save", project, "M05", "--wave", "0", "--ratio", "0.3", "--evaluate"});
+        QCOMPARE(e.exitCode, 0);
+        QCOMPARE(
+            e.json().value("evaluation").toObject().value("state").toString(), QStringLiteral("engineer"));
+        QCOMPARE(runCli({"model", "save", project, "M07", "--wave", "0"}).exitCode, 0);
+
+        QMap<QString, QString> states;
+        for (const QJsonValue& m : runCli({"project", project}).json().value("models").toArray())
+            states.insert(m.toObject().value("name").toString(), m.toObject().value("evaluation").toString());
+        QCOMPARE(states.value("M02"), QStringLiteral("none"));
+        QCOMPARE(states.value("M05"), QStringLiteral("engineer"));
+        QCOMPARE(states.value("M07"), QStringLiteral("none"));
+
+        const QString pdf = dir.filePath(QStringLiteral("states.pdf"));
+        QCOMPARE(runCli({"report", project, "--pdf", pdf, "--models", "M02,M05"}).exitCode, 0);
+        const QString notEvaluated = pageText(pdf, 1), evaluated = pageText(pdf, 2);
+        QVERIFY2(notEvaluated.contains(QStringLiteral("未评定")), qPrintable(notEvaluated));
+        QVERIFY(!evaluated.contains(QStringLiteral("未评定")));
+        QVERIFY2(evaluated.contains(QStringLiteral("饱满度")), qPrintable(evaluated));
+
+        const QString xlsx = dir.filePath(QStringLiteral("states.xlsx"));
+        QCOMPARE(runCli({"report", project, "--xlsx", xlsx}).exitCode, 0);
+        XlsxReader book;
+        QVERIFY2(book.read(xlsx), qPrintable(book.error()));
+        QMap<QString, int> rowOf;
+        for (int r = 1; r < book.rowCount(); ++r)
+            rowOf.insert(book.text(r, excelresult::ColTestNo), r);
+        const int m02 = rowOf.value("M02"), m05 = rowOf.value("M05"), m07 = rowOf.value("M07");
+        QCOMPARE(book.text(m02, excelresult::ColAmpRatio), QStringLiteral("0.3"));
+        QVERIFY(book.cell(m02, excelresult::ColCompactness).isNull());
+        QCOMPARE(book.text(m02, excelresult::ColGrade), QStringLiteral("未评定"));
+        QVERIFY(book.cell(m07, excelresult::ColAmpRatio).isNull());
+        QCOMPARE(book.text(m07, excelresult::ColGrade), QStringLiteral("未评定"));
+        QVERIFY(!book.cell(m05, excelresult::ColCompactness).isNull());
+        QVERIFY(book.text(m05, excelresult::ColGrade).endsWith(QStringLiteral("类")));
     }
 
     void aFailedWriteLeavesTheOldFile()

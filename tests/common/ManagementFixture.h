@@ -164,7 +164,7 @@ inline Contents contents(const QString& path)
 {
     Contents c;
     const QByteArray f = readFile(path);
-    if (f.size() < kModels || !f.startsWith("quorvane"))
+    if (f.size() < kModels || f.left(8).toLower() != "quorvane")
         return c;
     le_int32 count;
     std::memcpy(&count, f.constData() + 1046, 4);

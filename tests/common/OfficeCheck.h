@@ -10,6 +10,8 @@
 #include <KArchiveFile>
 #include <KZip>
 
+#include "PdfText.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -50,17 +52,7 @@ inline QString csvFilter()
     return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false");
 }
 
-// Pages of a PDF by pdfinfo; -1 when it cannot be read.
-inline int pdfPages(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return -1;
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
+using pdftext::pdfPages;
 
 // A CSV file as rows of cells (quoted cells may hold commas, doubled quotes and line feeds).
 inline QVector<QStringList> readCsv(const QString& path)

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestRecords.h"
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
 #include "evaluation/ResultDescription.h"
@@ -52,13 +53,26 @@ private slots:
         QCOMPARE(buildDescription(in).fCompactness, 87.6f); // untouched when the item is off
 
         in.items[ItemDesignLen] = in.items[ItemGrade] = true;
-        QCOMPARE(buildDescription(in).strText, QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类,"));
+        QCOMPARE(buildDescription(in).strText, QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类"));
 
         DescriptionInput c = withItems({ItemCompactness});
         c.fCompactness = 87.6f;
         const Description d = buildDescription(c);
-        QCOMPARE(d.strText, QStringLiteral("密实度:87.0%,"));
+        QCOMPARE(d.strText, QStringLiteral("饱满度:87.0%"));
         QCOMPARE(d.fCompactness, 87.0f);
+    }
+
+    // A model nobody evaluated has neither compactness nor class to tell, whatever the record holds.
+    void descriptionOfAModelNotEvaluated()
+    {
+        DescriptionInput in = withItems({ItemDesignLen, ItemCompactness, ItemGrade});
+        in.dDesignLen = 4.5;
+        in.fCompactness = 90.0f;
+        in.strGrade = gradeName(0);
+        in.bEvaluated = false;
+        const Description d = buildDescription(in);
+        QCOMPARE(d.strText, QStringLiteral("设计长度:4.500m,饱满度:未评定,锚固质量:未评定"));
+        QCOMPARE(d.fCompactness, 90.0f);
     }
 
     void descriptionOrderIsFixed()
@@ -76,7 +90,7 @@ private slots:
         const Description d = buildDescription(in);
         QCOMPARE(d.strText,
             QStringLiteral("中空注浆锚杆,Ⅲ级围岩,设计长度:3.500m,实测长度:3.600m,外露长度:0.200m,"
-                           "锚固长度:3.400m,设计直径:25mm,密实度:92.0%,锚固质量:Ⅰ类,"));
+                           "锚固长度:3.400m,设计直径:25mm,饱满度:92.0%,锚固质量:Ⅰ类"));
         QCOMPARE(d.fAnchorLen, float(double(3.6f) - 0.2));
     }
 
@@ -181,9 +195,40 @@ private slots:
         QVERIFY(std::abs(int(rec.nTailPos) - 740) <= 1);
         const QString desc = fromGb18030(rec.szResultDesc, 240);
         QVERIFY2(desc.startsWith(QStringLiteral("全长砂浆锚杆,Ⅲ级围岩,设计长度:3.500m,")), qPrintable(desc));
-        QVERIFY2(desc.endsWith(QStringLiteral("锚固质量:") + gradeName(c.nGrade) + QLatin1Char(',')),
-            qPrintable(desc));
+        QVERIFY2(desc.endsWith(QStringLiteral("锚固质量:") + gradeName(c.nGrade)), qPrintable(desc));
         QCOMPARE(fromGb18030(rec.szBoltTypeName, 19), QStringLiteral("全长砂浆锚杆"));
+        QCOMPARE(evaluationState(rec), EvaluationState::Engineer);
+    }
+
+    // What a confirmation leaves: computed or confirmed results are the engineer's; a model not
+    // evaluated stays so when only its texts were edited, and a failed computation changes no state.
+    void confirmationSetsTheState_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("calc");
+        QTest::addColumn<int>("after");
+        const int none = int(EvaluationState::None), engineer = int(EvaluationState::Engineer),
+                  automatic = int(EvaluationState::Automatic);
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("computed") << 0.3 << none << true << engineer;
+        QTest::newRow("display, not evaluated") << 0.3 << none << false << none;
+        QTest::newRow("display, evaluated") << 0.3 << engineer << false << engineer;
+        QTest::newRow("display, proposal") << 0.3 << automatic << false << engineer;
+        QTest::newRow("no finite ratio") << inf << none << true << none;
+    }
+    void confirmationSetsTheState()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, before);
+        QFETCH(bool, calc);
+        QFETCH(int, after);
+        ModelRecord rec = sampleRecord();
+        rec.dAmpRatio = ratio;
+        setEvaluationState(rec, EvaluationState(before), 0.8f);
+        ProjectInfoBlock block = defaultBlock();
+        writeBackResult(resultParamsFromRecord(rec, block, calc), rec, block);
+        QCOMPARE(int(evaluationState(rec)), after);
     }
 
     void evaluateRecordRefusesWhatCannotBeComputed()

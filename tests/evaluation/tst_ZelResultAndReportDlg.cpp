@@ -2,8 +2,10 @@
 #include "TestFiles.h"
 #include "TestRecords.h"
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/QualityGrade.h"
+#include "evaluation/ResultDescription.h"
 #include "evaluation/SegmentLengths.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 
@@ -155,10 +157,41 @@ private slots:
                     .startsWith(QStringLiteral(
                         "锚杆底端与顶端的声幅比值为: 0.000\n请根据顶端与底端声幅比值，并结合围岩类型及其"
                         "他条件确定锚固密实度及锚固等级!")));
-        QCOMPARE(edit(dlg, "lineEdit_10")->text(), QStringLiteral("0"));
-        QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), 3);
+        // No model evaluated yet: no compactness and no class to show.
+        QCOMPARE(edit(dlg, "lineEdit_10")->text(), QString());
+        QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(dlg, "comboBox_2")->currentText(), QStringLiteral("Ⅰ级围岩"));
         QCOMPARE(dlg.params().strRockClass, QStringLiteral("Ⅰ级围岩"));
+    }
+
+    // A model nobody evaluated, as a data file leaves it (90 %, Ⅰ类, ratio 0), opened to edit its
+    // texts: the dialog shows no result and says how to get one; confirming keeps the model not
+    // evaluated and passes the stored figures through untouched.
+    void displayModeOfAModelNotEvaluated()
+    {
+        ModelRecord rec = testrecords::sampleRecord();
+        rec.dAmpRatio = 0.0;
+        rec.fCompactness = 90.0f;
+        rec.nQualityGrade = 0;
+        ProjectInfoBlock block = defaultBlock();
+        block.byteAt(kBlockItems + ItemCompactness) = 1;
+        block.byteAt(kBlockItems + ItemGrade) = 1;
+        ZelResultAndReportDlg dlg;
+        run(dlg, rec, block, false, 0, [&] {
+            QCOMPARE(edit(dlg, "lineEdit_10")->text(), QString());
+            QCOMPARE(child<QComboBox>(dlg, "comboBox_3")->currentIndex(), -1);
+            QVERIFY(
+                child<QTextEdit>(dlg, "textEdit_2")->toPlainText().contains(QStringLiteral("此模型未评定")));
+            click(dlg, "pushButton");
+            const QString desc = child<QTextEdit>(dlg, "textEdit")->toPlainText();
+            QVERIFY2(desc.endsWith(QStringLiteral("饱满度:未评定,锚固质量:未评定")), qPrintable(desc));
+            edit(dlg, "lineEdit_2")->setText(QStringLiteral("K2+000"));
+            click(dlg, "btnConfirm");
+        });
+        QCOMPARE(evaluationState(rec), EvaluationState::None);
+        QCOMPARE(float(rec.fCompactness), 90.0f);
+        QCOMPARE(int(rec.nQualityGrade), 0);
+        QCOMPARE(fromGb18030(rec.szTestPos, 40), QStringLiteral("K2+000"));
     }
 
     void computingModeConfirmsAsTheCoreDoes()
@@ -211,6 +244,43 @@ private slots:
         QCOMPARE(int(rec.nQualityGrade), 1);
     }
 
+    // A kept description made from values that changed since (a new pick, an edited length) is
+    // said to be stale, and "刷新描述" brings it up to date; unchanged values, a hand-edited text
+    // on its own or a refreshed description raise nothing.
+    void staleDescriptionIsSaidAndRefreshed()
+    {
+        ModelRecord rec = sampleRecord(); // evaluated 91 %, Ⅰ类
+        ProjectInfoBlock block = defaultBlock();
+        for (DescriptionItem item : {ItemMeasuredLen, ItemCompactness, ItemGrade})
+            block.byteAt(kBlockItems + item) = 1;
+        const QString stale = QStringLiteral("刷新描述");
+        {
+            // The description the record's own values give, stored: nothing changed.
+            ZelResultAndReportDlg dlg;
+            dlg.openFor(rec, block, false);
+            click(dlg, "pushButton");
+            dlg.confirmInto(rec, block);
+            dlg.openFor(rec, block, false);
+            QVERIFY2(!dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+            // Typed by hand, the values as they were: still not stale.
+            child<QTextEdit>(dlg, "textEdit")->setPlainText(QStringLiteral("注浆饱满，锚固质量Ⅰ类"));
+            QVERIFY(!dlg.warningText().contains(stale));
+            edit(dlg, "lineEdit_6")->setText(QStringLiteral("3.000"));
+            QVERIFY2(dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+        }
+        // A new pick: the class changes, the kept description still tells the old one.
+        rec.dAmpRatio = 0.7;
+        ZelResultAndReportDlg dlg;
+        dlg.openFor(rec, block, true);
+        QVERIFY(child<QComboBox>(dlg, "comboBox_3")->currentIndex() != 0);
+        QVERIFY2(dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+        click(dlg, "pushButton");
+        QVERIFY(!dlg.warningText().contains(stale));
+        QVERIFY(child<QTextEdit>(dlg, "textEdit")
+                    ->toPlainText()
+                    .endsWith(child<QComboBox>(dlg, "comboBox_3")->currentText()));
+    }
+
     void descriptionExamples()
     {
         ModelRecord rec = sampleRecord();
@@ -230,7 +300,7 @@ private slots:
         box(dlg, 5)->setChecked(true);
         box(dlg, 13)->setChecked(true);
         click(dlg, "pushButton");
-        QCOMPARE(text->toPlainText(), QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类,"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("设计长度:4.500m,锚固质量:Ⅱ类"));
 
         // the compactness item floors the member; opening in display mode has floored it already
         rec.fCompactness = 87.6f;
@@ -240,7 +310,7 @@ private slots:
         box(dlg, 13)->setChecked(false);
         box(dlg, 10)->setChecked(true);
         click(dlg, "pushButton");
-        QCOMPARE(text->toPlainText(), QStringLiteral("密实度:87.0%,"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("饱满度:87.0%"));
         QCOMPARE(dlg.params().fCompactness, 87.0f);
     }
 
@@ -509,7 +579,9 @@ private slots:
         dlg.show();
         if (!measured.isEmpty())
             typeInto(edit(dlg, "lineEdit_6"), measured);
-        QCOMPARE(dlg.warningText(), markStatusText(MarkStatus(status)));
+        // (a typed length also makes the description stale: that is said too)
+        QVERIFY2(
+            dlg.warningText().startsWith(markStatusText(MarkStatus(status))), qPrintable(dlg.warningText()));
         QVERIFY(child<QTextEdit>(dlg, "textEdit_2")->toPlainText().endsWith(dlg.warningText()));
         click(dlg, "btnConfirm");
         QCOMPARE(dlg.result(), int(QDialog::Accepted));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestRecords.h"
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "evaluation/ui/ZelResultInfoWidgetText.h"
 
 #include <QTest>
@@ -33,7 +34,7 @@ ModelRecord model()
 // Never evaluated: no compactness and no class.
 const QString kDefault
     = QString::fromUtf8("全长砂浆锚杆,Ⅰ级围岩,设计长度:3.500 m,实测长度:3.000 m,外露长度:1.000 m,"
-                        "锚固长度:2.000 m,\n\n设计直径:25 mm");
+                        "锚固长度:2.000 m,\n\n设计直径:25 mm,未评定");
 // The stored rows' record was evaluated: 85.5 %, Ⅱ类, in Ⅲ级围岩.
 const QString kEvaluated
     = QString::fromUtf8("全长砂浆锚杆,Ⅲ级围岩,设计长度:3.500 m,实测长度:3.000 m,外露长度:1.000 m,"
@@ -57,8 +58,12 @@ private slots:
         QTest::newRow("point defect")
             << 500 << 500 << 2 << 2 << QString::fromUtf8("  1.缺陷范围：1.800 m处, 接缝, 严重");
         // inside the free segment the signed offset from the free end gives less than the exposed length
+        // In the free segment the scale is V1's: 5 mm a sample from the head at 100.
         QTest::newRow("inside the free segment")
-            << 200 << 250 << 0 << 1 << QString::fromUtf8("  1.缺陷范围：0.600~0.800 m, 不密实, 较严重");
+            << 200 << 250 << 0 << 1 << QString::fromUtf8("  1.缺陷范围：0.500~0.750 m, 不密实, 较严重");
+        // Between the 1.2 m and 1.6 m ticks of the length axis.
+        QTest::newRow("between two ticks")
+            << 350 << 450 << 2 << 0 << QString::fromUtf8("  1.缺陷范围：1.200~1.600 m, 接缝, 轻微");
         QTest::newRow("index without a name")
             << 300 << 350 << 5 << -1 << QString::fromUtf8("  1.缺陷范围：1.000~1.200 m, , ");
     }
@@ -124,8 +129,28 @@ private slots:
             rec.fCompactness = 85.5f;
             rec.nQualityGrade = 1;
             rec.nRockGrade = 2;
+            setEvaluationState(rec, EvaluationState::Engineer);
         }
         QCOMPARE(descriptionText(rec, markMode), shown);
+    }
+
+    // The 90 % and Ⅰ类 a data file leaves, or a text an older file kept without a ratio, are
+    // nobody's result: the band says 未评定. A proposal says it is one.
+    void resultByEvaluationState()
+    {
+        ModelRecord rec = model();
+        rec.fCompactness = 90.0f;
+        rec.nQualityGrade = 0;
+        toGb18030(QStringLiteral("旧描述,饱满度:90%"), rec.szResultDesc, 239);
+        const QString none = descriptionText(rec, 5);
+        QVERIFY2(none.endsWith(QString::fromUtf8(",未评定")), qPrintable(none));
+        QVERIFY(!none.contains(QString::fromUtf8("饱满度")) && !none.contains(QString::fromUtf8("旧描述")));
+
+        rec.szResultDesc[0] = '\0';
+        rec.dAmpRatio = 0.2;
+        setEvaluationState(rec, EvaluationState::Automatic, 0.7f);
+        QVERIFY(
+            descriptionText(rec, 5).endsWith(QString::fromUtf8(",饱满度:90.0%,锚固质量:Ⅰ类（自动判读）")));
     }
 
     void evaluatedWithoutDescriptionShowsItsOwnResult()
@@ -134,6 +159,7 @@ private slots:
         ModelRecord rec = model();
         rec.fCompactness = 72.0f;
         rec.nQualityGrade = 2;
+        setEvaluationState(rec, EvaluationState::Engineer);
         const QString d = descriptionText(rec, 1);
         QVERIFY2(d.endsWith(QString::fromUtf8(",饱满度:72.0%,锚固质量:Ⅲ类")), qPrintable(d));
         QVERIFY(!d.contains(QStringLiteral("90.0")));

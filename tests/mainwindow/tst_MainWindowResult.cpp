@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation from the window: the two picks after "计算密实度" store the ratio and open the
-// result dialog in computing mode; confirming writes the record and the project block and moves
-// the marks, cancelling keeps the new ratio and nothing else; "修改模型结果参数" shows the stored
-// result.
+// result dialog in computing mode; confirming writes the record (evaluated by the engineer) and
+// the project block and moves the marks, cancelling or refusing leaves the model as it was;
+// "修改模型结果参数" shows the stored result.
 #include "ManageFixture.h"
 
+#include "datafiles/EvaluationState.h"
 #include "evaluation/Compactness.h"
 #include "evaluation/SegmentLengths.h"
 #include "evaluation/ui/ZelResultInfoWidget.h"
@@ -177,34 +178,60 @@ private slots:
         QVERIFY(project.readModel(QStringLiteral("M04"), block));
         QCOMPARE(double(block.record.dAmpRatio), ratio);
         QCOMPARE(int(block.record.nQualityGrade), expected.nGrade);
+        QCOMPARE(evaluationState(block.record), EvaluationState::Engineer);
     }
 
-    void cancelKeepsTheRatioOnly()
+    // Two picks that give an untrustworthy ratio, 确认, 否 to storing it, then 取消; or a plain
+    // 取消: the model is exactly as it was, not marked changed, and saving writes nothing new.
+    void cancelOrRefusalLeavesTheModel_data()
     {
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<bool>("refuseFirst");
+        QTest::newRow("ratio -1.002, refused, cancelled") << -1002 << true;
+        QTest::newRow("cancelled") << 300 << false;
+    }
+    void cancelOrRefusalLeavesTheModel()
+    {
+        QFETCH(int, bottom);
+        QFETCH(bool, refuseFirst);
         auto w = openModel(QStringLiteral("M04"));
         QVERIFY(w);
-        ModelRecord expected = w->record();
+        const QByteArray before = bytes(w->record());
         const QByteArray block = bytes(w->projectBlock());
-        w->answerResult = [](ZelResultAndReportDlg* dlg) {
+        const QByteArray file = testfiles::readFile(w->projectFile());
+        QVERIFY(!w->hasUnsavedWork());
+        bool asked = false;
+        ZelResultAndReportDlg::setConfirmHook([&](QWidget*, const QString& text) {
+            asked = text.contains(QStringLiteral("仍然确认并写入这些结果吗"));
+            return false;
+        });
+        w->answerResult = [&](ZelResultAndReportDlg* dlg) {
             control<QLineEdit>(dlg, "lineEdit_7")->setText(QStringLiteral("0.123"));
             control<QCheckBox>(dlg, "checkBox_5")->toggle();
-            control<QComboBox>(dlg, "comboBox_3")->setCurrentIndex(0);
+            if (refuseFirst) {
+                QTest::mouseClick(control<QPushButton>(dlg, "btnConfirm"), Qt::LeftButton);
+                if (dlg->result() == QDialog::Accepted)
+                    return dlg->result();
+            }
             QTest::mouseClick(control<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
             return dlg->result();
         };
-        QVERIFY(pick(*w, 1000, 300));
+        QVERIFY(pick(*w, 1000, bottom));
         QCOMPARE(w->resultRuns, 1);
-        expected.dAmpRatio = 0.3;
-        QCOMPARE(bytes(w->record()), bytes(expected));
+        QCOMPARE(asked, refuseFirst);
+        QCOMPARE(bytes(w->record()), before);
         QCOMPARE(bytes(w->projectBlock()), block);
-        // The ratio is still there when the model is saved.
+        QVERIFY(!w->hasUnsavedWork());
+        ModelRecord shown;
+        w->findChild<ShowZelDataWidget*>()->modelInfoWidget()->getFlawList(&shown);
+        QCOMPARE(bytes(shown), before);
         w->actionFileSave->trigger();
         ProjectFile project;
         QVERIFY(project.read(w->projectFile()));
         ProjectFile::ModelBlock saved;
         QVERIFY(project.readModel(QStringLiteral("M04"), saved));
-        QCOMPARE(double(saved.record.dAmpRatio), 0.3);
-        QCOMPARE(float(saved.record.fCompactness), 68.0f);
+        QCOMPARE(bytes(saved.record), before);
+        QCOMPARE(testfiles::readFile(w->projectFile()), file);
     }
 
     void displayModeShowsTheStoredResult()

@@ -2,6 +2,7 @@
 // A writer killed before or after each of its steps (every write, sync, rename, copy and replace
 // goes through ProjectIo) leaves a site that the next open turns into the old one or the new one.
 #include "FailingIo.h"
+#include "KillingIo.h"
 #include "ManagementFixture.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
@@ -14,59 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace fixture;
 
 namespace {
-
-// Ends the process with SIGKILL at its step-th file step, before it is made or right after.
-class KillingIo : public ProjectIo {
-public:
-    KillingIo(int step, bool after)
-        : m_step(step)
-        , m_after(after)
-    {
-    }
-    bool write(QFileDevice& f, const char* d, qint64 n) override
-    {
-        return step([&] { return ProjectIo::write(f, d, n); });
-    }
-    bool sync(QFileDevice& f) override
-    {
-        return step([&] { return ProjectIo::sync(f); });
-    }
-    bool replace(const QString& a, const QString& b) override
-    {
-        return step([&] { return ProjectIo::replace(a, b); });
-    }
-    bool rename(const QString& a, const QString& b) override
-    {
-        return step([&] { return ProjectIo::rename(a, b); });
-    }
-    bool copy(const QString& a, const QString& b) override
-    {
-        return step([&] { return ProjectIo::copy(a, b); });
-    }
-
-private:
-    bool step(const std::function<bool()>& doIt)
-    {
-        const bool last = ++m_count == m_step;
-        if (last && !m_after)
-            ::raise(SIGKILL);
-        const bool ok = doIt();
-        if (last)
-            ::raise(SIGKILL);
-        return ok;
-    }
-    int m_step;
-    bool m_after;
-    int m_count = 0;
-};
 
 QStringList names(const Contents& c)
 {
@@ -108,23 +61,6 @@ class tst_ProjectRecovery : public QObject {
             QVERIFY(writeFile(m_data + "/" + n + ".abd", dataFileBytes(n, true)));
     }
 
-    // Runs op in a child with a KillingIo; true when the child was killed (false: it finished).
-    bool runKilled(int step, bool after, const std::function<bool(ProjectIo&)>& op)
-    {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            KillingIo io(step, after);
-            _exit(op(io) ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) {
-            [&] { QCOMPARE(WEXITSTATUS(status), 0); }();
-            return false;
-        }
-        return true;
-    }
-
     QMap<QString, QByteArray> snapshot() const { return tree(m_tmp->path()); }
 
     // Nothing of an operation's own is left beside the project or in the data folder.
@@ -151,7 +87,7 @@ class tst_ProjectRecovery : public QObject {
             for (int step = 1;; ++step) {
                 QVERIFY2(step < 60, "the operation never finished");
                 setUp();
-                const bool killed = runKilled(step, after, op);
+                const bool killed = KillingIo::runKilled(step, after, op);
                 const ManagementResult r = ProjectRecovery::recover(m_project);
                 QVERIFY2(r.ok(), qPrintable(r.message()));
                 QVERIFY(!ProjectRecovery::pending(m_project));
@@ -420,7 +356,7 @@ private slots:
         makeSite({"a", "b", QString(31, QLatin1Char('t'))}, {});
         QVERIFY(writeFile(m_src + "/" + name + ".abd", dataFileBytes("src", true)));
         const auto before = snapshot();
-        const bool killed = runKilled(fits ? 1000 : 1, false, [&](ProjectIo& io) {
+        const bool killed = KillingIo::runKilled(fits ? 1000 : 1, false, [&](ProjectIo& io) {
             TestPointManager m(m_project, io);
             const ManagementResult r = op == "rename" ? m.renameTestPoint("b", name).status
                                                       : m.addTestPoints({m_src + "/" + name + ".abd"}).status;

@@ -10,6 +10,9 @@
 #include "report/ZelWordOperation.h"
 
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
+#include "evaluation/SegmentLengths.h"
 #include "samplegen/SampleSite.h"
 
 #include "FailingIo.h"
@@ -133,6 +136,7 @@ private slots:
     void rowsOfTheResultTable();
     void defectLines_data();
     void defectLines();
+    void depthsOnTheBoltsScale();
     void workbookReadsBack();
     void libreOfficeShowsTheCells();
     void documentHasOnePicturePerPage();
@@ -166,11 +170,29 @@ void TestOfficeExport::rowsOfTheResultTable()
     QCOMPARE(numberFormat(ColCompactness), QStringLiteral("0"));
     QVERIFY(numberFormat(ColGrade).isEmpty());
 
-    // Never evaluated: no grade of the best class, no ratio, no compactness.
+    // Never evaluated (a file without the state's tag and without a ratio): no grade of the best
+    // class, no ratio, no compactness.
     const ExcelEngineNew::Row fresh = resultRow(models[2], 2);
     QCOMPARE(fresh[ColIndex].toInt(), 3);
     QCOMPARE(fresh[ColDesignLen].toDouble(), 4.48);
-    QVERIFY(fresh[ColAmpRatio].isNull() && fresh[ColCompactness].isNull() && fresh[ColGrade].isNull());
+    QVERIFY(fresh[ColAmpRatio].isNull() && fresh[ColCompactness].isNull());
+    QCOMPARE(fresh[ColGrade].toString(), QStringLiteral("未评定"));
+
+    // A ratio picked and saved, never evaluated: the ratio measured, no result.
+    ModelRecord picked = record("M04", "", 4000, {}, 0.3, 90.0f, 0);
+    setEvaluationState(picked, EvaluationState::None);
+    const ExcelEngineNew::Row p = resultRow(picked, 3);
+    QCOMPARE(p[ColAmpRatio].toDouble(), 0.30);
+    QVERIFY(p[ColCompactness].isNull());
+    QCOMPARE(p[ColGrade].toString(), QStringLiteral("未评定"));
+
+    // Evaluated with a ratio of 0 (class Ⅳ by its length): the stored result, as its page says.
+    ModelRecord shortBolt = record("M05", "", 6000, {}, 0.0, 100.0f, 3);
+    setEvaluationState(shortBolt, EvaluationState::Engineer);
+    const ExcelEngineNew::Row e = resultRow(shortBolt, 4);
+    QCOMPARE(e[ColAmpRatio].toDouble(), 0.0);
+    QCOMPARE(e[ColCompactness].toDouble(), 100.0);
+    QCOMPARE(e[ColGrade].toString(), QStringLiteral("Ⅳ类"));
 
     // A value that is not a number is an empty cell.
     ModelRecord broken = models[0];
@@ -201,6 +223,20 @@ void TestOfficeExport::defectLines()
     QCOMPARE(excelresult::defectLines(record("M", "", 4000, flaws)), lines);
 }
 
+// The table's depths and lengths are the axis's metres: V1 to the free end, V2 beyond, the bottom
+// mark at the measured length.
+void TestOfficeExport::depthsOnTheBoltsScale()
+{
+    ModelRecord rec = record("M02", "", 3000, {{350, 450, 0, 0}});
+    rec.nFreeSegV = 5000; // 5 mm a sample: the free end at 200 is 0.5 m down
+    rec.nTailPos = 850; // 0.5 + 650 * 4 mm = 3.1 m
+    QCOMPARE(excelresult::defectLines(rec), QStringLiteral("  1：1.100~1.500 m, 不密实, 轻微"));
+    const ExcelEngineNew::Row row = resultRow(rec, 0);
+    QCOMPARE(row[ColExposedLen].toDouble(), 0.5);
+    QCOMPARE(row[ColMeasuredLen].toDouble(), 3.1);
+    QCOMPARE(LengthScale::Scale(rec).metresAt(850), double(computeSegmentLengths(rec).fMeasured));
+}
+
 void TestOfficeExport::workbookReadsBack()
 {
     QTemporaryDir dir;
@@ -218,7 +254,7 @@ void TestOfficeExport::workbookReadsBack()
     QCOMPARE(book.cell(3, ColIndex), QVariant(3.0));
     QCOMPARE(book.text(2, ColDefects),
         QStringLiteral("  1：1.400 m处, 空浆, 严重\n  2：2.400~2.800 m, 不密实, 较严重"));
-    QVERIFY(book.cell(3, ColGrade).isNull());
+    QCOMPARE(book.text(3, ColGrade), QStringLiteral("未评定"));
 
     // Widths fitted to the longest line, a CJK character counting two.
     QCOMPARE(ExcelEngineNew::displayWidth(QStringLiteral("K1+100 左侧")), 11);
@@ -251,7 +287,7 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QCOMPARE(three[1][ColAmpRatio], QStringLiteral("0.21"));
     QCOMPARE(three[1][ColCompactness], QStringLiteral("92"));
     QCOMPARE(three[3][ColDesignLen], QStringLiteral("4.480"));
-    QCOMPARE(three[3].mid(ColAmpRatio), QStringList({"", "", ""}));
+    QCOMPARE(three[3].mid(ColAmpRatio), QStringList({"", "", "未评定"}));
 
     // One model fills exactly A2:L2.
     const QVector<QStringList> one = officecheck::readCsv(dir.filePath(QStringLiteral("one.csv")));

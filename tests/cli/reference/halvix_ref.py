@@ -274,9 +274,18 @@ def project(path, data):
             m["lengths"] = segment_lengths(rec, rec["flaws"])
             g = rec["nQualityGrade"]
             m["grade"] = GRADE_NAMES[g] if 0 <= g < 4 else ""
+            m["evaluation"] = evaluation_state(data[off:off + 680])
             m["samples"] = list(struct.unpack_from("<%di" % n_samples, data, off + 680))
         out["models"].append(m)
     return 0, out, loose
+
+
+# The evaluation state: "HXEV", layout 1, then the state in the record's unused bytes at 311;
+# without that tag, evaluated by the engineer when a ratio is stored.
+def evaluation_state(rec_bytes):
+    if rec_bytes[311:315] == b"HXEV" and rec_bytes[315] == 1:
+        return {1: "engineer", 2: "automatic"}.get(rec_bytes[316], "none")
+    return "engineer" if struct.unpack_from("<d", rec_bytes, 280)[0] != 0.0 else "none"
 
 
 # ---------------------------------------------------------------- evaluate

@@ -135,6 +135,13 @@ DATA = {
 
 FLAWS = [(100, 300, 1, 3), (300, 100, 1, 3), (6, 8, 1, 2), (10, 11, 0, 3)]
 
+def tagged(rec, state, layout=1, tag=b"HXEV"):
+    """rec with an evaluation state tag in its unused bytes at 311."""
+    b = bytearray(rec)
+    b[311:317] = tag + bytes([layout, state])
+    return bytes(b)
+
+
 PROJECTS = {
     "plain.abp": dict(entries=[(0, b"A1"), (1, b"A2"), (0, "测点三".encode("gb18030"))],
                       models=[(1, record(), None)]),
@@ -168,6 +175,13 @@ PROJECTS = {
                                            fYScale=16777217.0), None),
                                 (1, record(dAmpRatio=1.7976931348623157e308, dStretch=123456789012345678.0,
                                            fCompactness=-1.5e-40, fExposedLen=1e-7), None)]),
+    "states.abp": dict(entries=[(1, b"E0"), (1, b"N3"), (1, b"A"), (1, b"L2"), (1, b"F"), (1, b"U")],
+                       models=[(0, tagged(record(dAmpRatio=0.0), 1), None),
+                               (1, tagged(record(dAmpRatio=0.3), 0), None),
+                               (2, tagged(record(), 2), None),
+                               (3, tagged(record(dAmpRatio=0.0), 1, layout=2), None),
+                               (4, tagged(record(), 1, tag=b"HXEW"), None),
+                               (5, tagged(record(), 9), None)]),
     "negzero.abp": dict(entries=[(1, b"Z")], models=[(0, record(dAmpRatio=-0.0, fCompactness=-0.0), None)]),
     "bigsamples.abp": dict(entries=[(1, b"B")], models=[(0, record(nSampleNum=8193), [0] * 8195)]),
     "negflaws.abp": dict(entries=[(1, b"N")], models=[(0, record(nFlawNum=-3, flaws=FLAWS), None)]),
