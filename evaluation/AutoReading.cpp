@@ -434,31 +434,35 @@ struct EchoFit {
     double score = 0.0; // matched filter output, template of unit norm
     double peak = 0.0; // the fitted echo's peak relative to the incident's, as seen on the wave
     bool voidPair = false;
+    int pairSpacing = 0; // where the pair's opposite echo lies, samples after this one
+    double pairShare = 0.0; // its size over this one's
 };
 
 struct Search {
-    const std::vector<double>& y; // reverberation removed
-    const std::vector<double>& tpl; // incident pulse, from its first sample
-    const Reverb& rv;
-    double incidentPeak; // the incident as seen on the wave
-    double mfNoise; // matched filter noise for a template of unit norm
-    int voidSpan;
-    double spreadPerLag; // widest spreading allowed for, samples per sample of travel
-    int origin; // the template's first sample: lags count from there
+    const std::vector<double>* wave = nullptr; // reverberation removed
+    const std::vector<double>* incident = nullptr; // incident pulse, from its first sample
+    Reverb rv;
+    const std::vector<double>& y() const { return *wave; }
+    const std::vector<double>& tpl() const { return *incident; }
+    double incidentPeak = 0.0; // the incident as seen on the wave
+    double mfNoise = 0.0; // matched filter noise for a template of unit norm
+    int voidSpan = 0;
+    double spreadPerLag = 0.0; // widest spreading allowed for, samples per sample of travel
+    int origin = 0; // the template's first sample: lags count from there
 };
 
 // Best spreading and lag for a candidate near `lag`: the template of the bank that explains most of
 // the wave there.
 EchoFit fitEcho(const Search& s, int lag, int reach)
 {
-    const int n = int(s.y.size());
+    const int n = int(s.y().size());
     EchoFit best;
     best.score = -1e300;
     const double maxTheta = s.spreadPerLag * std::max(0, lag - s.origin);
     std::vector<double> scores;
     for (int k = 0; k <= kSpreadSteps; ++k) {
         const double theta = maxTheta * double(k) / kSpreadSteps;
-        const std::vector<double> t = spreadTemplate(s.tpl, theta);
+        const std::vector<double> t = spreadTemplate(s.tpl(), theta);
         const double norm = std::sqrt(dot(t.data(), t.data(), int(t.size())));
         if (!(norm > 0.0))
             continue;
@@ -466,7 +470,7 @@ EchoFit fitEcho(const Search& s, int lag, int reach)
         const int lo = std::max(0, lag - reach), hi = std::min(n - m, lag + reach);
         scores.assign(size_t(std::max(0, hi - lo + 1)), 0.0);
         for (int l = lo; l <= hi; ++l)
-            scores[size_t(l - lo)] = dot(s.y.data() + l, t.data(), m) / norm;
+            scores[size_t(l - lo)] = dot(s.y().data() + l, t.data(), m) / norm;
         for (int l = lo; l <= hi; ++l) {
             const double v = scores[size_t(l - lo)];
             if (v <= best.score)
@@ -489,11 +493,19 @@ EchoFit fitEcho(const Search& s, int lag, int reach)
 // voidSpan after it) and fitted together; the pair wins when its second echo is of the opposite
 // sign, at least kVoidPairShare of the first, clear of the noise, and the pair explains the wave
 // there clearly better than one echo does.
-bool followedByOpposite(const Search& s, const EchoFit& f)
+struct PairFit {
+    bool found = false;
+    int spacing = 0; // samples from the first echo to the second
+    double share = 0.0; // the second's size over the first's (negative)
+};
+
+PairFit voidPairAfter(const Search& s, const EchoFit& f)
 {
-    const int n = int(s.y.size());
+    const int n = int(s.y().size());
+    PairFit best;
+    double bestExplained = 0.0;
     for (const double theta : {f.theta, 0.0}) {
-        const std::vector<double> t = spreadTemplate(s.tpl, theta);
+        const std::vector<double> t = spreadTemplate(s.tpl(), theta);
         const int m = int(t.size());
         const double energy = dot(t.data(), t.data(), m);
         if (!(energy > 0.0))
@@ -507,7 +519,7 @@ bool followedByOpposite(const Search& s, const EchoFit& f)
             continue;
         std::vector<double> c(size_t(to - from + 1));
         for (int l = from; l <= to; ++l)
-            c[size_t(l - from)] = dot(s.y.data() + l, t.data(), m);
+            c[size_t(l - from)] = dot(s.y().data() + l, t.data(), m);
         // What one echo explains at best, over the whole bank.
         double single = f.score > 0.0 ? f.score * f.score : 0.0;
         for (int l = from; l <= std::min(to, f.lag + m / 2); ++l)
@@ -526,18 +538,21 @@ bool followedByOpposite(const Search& s, const EchoFit& f)
                 const double a = (c1 * energy - c2 * r) / det, b = (c2 * energy - c1 * r) / det;
                 if (!(a > 0.0) || b > -kVoidPairShare * a || -b * norm < kDetectSigmas * s.mfNoise)
                     continue;
-                if (a * c1 + b * c2 >= 1.2 * single)
-                    return true;
+                const double explained = a * c1 + b * c2;
+                if (explained >= 1.2 * single && explained > bestExplained) {
+                    bestExplained = explained;
+                    best = {true, l1 + j - f.lag, b / a};
+                }
             }
         }
     }
-    return false;
+    return best;
 }
 
 // The fitted echo's peak as the engineer sees it on the wave, relative to the incident's.
 double seenPeak(const Search& s, const EchoFit& f)
 {
-    std::vector<double> t = spreadTemplate(s.tpl, f.theta);
+    std::vector<double> t = spreadTemplate(s.tpl(), f.theta);
     for (double& v : t)
         v *= f.amp;
     return peakOf(addReverb(t, s.rv)) / s.incidentPeak;
@@ -648,6 +663,123 @@ double incidentMatch(const Blow& b, const Blow& ref)
         sbb += c * c;
     }
     return saa > 0.0 && sbb > 0.0 ? sab / std::sqrt(saa * sbb) : 0.0;
+}
+
+// What the search makes of the combined wave for one view of the exposed segment's ringing.
+struct SceneContext {
+    int n = 0;
+    double fs = 0.0, k1 = 0.0, k2 = 0.0, v1 = 0.0, v2 = 0.0;
+    double designDelay = 0.0, designLength = 0.0;
+    double noiseCombined = 0.0, noiseBlow = 0.0;
+};
+
+struct Scene {
+    Reverb rv;
+    std::vector<double> yd; // ringing of both kinds taken off
+    std::vector<double> tpl;
+    double head = 0.0, free = 0.0;
+    int i0 = 0;
+    Search search;
+    std::vector<EchoFit> singles; // in order of time
+    std::vector<EchoFit> pairFits; // the candidates taken for voids
+    std::optional<EchoFit> best; // the first echo not much weaker than the strongest
+    std::optional<EchoFit> pick; // the same when it stands clear of the noise: the bottom
+};
+
+Scene searchScene(const std::vector<double>& y, const Blow& r, const Reverb& reverb, const SceneContext& c)
+{
+    const int n = c.n;
+    Scene sc;
+    sc.rv = reverb;
+    sc.yd = removeReverb(y, reverb);
+    std::vector<double>& yd = sc.yd;
+
+    // The head again on the incident alone, and the template from it.
+    int lobeStart = 0, lobeEnd = 0;
+    lobeAround(yd, r.peak, lobeStart, lobeEnd);
+    const int pulse = std::max(4, lobeEnd - lobeStart);
+    removeRinging(yd, lobeEnd + 1,
+        std::min(8 * pulse, c.designDelay > 0.0 ? int(0.4 * c.designDelay) : 8 * pulse), c.noiseCombined);
+    sc.head = leadingEdgeOnset(yd, r.peak, lobeStart, yd[size_t(r.peak)]);
+    sc.free = reverb.found ? sc.head + reverb.delay : sc.head;
+    const int i0 = sc.i0 = std::clamp(int(std::floor(sc.head)), 0, n - 2);
+    const int tplEnd = std::clamp(lobeEnd + 1, i0 + 2, n);
+    sc.tpl.assign(yd.begin() + i0, yd.begin() + tplEnd);
+    const std::vector<double>& tpl = sc.tpl;
+    const int tplLen = tplEnd - i0;
+    const double tplNorm = std::sqrt(dot(tpl.data(), tpl.data(), tplLen));
+
+    // Candidates: the unspread template's matched filter peaks from past the incident to well past
+    // the design length.
+    const double noiseGain = std::sqrt(1.0 + reverb.r * reverb.r);
+    sc.search = Search{&yd, &tpl, reverb, peakOf(addReverb(tpl, reverb)), c.noiseCombined * noiseGain,
+        tplLen + int(2.0 * kMaxVoidMetres / c.v1 * c.fs), kSpreadPerMetre * c.v2, i0};
+    const Search& search = sc.search;
+    const int searchFrom = std::max(tplEnd, i0 + tplLen + tplLen / 4);
+    const double exposedLags = sc.free - sc.head;
+    const double designSpan = c.designDelay > 0.0
+        ? exposedLags + std::max(0.0, c.designLength - exposedLags * c.k1) / c.k2
+        : 0.6 * double(n - i0);
+    const int searchTo = std::min(n - tplLen - 1, i0 + int(kSearchPastDesign * designSpan));
+    if (searchTo > searchFrom && tplNorm > 0.0) {
+        std::vector<double> cc(size_t(searchTo - searchFrom + 3));
+        analysis::slidingCorrelation(
+            yd.data(), n, tpl.data(), tplLen, searchFrom - 1, searchTo + 2, cc.data());
+        auto at = [&](int k) { return cc[size_t(k - searchFrom + 1)] / tplNorm; };
+        for (int k = searchFrom; k <= searchTo; ++k) {
+            const double v = at(k);
+            if (!(v > kDetectSigmas * search.mfNoise) || v < at(k - 1) || v < at(k + 1))
+                continue;
+            if (v / tplNorm < 0.5 * kAcceptSnr * c.noiseBlow)
+                continue; // far too weak to become the bottom, even spread
+            EchoFit f = fitEcho(search, k, tplLen / 2);
+            f.peak = seenPeak(search, f);
+            const PairFit pair = voidPairAfter(search, f);
+            if (pair.found) {
+                f.voidPair = true;
+                f.pairSpacing = pair.spacing;
+                f.pairShare = pair.share;
+                sc.pairFits.push_back(f);
+                continue;
+            }
+            if (!sc.singles.empty() && f.lag <= sc.singles.back().lag)
+                continue; // the same echo found again from a neighbouring peak
+            sc.singles.push_back(f);
+        }
+    }
+    double strongest = 0.0;
+    for (const EchoFit& f : sc.singles)
+        strongest = std::max(strongest, f.peak);
+    for (const EchoFit& f : sc.singles)
+        if (f.peak >= kBottomShare * strongest) {
+            sc.best = f;
+            if (c.noiseBlow <= 0.0 || f.peak / c.noiseBlow >= kAcceptSnr)
+                sc.pick = f;
+            break;
+        }
+    return sc;
+}
+
+// The exposed segment's ringing read off the echoes: the two strongest "voids" with their opposite
+// companion at the same delay and of the same share.
+Reverb reverbFromPairs(std::vector<EchoFit> pairs)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const EchoFit& a, const EchoFit& b) { return a.peak > b.peak; });
+    if (pairs.size() < 2)
+        return Reverb();
+    const EchoFit& a = pairs[0];
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const EchoFit& b = pairs[i];
+        if (std::abs(a.pairSpacing - b.pairSpacing) <= std::max(2, a.pairSpacing / 10)
+            && std::abs(a.pairShare - b.pairShare) <= 0.2) {
+            Reverb rv;
+            rv.found = true;
+            rv.delay = 0.5 * (a.pairSpacing + b.pairSpacing);
+            rv.r = std::clamp(0.5 * (a.pairShare + b.pairShare), -0.7, -0.03);
+            return rv;
+        }
+    }
+    return Reverb();
 }
 
 } // namespace
@@ -777,71 +909,34 @@ ReadingProposal readTestPoint(const ReadingInput& in)
     int maxDelay = int(kMaxExposedMetres / k1);
     if (designDelay > 0.0)
         maxDelay = std::min(maxDelay, int(0.4 * designDelay));
-    const Reverb rv = findReverb(y, r.onset, r.peak, maxDelay, noiseCombined);
-    std::vector<double> yd = removeReverb(y, rv);
-
-    // The head again on the incident alone, and the template from it.
-    int lobeStart = 0, lobeEnd = 0;
-    lobeAround(yd, r.peak, lobeStart, lobeEnd);
-    const int pulse = std::max(4, lobeEnd - lobeStart);
-    removeRinging(yd, lobeEnd + 1,
-        std::min(8 * pulse, int(0.4 * designDelay > 0.0 ? 0.4 * designDelay : 8 * pulse)), noiseCombined);
-    const double head = leadingEdgeOnset(yd, r.peak, lobeStart, yd[size_t(r.peak)]);
-    const double free = rv.found ? head + rv.delay : head;
-    out.head = int(std::lround(head));
-    out.free = int(std::lround(free));
-    const int i0 = std::clamp(int(std::floor(head)), 0, n - 2);
-    const int tplEnd = std::clamp(lobeEnd + 1, i0 + 2, n);
-    const std::vector<double> tpl(yd.begin() + i0, yd.begin() + tplEnd);
-    const int tplLen = tplEnd - i0;
-    const double tplNorm = std::sqrt(dot(tpl.data(), tpl.data(), tplLen));
-    const double incidentPeak = peakOf(addReverb(tpl, rv));
-
-    // Candidates: the unspread template's matched filter peaks from past the incident to well past
-    // the design length.
-    const double noiseGain = std::sqrt(1.0 + rv.r * rv.r);
-    const Search search{yd, tpl, rv, incidentPeak, noiseCombined * noiseGain,
-        tplLen + int(2.0 * kMaxVoidMetres / in.v1 * fs), kSpreadPerMetre * in.v2, i0};
-    const int searchFrom = std::max(tplEnd, i0 + tplLen + tplLen / 4);
-    const double exposedLags = free - head;
-    const double designSpan = designDelay > 0.0
-        ? exposedLags + std::max(0.0, in.designLength - exposedLags * k1) / k2
-        : 0.6 * double(n - i0);
-    const int searchTo = std::min(n - tplLen - 1, i0 + int(kSearchPastDesign * designSpan));
-    std::vector<EchoFit> singles;
-    int pairs = 0;
-    if (searchTo > searchFrom && tplNorm > 0.0) {
-        std::vector<double> c(size_t(searchTo - searchFrom + 3));
-        analysis::slidingCorrelation(
-            yd.data(), n, tpl.data(), tplLen, searchFrom - 1, searchTo + 2, c.data());
-        auto at = [&](int k) { return c[size_t(k - searchFrom + 1)] / tplNorm; };
-        for (int k = searchFrom; k <= searchTo; ++k) {
-            const double v = at(k);
-            if (!(v > kDetectSigmas * search.mfNoise) || v < at(k - 1) || v < at(k + 1))
-                continue;
-            if (v / tplNorm < 0.5 * kAcceptSnr * noiseBlow)
-                continue; // far too weak to become the bottom, even spread
-            EchoFit f = fitEcho(search, k, tplLen / 2);
-            f.peak = seenPeak(search, f);
-            f.voidPair = followedByOpposite(search, f);
-            if (f.voidPair) {
-                ++pairs;
-                continue;
-            }
-            if (!singles.empty() && f.lag <= singles.back().lag)
-                continue; // the same echo found again from a neighbouring peak
-            singles.push_back(f);
+    const SceneContext ctx{
+        n, fs, k1, k2, in.v1, in.v2, designDelay, in.designLength, noiseCombined, noiseBlow};
+    // Everything from here on depends on the exposed segment's ringing; when none is found and
+    // every echo then looks like a void (an echo and an opposite one after it), the echoes all
+    // carrying the same opposite companion at the same delay is that ringing after all, and the
+    // search runs once more with it.
+    Scene sc = searchScene(y, r, findReverb(y, r.onset, r.peak, maxDelay, noiseCombined), ctx);
+    if (!sc.rv.found && !sc.pick) {
+        const Reverb again = reverbFromPairs(sc.pairFits);
+        if (again.found) {
+            Scene second = searchScene(y, r, again, ctx);
+            if (second.pick)
+                sc = std::move(second);
         }
     }
-    double strongest = 0.0;
-    for (const EchoFit& f : singles)
-        strongest = std::max(strongest, f.peak);
-    const EchoFit* pick = nullptr;
-    for (const EchoFit& f : singles)
-        if (f.peak >= kBottomShare * strongest) {
-            pick = &f;
-            break;
-        }
+    sc.search.wave = &sc.yd;
+    sc.search.incident = &sc.tpl;
+    const Reverb& rv = sc.rv;
+    const std::vector<double>& tpl = sc.tpl;
+    const double head = sc.head, free = sc.free;
+    const int i0 = sc.i0, tplLen = int(tpl.size());
+    const Search& search = sc.search;
+    const std::vector<EchoFit>& singles = sc.singles;
+    const int pairs = int(sc.pairFits.size());
+    const EchoFit* pick = sc.best ? &*sc.best : nullptr;
+    out.head = int(std::lround(head));
+    out.free = int(std::lround(free));
+    const double incidentPeak = search.incidentPeak;
 
     const double snr = pick ? (noiseBlow > 0.0 ? pick->peak / noiseBlow : 1e6) : 0.0;
     const bool clear = pick && snr >= kAcceptSnr;
@@ -903,7 +998,7 @@ ReadingProposal readTestPoint(const ReadingInput& in)
             xb[i] = b.x[i] / b.amp;
         const std::vector<double> xd = removeReverb(xb, rv);
         const Search own{
-            xd, tpl, rv, incidentPeak, b.noise / b.amp, search.voidSpan, search.spreadPerLag, i0};
+            &xd, &tpl, rv, incidentPeak, b.noise / b.amp, search.voidSpan, search.spreadPerLag, i0};
         EchoFit f = fitEcho(own, int(std::lround(pick->lag + shift)), std::max(2, tplLen / 4));
         f.peak = seenPeak(own, f);
         const double at = double(f.lag) + f.offset + (head - double(i0));
