@@ -11,7 +11,7 @@ class ProjectIo;
 class QIODevice;
 
 // A word-processing document of our own, written by saveWord() as an Office Open XML package
-// (.docx) that Word, WPS and LibreOffice open: the page setup of its sections and the inline
+// (.docx) that the common office suites open: the page setup of its sections and the inline
 // pictures that follow each other after the end of the content, one paragraph each.
 //
 // The package holds exactly these parts:

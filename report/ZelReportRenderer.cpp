@@ -4,6 +4,7 @@
 #include "report/ZelReportRenderer.h"
 
 #include "datafiles/SafeFile.h"
+#include "evaluation/LengthScale.h"
 #include "project/ProjectIo.h"
 #include "report/OfficeFile.h"
 #include "report/PagePng.h"
@@ -124,12 +125,7 @@ int ZelReportRenderer::flawCount(const ModelRecord& rec)
 
 double ZelReportRenderer::depthMetres(const ModelRecord& rec, int s)
 {
-    const double fs = double(std::uint32_t(rec.nSampleRate));
-    if (fs <= 0.0)
-        return std::nan("");
-    const double free = rec.nFreePos, head = rec.nHeadPos;
-    return (s - free) * double(std::uint32_t(rec.nConcreteSegV)) / fs * 0.5
-        + (free - head) * double(std::uint32_t(rec.nFreeSegV)) / fs * 0.5;
+    return LengthScale::Scale(rec).metresAt(s);
 }
 
 QFont ZelReportRenderer::paperFont(int key, int extraPoints) const

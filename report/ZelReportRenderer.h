@@ -195,8 +195,8 @@ public:
 
     // Samples the report shows of model k: nSampleNum / dStretch, clamped to 1..8192.
     int shownCount(int k) const;
-    // Depth in metres of sample position s of a record, from the head mark through the free
-    // segment at V1 and beyond the free end at V2. Not finite for a sampling rate of 0.
+    // Depth in metres of sample position s of a record on the bolt's length scale (LengthScale:
+    // the axis and the printed lengths use the same). Not finite for a sampling rate of 0.
     static double depthMetres(const ModelRecord& rec, int s);
     // Defect count the drawing reads: nFlawNum limited to 0..10.
     static int flawCount(const ModelRecord& rec);

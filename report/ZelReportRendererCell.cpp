@@ -449,9 +449,8 @@ void ZelReportRenderer::drawWaveAxis(QPainter* painter, const QRectF& rect, int 
     QVector<Label> labels;
     const double fs = double(std::uint32_t(rec.nSampleRate));
     if (m_params.axisMode != 0) {
-        const double mps = LengthScale::metresPerSample(rec.nConcreteSegV, rec.nSampleRate);
-        const auto ticks
-            = LengthScale::ticks(rec.nHeadPos, n, left, W, mps, LengthScale::stepFor(n, mps, 30));
+        const LengthScale::Scale scale(rec);
+        const auto ticks = LengthScale::ticks(scale, 0, n, left, W, LengthScale::stepFor(scale, 0, n, 30));
         for (const LengthScale::Tick& t : ticks) {
             painter->drawLine(QLineF(t.x, a + 2 - h, t.x, a + 2));
             const QString text = LengthScale::label(t);

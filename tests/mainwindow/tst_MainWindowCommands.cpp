@@ -43,9 +43,9 @@ QStringList enabledCommands(const MainWindow& w)
 
 const QStringList kFileCommands = {"actionFileSave", "actionFileExportToWord", "actionFileExportToImage",
     "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview",
-    "actionFilePrint", "actionFileExit", "actionViewProperty", "actionViewSampleInfo",
-    "actionViewProjectParam", "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower",
-    "actionViewFillAll", "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
+    "actionFilePrint", "actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam",
+    "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower", "actionViewFillAll",
+    "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
     "actionViewAnalysisMode", "actionViewMarkLine", "actionViewReadLength", "actionViewToolBar",
     "actionViewStatusBar", "actionViewFileManager", "actionViewAnalysisBar", "actionViewWaveletBar",
     "actionEditCopy", "actionEditPaste", "actionEditExpand", "actionEditCompress", "actionEditYExpand",
@@ -55,7 +55,7 @@ const QStringList kDataCommands = {"actionEditExp", "actionEditSignalReverse", "
     "actionAnalysisIntegral", "actionAnalysisDifferential", "actionAnalysisFilterRef", "actionModelHead",
     "actionModelTail", "actionModelFree", "actionModelTube", "actionModelFlawPro", "actionModelFlawPos",
     "actionModelFlawUndo", "actionModelFlawRedo", "actionModelCalcRate", "actionModelModResult"};
-const QStringList kAlwaysOn = {"actionFileOpen", "actionHelpAbout", "actionHelpUpgrade"};
+const QStringList kAlwaysOn = {"actionFileOpen", "actionFileExit", "actionHelpAbout", "actionHelpUpgrade"};
 
 QStringList sorted(QStringList list)
 {
@@ -450,9 +450,8 @@ void TestMainWindowCommands::exitClosesWindow()
     MainWindow w;
     w.show();
     QAction* exit = w.findChild<QAction*>("actionFileExit");
-    // Disabled before a project: then the window closes only through its frame.
-    QVERIFY(!exit->isEnabled());
-    w.setProjectOpenedCommands();
+    // Leaving never waits for a project.
+    QVERIFY(exit->isEnabled());
     exit->trigger();
     QVERIFY(!w.isVisible());
 }

@@ -11,6 +11,8 @@
 
 #include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
+#include "evaluation/SegmentLengths.h"
 #include "samplegen/SampleSite.h"
 
 #include "FailingIo.h"
@@ -134,8 +136,10 @@ private slots:
     void rowsOfTheResultTable();
     void defectLines_data();
     void defectLines();
+    void depthsOnTheBoltsScale();
     void workbookReadsBack();
     void libreOfficeShowsTheCells();
+    void libreOfficeAlignsTheRows();
     void documentHasOnePicturePerPage();
     void libreOfficeCountsThePages();
     void failuresReportZeroAndLeaveNothing_data();
@@ -220,6 +224,20 @@ void TestOfficeExport::defectLines()
     QCOMPARE(excelresult::defectLines(record("M", "", 4000, flaws)), lines);
 }
 
+// The table's depths and lengths are the axis's metres: V1 to the free end, V2 beyond, the bottom
+// mark at the measured length.
+void TestOfficeExport::depthsOnTheBoltsScale()
+{
+    ModelRecord rec = record("M02", "", 3000, {{350, 450, 0, 0}});
+    rec.nFreeSegV = 5000; // 5 mm a sample: the free end at 200 is 0.5 m down
+    rec.nTailPos = 850; // 0.5 + 650 * 4 mm = 3.1 m
+    QCOMPARE(excelresult::defectLines(rec), QStringLiteral("  1：1.100~1.500 m, 不密实, 轻微"));
+    const ExcelEngineNew::Row row = resultRow(rec, 0);
+    QCOMPARE(row[ColExposedLen].toDouble(), 0.5);
+    QCOMPARE(row[ColMeasuredLen].toDouble(), 3.1);
+    QCOMPARE(LengthScale::Scale(rec).metresAt(850), double(computeSegmentLengths(rec).fMeasured));
+}
+
 void TestOfficeExport::workbookReadsBack()
 {
     QTemporaryDir dir;
@@ -278,6 +296,35 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QCOMPARE(one[1].size(), 12);
     for (const QString& cell : one[1])
         QVERIFY(!cell.isEmpty());
+}
+
+void TestOfficeExport::libreOfficeAlignsTheRows()
+{
+    // A row with a two-line defect cell: every cell of it centred vertically, the texts one indent
+    // from their border and the numbers centred, so that the lengths before the defect text and
+    // the text never touch.
+    if (!officecheck::haveLibreOffice())
+        QSKIP("LibreOffice is not installed (scripts/setup installs it)");
+    QTemporaryDir dir;
+    QCOMPARE(exportExcel(dir.filePath(QStringLiteral("three.xlsx")), tableModels()).progress.last(), 1);
+    QVERIFY(officecheck::convert(
+        {dir.filePath(QStringLiteral("three.xlsx"))}, QStringLiteral("fods"), dir.path()));
+    const auto rows = officecheck::fodsCellStyles(dir.filePath(QStringLiteral("three.fods")));
+    QVERIFY(rows.size() >= 4);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            const auto& cell = rows[r].value(c);
+            if (r == 3 && c >= ColAmpRatio)
+                continue; // the empty result cells of the model never evaluated
+            QCOMPARE(cell.value(QStringLiteral("style:vertical-align")), QStringLiteral("middle"));
+            const bool number = !numberFormat(c).isEmpty();
+            QCOMPARE(cell.value(QStringLiteral("fo:text-align")),
+                number ? QStringLiteral("center") : QStringLiteral("start"));
+            QString indent = cell.value(QStringLiteral("fo:margin-left"));
+            if (!number)
+                QVERIFY2(indent.remove(QStringLiteral("in")).toDouble() > 0.05, qPrintable(indent));
+        }
+    }
 }
 
 void TestOfficeExport::documentHasOnePicturePerPage()

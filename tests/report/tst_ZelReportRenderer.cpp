@@ -4,6 +4,7 @@
 #include "base/Fonts.h"
 #include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
 #include "report/ReportData.h"
 #include "report/ZelReportRenderer.h"
 
@@ -253,6 +254,29 @@ private slots:
         QVERIFY(dev.engine().allText().join(QString()).contains(QStringLiteral("—~— m")));
     }
 
+    // The defect list and the length axis are one scale: a defect between the 1.2 m and 1.6 m
+    // ticks is listed as 1.200~1.600 m, V1 to the free end and V2 beyond.
+    void defectDepthsAreTheAxisMetres()
+    {
+        ModelRecord rec = makeRecord("M02", 2048, 500000);
+        rec.nFreeSegV = 5000; // 5 mm a sample: the free end at 160 is 0.5 m down
+        rec.nConcreteSegV = 4000; // 4 mm a sample beyond
+        rec.nFreePos = 160;
+        rec.nFlawNum = 1;
+        rec.flaws[0].nStart = 335;
+        rec.flaws[0].nEnd = 435;
+        const LengthScale::Scale scale(rec);
+        QCOMPARE(scale.sampleAt(1.2), 335.0);
+        QCOMPARE(scale.sampleAt(1.6), 435.0);
+        ZelReportRenderer r = rendererWith({rec});
+        RecordingPaintDevice dev(1680, 2376);
+        QPainter p(&dev);
+        r.computePageLayout(&p);
+        r.drawDefectList(&p, QRectF(100, 700, 1400, 40), 0);
+        QVERIFY2(dev.engine().allText().join(QString()).contains(QStringLiteral("1.200~1.600 m")),
+            qPrintable(dev.engine().allText().join(QString())));
+    }
+
     void timeAxisPutsMsOnTheLastLabel()
     {
         ModelRecord rec = makeRecord("M01", 4, 500000); // an 8 us span: under 16 us
@@ -298,15 +322,16 @@ private slots:
         r.computePageLayout(&p);
         const QRectF wave(100, 100, 1400, 500);
         r.drawWaveAxis(&p, wave, 0);
-        // metre k: sample head + k / (4700 / 500000 / 2)
+        // metre k at the sample k metres from the head on the bolt's scale: V1 to the free end
+        // (sample 120), V2 beyond
         const QStringList texts = dev.engine().allText();
         QVERIFY(texts.contains(QStringLiteral("9(m)")));
+        const LengthScale::Scale scale(rec);
         int ticks = 0;
         for (const QLineF& l : dev.engine().lines) {
             if (l.x1() != l.x2() || l.y2() != wave.bottom() + 4)
                 continue;
-            const double k = (l.x1() - 100) * 2048 / 1400.0 - 60;
-            const double metres = k * 4700.0 / 500000 / 2;
+            const double metres = scale.metresAt((l.x1() - 100) * 2048 / 1400.0);
             QVERIFY2(std::abs(metres - std::round(metres)) * 500000 * 2 / 4700 * 1400 / 2048 <= 1.0,
                 qPrintable(QString::number(metres)));
             ++ticks;
