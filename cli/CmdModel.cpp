@@ -151,16 +151,19 @@ int runSaveAuto(const Args& a)
         return fail(QStringLiteral("%1: %2，未做任何更改！").arg(name, p.error));
     if (!p.hasBottom())
         return fail(QStringLiteral("测点【%1】%2，未保存自动判读结果，未做任何更改！").arg(name, p.reason));
-    // The record the wave list holds for the proposal's wave, with the proposal put on it.
+    // The record the wave list holds for the proposal's wave, with the proposal put on it; named
+    // after its test point's entry, as a model saved by hand is.
     ModelRecord record = data.record();
     ProjectInfoBlock block = project.block();
     applyProposal(p, record, block);
-    const QString recordName = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    const int entryIndex = project.findEntry(name);
+    if (entryIndex >= 0)
+        std::memcpy(record.szTestNo, project.entry(entryIndex).szName, sizeof record.szTestNo);
     const SharedWaveBlock wave = data.blocks().value(p.wave);
-    const auto r = ModelManager(path).saveModelBlock(recordName, record, wave.get());
+    const auto r = ModelManager(path).saveModelBlock(name, record, wave.get());
     if (!r.status.ok())
         return failWith(r.status);
-    printJson({{"saved", recordName}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
+    printJson({{"saved", r.name}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
         {"wave", p.wave}, {"dataFile", dataPath},
         {"evaluation",
             QJsonObject{{"state", QLatin1String(evaluationStateKey(evaluationState(record)))},
