@@ -134,8 +134,8 @@ private slots:
         QByteArray data = testfiles::readFile(m_siteDir + QStringLiteral("/M02.abd"));
         data.replace(72, 10, QByteArray("M01\0\0\0\0\0\0\0", 10));
         QVERIFY(testfiles::writeFile(m_siteDir + QStringLiteral("/M02.abd"), data));
-        ProjectFile::ModelBlock m01;
-        QVERIFY(readProject(m_project).readModel(QStringLiteral("M01"), m01));
+        const ProjectFile::ModelBlock m01 = testfiles::storedModel(m_project, QStringLiteral("M01"));
+        QVERIFY(!m01.values.isEmpty());
         auto w = openSite();
         CaughtMessages messages;
         clickTestPointItem(*w, QStringLiteral("M02"));
@@ -147,15 +147,11 @@ private slots:
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
         QVERIFY(messages.texts.isEmpty()); // no question: M02 had no model to replace
 
-        const ProjectFile p = readProject(m_project);
-        ProjectFile::ModelBlock m02, m01After;
-        QVERIFY(p.readModel(QStringLiteral("M02"), m02));
+        const ProjectFile::ModelBlock m02 = testfiles::storedModel(m_project, QStringLiteral("M02"));
         QCOMPARE(fromGb18030(m02.record.szTestNo, 32), QStringLiteral("M02"));
-        QVERIFY(p.readModel(QStringLiteral("M01"), m01After));
-        QCOMPARE(testfiles::bytesOf(m01After.record), testfiles::bytesOf(m01.record));
-        QCOMPARE(m01After.values, m01.values);
+        QVERIFY(testfiles::sameBlock(testfiles::storedModel(m_project, QStringLiteral("M01")), m01));
         QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M02", "M03", "M04", "M06"}));
-        QVERIFY(tableInStep(*w, p));
+        QVERIFY(tableInStep(*w, readProject(m_project)));
     }
 
     void saveNeedsAModelOnScreen()
