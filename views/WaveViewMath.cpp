@@ -37,6 +37,31 @@ int shownCount(std::uint32_t sampleNum, double stretch)
     return int(std::clamp(shown, 1.0, double(kMaxSamples)));
 }
 
+int maxFirstSample(std::uint32_t sampleNum, int n)
+{
+    const int held = int(std::min<std::uint32_t>(sampleNum, kMaxSamples));
+    return std::max(held - n, 0);
+}
+
+int clampFirstSample(int first, std::uint32_t sampleNum, int n)
+{
+    return std::clamp(first, 0, maxFirstSample(sampleNum, n));
+}
+
+int firstAfterDrag(int first, int dx, int w, std::uint32_t sampleNum, int n)
+{
+    if (w <= 0)
+        return clampFirstSample(first, sampleNum, n);
+    const double moved = double(dx) * n / w;
+    return clampFirstSample(truncToInt(std::round(first - moved)), sampleNum, n);
+}
+
+int firstAfterWheel(int first, double steps, std::uint32_t sampleNum, int n)
+{
+    const double moved = steps * std::max(n / 10, 1);
+    return clampFirstSample(truncToInt(std::round(first + moved)), sampleNum, n);
+}
+
 ValueRange valueRange(const std::int32_t* s, int n)
 {
     ValueRange r;
@@ -167,11 +192,11 @@ int lengthLabelLeft(int x, int labelWidth, bool last)
 }
 
 Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, double stretch,
-    const LengthScale::Scale& scale, int amplitude)
+    const LengthScale::Scale& scale, int amplitude, int first)
 {
     Readout r;
     const double perSample = sampleNum ? double(w) / sampleNum * stretch : 0.0;
-    r.no = perSample > 0.0 ? floorToInt((cx - left + 0.5) / perSample) : 0;
+    r.no = first + (perSample > 0.0 ? floorToInt((cx - left + 0.5) / perSample) : 0);
     const double dt = fs ? 1.0 / fs : 0.0;
     r.t = r.no * dt * 1000.0;
     r.a = amplitude;

@@ -22,6 +22,16 @@ constexpr int kMaxLengthLabels = LengthScale::kMaxTicks;
 // positive number counts as 1.
 int shownCount(std::uint32_t sampleNum, double stretch);
 
+// Panning a stretched wave: the view shows n samples from sample `first`. The first sample a view
+// may start at is 0 .. (samples the record holds, at most 8192) - n.
+int maxFirstSample(std::uint32_t sampleNum, int n);
+int clampFirstSample(int first, std::uint32_t sampleNum, int n);
+// The first sample after dragging the wave dx pixels to the right on a plot w pixels wide
+// (dragging right brings earlier samples in), or turning the wheel by `steps` notches (forward:
+// later samples, a tenth of the view each), both clamped.
+int firstAfterDrag(int first, int dx, int w, std::uint32_t sampleNum, int n);
+int firstAfterWheel(int first, double steps, std::uint32_t sampleNum, int n);
+
 // Smallest and largest of the first n samples; hi is lo + 1 for a flat wave so that the range is
 // never 0 (a wave flat at the largest int32 keeps hi = lo, and its range counts as 1). n <= 0
 // gives {0, 1}. Saved models and amplified waves may span the whole int32 range, so the range is
@@ -98,8 +108,9 @@ struct Readout {
     double dL = 0; // metres from the head mark, on the bolt's scale
     int ex = 0; // stretch
 };
+// first: the first sample shown (a panned view).
 Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, double stretch,
-    const LengthScale::Scale& scale, int amplitude);
+    const LengthScale::Scale& scale, int amplitude, int first = 0);
 QString readoutText(const Readout& r);
 // Left edge of the read-out's box (2 * tw wide, text centred in it): w / 3 + left + tw, moved
 // left where the text would run past the plot's right edge (views narrower than about 1500 px),

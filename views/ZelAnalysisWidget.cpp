@@ -14,6 +14,8 @@ ZelAnalysisWidget::ZelAnalysisWidget(QWidget* parent)
     m_pLayout->setSpacing(0);
     m_pUpperWaveWidget = new ZelSingleWaveWidget(this);
     m_pUpperWaveWidget->setRole(1);
+    // The lower view computes on the samples from the first on: the upper one shows those too.
+    m_pUpperWaveWidget->setPannable(false);
     m_pLowerWaveWidget = new ZelSingleWaveWidget(this);
     m_pLowerWaveWidget->setRole(2);
     m_pUpperWaveWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -41,6 +41,9 @@ ZelModelInfoWidget::ZelModelInfoWidget(QWidget* parent)
     connect(m_pSingleWaveWidget, &ZelSingleWaveWidget::sigCalcRate, this, &ZelModelInfoWidget::sigCalcRate);
     connect(
         m_pSingleWaveWidget, &ZelSingleWaveWidget::sigMarkRefused, this, &ZelModelInfoWidget::sigMarkRefused);
+    // The bolt drawing stands under the trace: it pans with it.
+    connect(m_pSingleWaveWidget, &ZelSingleWaveWidget::sigFirstSampleChanged, m_pResultInfoWidget,
+        &ZelResultInfoWidget::setFirstSample);
 }
 
 ZelModelInfoWidget::~ZelModelInfoWidget() = default;

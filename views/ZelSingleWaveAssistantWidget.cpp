@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,8 @@ ZelSingleWaveAssistantWidget::~ZelSingleWaveAssistantWidget() = default;
 void ZelSingleWaveAssistantWidget::setParams(const ModelRecord& record)
 {
     m_viewRecord = record;
+    // Another stretch shows another count: the view stays where it was as far as it can.
+    setFirstSample(m_nFirstSample);
     // The window hands a row its samples before its record, so the smallest amplitude taken then
     // was measured over the previous record's span (one sample for a fresh row); a record that
     // changes the span (another data file, a stretch) would leave the labels wrong.
@@ -44,17 +47,48 @@ void ZelSingleWaveAssistantWidget::getParams(ModelRecord* record) const
 void ZelSingleWaveAssistantWidget::setWaveData(const SharedWaveBlock& data)
 {
     m_waveData = data;
+    setFirstSample(m_nFirstSample);
     updateMinAmp();
 }
 
 void ZelSingleWaveAssistantWidget::updateMinAmp()
 {
-    m_nMinAmp = m_waveData ? smallestSample(m_waveData->data(), shownCount()) : -1;
+    m_nMinAmp = m_waveData ? smallestSample(m_waveData->data() + m_nFirstSample, shownCount()) : -1;
+}
+
+int ZelSingleWaveAssistantWidget::maxFirstSample() const
+{
+    return WaveViewMath::maxFirstSample(m_viewRecord.nSampleNum, shownCount());
+}
+
+bool ZelSingleWaveAssistantWidget::canPan() const
+{
+    return m_bPannable && m_waveData && m_nViewRole != 2 && maxFirstSample() > 0;
+}
+
+void ZelSingleWaveAssistantWidget::setPannable(bool on)
+{
+    m_bPannable = on;
+    if (!on)
+        setFirstSample(0);
+}
+
+void ZelSingleWaveAssistantWidget::setFirstSample(int first)
+{
+    const int f = canPan() ? clampFirstSample(first, m_viewRecord.nSampleNum, shownCount()) : 0;
+    if (f == m_nFirstSample)
+        return;
+    m_nFirstSample = f;
+    updateMinAmp();
+    update();
+    emit sigFirstSampleChanged(f);
 }
 
 void ZelSingleWaveAssistantWidget::clearData()
 {
     m_waveData.reset();
+    m_nPanFrom = -1;
+    setFirstSample(0);
     m_bFocused = false;
     m_nPickAmp[0] = m_nPickAmp[1] = 0;
     m_ptPick[0] = m_ptPick[1] = QPoint();
@@ -87,7 +121,7 @@ int ZelSingleWaveAssistantWidget::amplitudeAt(int x) const
     const QRectF rc = plotRectFor(size(), m_margins);
     const int i = amplitudeIndex(
         x, rc.left(), rc.width(), m_viewRecord.nSampleNum, m_viewRecord.dStretch, shownCount());
-    return m_waveData->values[i];
+    return m_waveData->values[m_nFirstSample + i];
 }
 
 LengthScale::Scale ZelSingleWaveAssistantWidget::lengthScale() const
@@ -98,13 +132,20 @@ LengthScale::Scale ZelSingleWaveAssistantWidget::lengthScale() const
 int ZelSingleWaveAssistantWidget::indexAt(int x) const
 {
     const QRectF rc = plotRectFor(size(), m_margins);
-    return indexAtPixel(x, rc.left(), rc.width(), shownCount());
+    return m_nFirstSample + indexAtPixel(x, rc.left(), rc.width(), shownCount());
 }
 
 void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
 {
     SettingsStore* st = SettingsStore::instance();
     const Qt::MouseButtons held = event->buttons();
+    if (held == Qt::MiddleButton) {
+        if (canPan()) {
+            m_nPanFrom = m_nFirstSample;
+            m_ptPanFrom = event->pos();
+        }
+        return;
+    }
     if (held == Qt::LeftButton) {
         if (m_nViewRole != 1) {
             m_bFocused = true;
@@ -158,6 +199,10 @@ void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
 
 void ZelSingleWaveAssistantWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton) {
+        m_nPanFrom = -1;
+        return;
+    }
     SettingsStore* st = SettingsStore::instance();
     if (m_nViewRole == 2 || st->nMarkMode != 4)
         return;
@@ -181,8 +226,27 @@ void ZelSingleWaveAssistantWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_nViewRole == 2)
         return;
+    if (m_nPanFrom >= 0 && (event->buttons() & Qt::MiddleButton)) {
+        const QRectF rc = plotRectFor(size(), m_margins);
+        setFirstSample(firstAfterDrag(m_nPanFrom, event->pos().x() - m_ptPanFrom.x(), int(rc.width()),
+            m_viewRecord.nSampleNum, shownCount()));
+    }
     m_ptCursor = event->pos();
     update();
+}
+
+void ZelSingleWaveAssistantWidget::wheelEvent(QWheelEvent* event)
+{
+    // Shift and the wheel, or a sideways wheel: along the wave. A plain wheel is the page's.
+    const QPoint angle = event->angleDelta();
+    const int delta
+        = angle.x() != 0 ? -angle.x() : ((event->modifiers() & Qt::ShiftModifier) ? -angle.y() : 0);
+    if (delta == 0 || !canPan()) {
+        event->ignore();
+        return;
+    }
+    setFirstSample(firstAfterWheel(m_nFirstSample, delta / 120.0, m_viewRecord.nSampleNum, shownCount()));
+    event->accept();
 }
 
 void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
@@ -196,17 +260,18 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     SettingsStore* st = SettingsStore::instance();
     const int n = shownCount();
     const std::uint32_t fs = m_viewRecord.nSampleRate;
-    m_fTimeStart = 0;
-    m_fTimeEnd = timeEndMicros(n, fs);
+    m_fTimeStart = timeEndMicros(m_nFirstSample, fs);
+    m_fTimeEnd = timeEndMicros(m_nFirstSample + n, fs);
     if (st->bMarksFromModel) {
         m_nHeadPos = m_viewRecord.nHeadPos;
         m_nTailPos = m_viewRecord.nTailPos;
         m_nFreePos = m_viewRecord.nFreePos;
         m_nTubePos = std::int16_t(m_viewRecord.nTubePos);
     }
-    m_fLengthStart = 0;
-    const double shownLength = LengthScale::shownLength(lengthScale(), 0, n);
-    m_fLengthEnd = std::isfinite(shownLength) ? float(shownLength) : 0.0f;
+    const LengthScale::Scale scale = lengthScale();
+    const double lengthStart = scale.metresAt(m_nFirstSample), lengthEnd = scale.metresAt(m_nFirstSample + n);
+    m_fLengthStart = std::isfinite(lengthStart) ? float(lengthStart) : 0.0f;
+    m_fLengthEnd = std::isfinite(lengthEnd) ? float(lengthEnd) : 0.0f;
 
     const Frame f = makeFrame();
     drawAxes(p, f);
@@ -245,8 +310,9 @@ ZelSingleWaveAssistantWidget::Frame ZelSingleWaveAssistantWidget::makeFrame() co
     f.h = std::max(int(m_rcPlot.height()), 0);
     f.bottom = f.top + f.h;
     f.n = shownCount();
+    f.first = m_nFirstSample;
     f.dx = double(f.w) / f.n;
-    f.s = m_waveData->data();
+    f.s = m_waveData->data() + f.first;
     f.raw = valueRange(f.s, f.n);
     f.yScale = effectiveYScale(m_viewRecord.fYScale);
     f.stretch = m_viewRecord.dStretch;
@@ -261,10 +327,13 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
     const bool spectrumView = m_nViewRole == 2 && st->nAnalysisMode == kSpectrum;
     if (st->bShowMarkLine && !spectrumView) {
         p.save();
-        const int headX = markPixel(m_nHeadPos, f.dx, f.left);
-        const int tailX = markPixel(m_nTailPos, f.dx, f.left);
-        const int freeX = markPixel(m_nFreePos, f.dx, f.left);
-        const int tubeX = markPixel(m_nTubePos, f.dx, f.left);
+        // Marks keep their samples: a panned wave takes them along.
+        const int headX = markPixel(m_nHeadPos - f.first, f.dx, f.left);
+        const int tailX = markPixel(m_nTailPos - f.first, f.dx, f.left);
+        const int freeX = markPixel(m_nFreePos - f.first, f.dx, f.left);
+        const int tubeX = markPixel(m_nTubePos - f.first, f.dx, f.left);
+        // A mark scrolled out of the plot is not drawn over the margins.
+        p.setClipRect(QRect(f.left - 1, f.top, f.w + 3, f.h + 1));
         auto markLine = [&](int x, const QColor& c) {
             p.setPen(QPen(c, 2));
             p.drawLine(x, f.top, x, f.top + f.h);
@@ -276,12 +345,13 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
         if (tubeX != freeX && tubeX != tailX && m_nTubePos != 0 && st->nProjectType == 1)
             markLine(tubeX, Qt::magenta);
 
+        p.setClipping(false);
         const int cx = std::min(std::max(m_ptCursor.x(), m_margins[0]), int(m_rcPlot.right()));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(cx, f.top, cx, f.top + f.h);
 
         const Readout r = readoutValues(cx, f.left, f.w, m_viewRecord.nSampleNum, m_viewRecord.nSampleRate,
-            m_viewRecord.dStretch, lengthScale(), amplitudeAt(cx));
+            m_viewRecord.dStretch, lengthScale(), amplitudeAt(cx), f.first);
         QFont font;
         font.setPixelSize(13);
         font.setWeight(75);

@@ -42,6 +42,15 @@ public:
     // The samples the model's defects cover: a mark may not be moved past them.
     void setFlawSpan(const WaveViewMath::FlawSpan& span) { m_flawSpan = span; }
 
+    // A stretched wave shows shownCount() samples from firstSample(); the user pans it with the
+    // middle button or Shift and the wheel (the wrapper adds a scroll bar). Marks keep their
+    // samples. Only the list rows and the marking view pan, and only while setPannable holds.
+    int firstSample() const { return m_nFirstSample; }
+    void setFirstSample(int first);
+    int maxFirstSample() const;
+    bool canPan() const;
+    void setPannable(bool on);
+
     int shownCount() const;
     int amplitudeAt(int x) const;
 
@@ -65,11 +74,14 @@ signals:
     void sigCalcRate(int* amp);
     // A mark or a defect was not set where the user clicked, and why.
     void sigMarkRefused(const QString& why);
+    // The wave was panned (by the user or setFirstSample).
+    void sigFirstSampleChanged(int first);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -110,6 +122,10 @@ private:
     bool m_bFocused = false;
     bool m_bFlawStarted = false; // the last defect press lay inside free end ... bottom
     WaveViewMath::FlawSpan m_flawSpan;
+    int m_nFirstSample = 0;
+    bool m_bPannable = true;
+    int m_nPanFrom = -1; // the first sample when a middle-button drag began, -1 while none
+    QPoint m_ptPanFrom;
     int m_nPickAmp[2] = {0, 0};
     QPoint m_ptPick[2];
     int m_nPickCount = 0;

@@ -20,6 +20,7 @@ struct ZelSingleWaveAssistantWidget::Frame {
     int h = 0;
     int bottom = 0;
     int n = 1;
+    int first = 0; // the first sample shown: s points at it
     double dx = 0;
     const std::int32_t* s = nullptr;
     WaveViewMath::ValueRange raw; // of the shown raw samples

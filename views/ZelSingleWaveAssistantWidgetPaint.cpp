@@ -82,10 +82,11 @@ void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
             const int lx = timeLabelLeft(t.x, fm.horizontalAdvance(t.label), f.left, f.w);
             p.drawText(QRect(lx, yAxis + 10, 50, labelH), Qt::AlignCenter, t.label);
         }
+        // The time of the first sample shown, in milliseconds like the other labels.
         p.drawText(QRect(f.left + 2, yAxis + 10, f.left, labelH), Qt::AlignCenter,
-            QString::asprintf("%.3f", double(m_fTimeStart)));
+            QString::asprintf("%.3f", double(m_fTimeStart) / 1000.0));
     } else {
-        const LengthAxis axis = lengthAxis(lengthScale(), 0, f.left, f.w, f.n);
+        const LengthAxis axis = lengthAxis(lengthScale(), f.first, f.left, f.w, f.n);
         for (const AxisTick& t : axis.ticks) {
             p.drawLine(t.x, yAxis + 10, t.x, yAxis);
             const int lw = fm.horizontalAdvance(t.label);

@@ -5,6 +5,10 @@
 
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 ZelSingleWaveWidget::ZelSingleWaveWidget(QWidget* parent)
     : QWidget(parent)
@@ -38,6 +42,50 @@ ZelSingleWaveWidget::ZelSingleWaveWidget(QWidget* parent)
         m_pAssistant, &ZelSingleWaveAssistantWidget::sigCalcRate, this, &ZelSingleWaveWidget::sigCalcRate);
     connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigMarkRefused, this,
         &ZelSingleWaveWidget::sigMarkRefused);
+
+    m_pScrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_pScrollBar->setObjectName(QStringLiteral("panScrollBar"));
+    m_pScrollBar->hide();
+    m_pGridLayout->addWidget(m_pScrollBar, 2, 0);
+    connect(
+        m_pScrollBar, &QScrollBar::valueChanged, m_pAssistant, &ZelSingleWaveAssistantWidget::setFirstSample);
+    connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigFirstSampleChanged, this, [this](int first) {
+        updateScrollBar();
+        emit sigFirstSampleChanged(first);
+    });
+}
+
+void ZelSingleWaveWidget::updateScrollBar()
+{
+    const QSignalBlocker blocker(m_pScrollBar);
+    const int n = m_pAssistant->shownCount();
+    m_pScrollBar->setRange(0, m_pAssistant->maxFirstSample());
+    m_pScrollBar->setPageStep(n);
+    m_pScrollBar->setSingleStep(std::max(n / 10, 1));
+    m_pScrollBar->setValue(m_pAssistant->firstSample());
+    m_pScrollBar->setVisible(m_bOwnScrollBar && m_pAssistant->canPan());
+}
+
+int ZelSingleWaveWidget::firstSample() const
+{
+    return m_pAssistant->firstSample();
+}
+
+void ZelSingleWaveWidget::setFirstSample(int first)
+{
+    m_pAssistant->setFirstSample(first);
+}
+
+void ZelSingleWaveWidget::setPannable(bool on)
+{
+    m_pAssistant->setPannable(on);
+    updateScrollBar();
+}
+
+void ZelSingleWaveWidget::setOwnScrollBar(bool on)
+{
+    m_bOwnScrollBar = on;
+    updateScrollBar();
 }
 
 ZelSingleWaveWidget::~ZelSingleWaveWidget() = default;
@@ -45,6 +93,7 @@ ZelSingleWaveWidget::~ZelSingleWaveWidget() = default;
 void ZelSingleWaveWidget::setParams(const ModelRecord& record)
 {
     m_pAssistant->setParams(record);
+    updateScrollBar();
 }
 void ZelSingleWaveWidget::getParams(ModelRecord* record) const
 {
@@ -53,6 +102,7 @@ void ZelSingleWaveWidget::getParams(ModelRecord* record) const
 void ZelSingleWaveWidget::setWaveData(const SharedWaveBlock& data)
 {
     m_pAssistant->setWaveData(data);
+    updateScrollBar();
 }
 SharedWaveBlock ZelSingleWaveWidget::getWaveData() const
 {
@@ -65,6 +115,7 @@ void ZelSingleWaveWidget::setFocused(bool bFocused)
 void ZelSingleWaveWidget::setRole(int nRole)
 {
     m_pAssistant->setRole(nRole);
+    updateScrollBar();
 }
 void ZelSingleWaveWidget::setIndex(int nIndex)
 {
@@ -73,6 +124,7 @@ void ZelSingleWaveWidget::setIndex(int nIndex)
 void ZelSingleWaveWidget::clearData()
 {
     m_pAssistant->clearData();
+    updateScrollBar();
 }
 void ZelSingleWaveWidget::refresh()
 {

@@ -37,8 +37,10 @@ public:
     const QVector<FlawEntity>& flawHistory() const { return m_vecFlawHistory; }
     const ModelRecord& record() const { return m_record; }
 
-    // The pixel column of a sample in the bolt drawing: the scale of the wave view above.
+    // The pixel column of a sample in the bolt drawing: the scale of the wave view above, panned
+    // with it to its first shown sample.
     int schematicColumn(int sample) const;
+    void setFirstSample(int first);
 
     // Room for the bolt drawing, the description and one list line per defect: below that the
     // two fixed bands overlap and the defect list draws nothing (a 1600 x 900 window gives the
@@ -64,4 +66,5 @@ private:
     QVector<FlawEntity> m_vecFlaws;
     QVector<FlawEntity> m_vecFlawHistory; // added since loading, undone ones included
     qint16 m_nFlawCursor = 0; // history entries applied
+    int m_nFirstSample = 0; // of the wave view above
 };

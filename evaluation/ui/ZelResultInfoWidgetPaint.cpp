@@ -49,7 +49,15 @@ QSize ZelResultInfoWidget::minimumSizeHint() const
 
 int ZelResultInfoWidget::schematicColumn(int sample) const
 {
-    return columnOf(sample, float(width() - 41) / float(shownSamples(m_record)));
+    return columnOf(double(sample) - m_nFirstSample, float(width() - 41) / float(shownSamples(m_record)));
+}
+
+void ZelResultInfoWidget::setFirstSample(int first)
+{
+    if (first == m_nFirstSample)
+        return;
+    m_nFirstSample = first;
+    update();
 }
 
 void ZelResultInfoWidget::paintEvent(QPaintEvent*)
@@ -72,10 +80,13 @@ void ZelResultInfoWidget::paintSchematic(QPainter& p, const QRect& band)
 
     const int h = kSchematicHeight;
     const float px = float(band.width()) / float(shownSamples(m_record));
-    const int xHead = columnOf(std::int32_t(m_record.nHeadPos), px);
-    const int xFree = columnOf(std::int32_t(m_record.nFreePos), px);
-    const int xTail = columnOf(std::int32_t(m_record.nTailPos), px);
-    const int xTube = columnOf(std::int16_t(m_record.nTubePos), px);
+    // Panned with the wave view: what lies before its first shown sample is off the band.
+    const double first = m_nFirstSample;
+    p.setClipRect(band.adjusted(-1, -1, 1, 1));
+    const int xHead = columnOf(std::int32_t(m_record.nHeadPos) - first, px);
+    const int xFree = columnOf(std::int32_t(m_record.nFreePos) - first, px);
+    const int xTail = columnOf(std::int32_t(m_record.nTailPos) - first, px);
+    const int xTube = columnOf(std::int16_t(m_record.nTubePos) - first, px);
 
     // The ground round the anchored part, then the grout body inside it.
     p.fillRect(QRect(xFree, 0, band.left() + band.width() - xFree, h).normalized(),
@@ -83,8 +94,8 @@ void ZelResultInfoWidget::paintSchematic(QPainter& p, const QRect& band)
     p.fillRect(QRect(xFree, h / 5, xTail - xFree, (h / 5) * 3).normalized(), QBrush(Qt::gray));
 
     for (const FlawEntity& f : m_vecFlaws) {
-        const int x1 = columnOf(f.nStartPos, px);
-        const int x2 = columnOf(f.nEndPos, px);
+        const int x1 = columnOf(f.nStartPos - first, px);
+        const int x2 = columnOf(f.nEndPos - first, px);
         const double cx = (x1 + x2) / 2.0;
         const double rx = std::abs(x2 - x1) / 2.0; // a right-to-left drag is the same stretch
         switch (f.nFlawType) {

@@ -188,6 +188,22 @@ private slots:
         v.getFlawList(nullptr); // harmless
     }
 
+    // The bolt drawing stands under the trace: a panned model wave takes it along.
+    void boltDrawingPansWithTheWave()
+    {
+        ShowZelDataWidget v;
+        ModelRecord rec = modelWith(0);
+        rec.dStretch = 2.0; // 512 of 1024 samples
+        v.setParams(rec);
+        v.setWaveData(makeWaveBlock());
+        ZelResultInfoWidget* result = v.modelInfoWidget()->resultInfoWidget();
+        result->resize(553, 300); // a band of 512 pixels: one a sample
+        QCOMPARE(result->schematicColumn(300), 40 + 300);
+        v.modelInfoWidget()->singleWaveWidget()->setFirstSample(200);
+        QCOMPARE(v.modelInfoWidget()->singleWaveWidget()->firstSample(), 200);
+        QCOMPARE(result->schematicColumn(300), 40 + 100);
+    }
+
     void marksReachTheResultView()
     {
         ShowZelDataWidget v;

@@ -238,6 +238,24 @@ private slots:
         QCOMPARE(lengthLabelLeft(100, 20, true), 80);
     }
 
+    // A panned view stays within the samples the record holds, at most a block's 8192.
+    void panLimits()
+    {
+        QCOMPARE(maxFirstSample(1000, 250), 750);
+        QCOMPARE(maxFirstSample(1000, 1000), 0);
+        QCOMPARE(maxFirstSample(20000, 8192), 0); // more samples than a block holds: none to pan to
+        QCOMPARE(clampFirstSample(-5, 1000, 250), 0);
+        QCOMPARE(clampFirstSample(900, 1000, 250), 750);
+        QCOMPARE(firstAfterDrag(100, -400, 1000, 1000, 250), 200); // left: later samples
+        QCOMPARE(firstAfterDrag(100, 800, 1000, 1000, 250), 0);
+        QCOMPARE(firstAfterDrag(100, 50, 0, 1000, 250), 100); // no plot: nowhere to drag
+        QCOMPARE(firstAfterWheel(100, 1, 1000, 250), 125);
+        QCOMPARE(firstAfterWheel(100, -10, 1000, 250), 0);
+        // The read-out counts from the first sample shown.
+        const LengthScale::Scale scale = scaleOf(100, 100, 900, 500000, 4000, 4000);
+        QCOMPARE(readoutValues(540, 40, 1000, 1000, 500000, 4.0, scale, 0, 300).no, 425);
+    }
+
     void readout()
     {
         // Head 100, free end 200 at 5 mm a sample (0.5 m), then 4 mm: sample 500 is 1.7 m down.

@@ -3,8 +3,10 @@
 #include "WaveViewFixture.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QWheelEvent>
 
 using namespace fixture;
 
@@ -391,6 +393,73 @@ private slots:
         QCOMPARE(paintsAfter(paints, [&] { move(p, atSample(400)); }), 0);
     }
 
+    // A stretched wave pans along its samples with the scroll bar, a middle-button drag or Shift
+    // and the wheel; the marks keep their samples and go along, clicks land on the sample under
+    // them, and the read-out and the axes say where the view is.
+    void stretchedWavePans()
+    {
+        ZelSingleWaveWidget v;
+        ModelRecord rec = record();
+        rec.nHeadPos = 100;
+        rec.nFreePos = 300;
+        rec.nTailPos = 900;
+        rec.dStretch = 2.0; // 500 of the 1000 samples shown, two pixels a sample
+        ZelSingleWaveAssistantWidget* p = showView(v, 1, rec, wave([](int i) { return i; }));
+        QVERIFY(p);
+        QScrollBar* bar = v.scrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 500);
+        QCOMPARE(bar->pageStep(), 500);
+        QSignalSpy panned(&v, &ZelSingleWaveWidget::sigFirstSampleChanged);
+
+        bar->setValue(200);
+        QCOMPARE(p->firstSample(), 200);
+        QCOMPARE(panned.count(), 1);
+        const QImage img = p->grab().toImage();
+        const auto colourAt = [&](int x) { return QColor(img.pixel(x, 100)); };
+        QCOMPARE(colourAt(kLeft + (300 - 200) * 2), QColor(Qt::green)); // the free end, carried along
+        QCOMPARE(p->headPos(), 100); // off the plot now, still where it was
+        QVERIFY(colourAt(kLeft) != QColor(Qt::red));
+        QCOMPARE(p->minAmp(), 200); // the smallest shown sample
+
+        // A click lands on the sample under it.
+        MarkSpy marks(v);
+        SettingsStore::instance()->nMarkMode = 1;
+        QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(kLeft + 2 * 250 + 1, 100));
+        QCOMPARE(marks.calls.last(), QVector<int>({100, 300, 450, 40}));
+        SettingsStore::instance()->nMarkMode = 5;
+
+        // Dragging with the middle button: 200 pixels to the left bring 100 later samples in.
+        QTest::mousePress(p, Qt::MiddleButton, {}, QPoint(600, 100));
+        move(p, QPoint(400, 100), Qt::MiddleButton);
+        QTest::mouseRelease(p, Qt::MiddleButton, {}, QPoint(400, 100));
+        QCOMPARE(p->firstSample(), 300);
+        QCOMPARE(bar->value(), 300);
+        QCOMPARE(p->tailPos(), 450);
+
+        // Shift and the wheel: a tenth of the view a notch, never past the last sample.
+        QWheelEvent forward(QPointF(500, 100), QPointF(p->mapToGlobal(QPoint(500, 100))), QPoint(),
+            QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p, &forward);
+        QCOMPARE(p->firstSample(), 350);
+        for (int i = 0; i < 10; ++i)
+            QApplication::sendEvent(p, &forward);
+        QCOMPARE(p->firstSample(), 500);
+        // A plain wheel is not ours.
+        QWheelEvent plain(QPointF(500, 100), QPointF(p->mapToGlobal(QPoint(500, 100))), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p, &plain);
+        QCOMPARE(p->firstSample(), 500);
+
+        // Unstretched there is nothing to pan: back to the first sample, no bar.
+        rec.dStretch = 1.0;
+        v.setParams(rec);
+        QCOMPARE(p->firstSample(), 0);
+        QVERIFY(!bar->isVisible());
+        p->setFirstSample(100);
+        QCOMPARE(p->firstSample(), 0);
+    }
+
     void wrapperForwardsAndPainterFills()
     {
         ZelSingleWaveWidget v;
@@ -399,7 +468,10 @@ private slots:
         rec.dStretch = 2.0; // 500 samples shown: the -900 at 700 is off screen
         ZelSingleWaveAssistantWidget* p = showView(v, 1, rec, data);
         QVERIFY(p);
-        QCOMPARE(p->size(), v.size());
+        // The painter fills the wrapper but for the scroll bar a stretched wave pans with.
+        QVERIFY(v.scrollBar()->isVisible());
+        QCOMPARE(p->width(), v.width());
+        QCOMPARE(p->height() + 2 + v.scrollBar()->height(), v.height());
         QCOMPARE(v.shownCount(), 500);
         QCOMPARE(p->minAmp(), -500);
         QCOMPARE(v.getWaveData().get(), data.get());

@@ -2,7 +2,11 @@
 // The wave list: six rows, the focus rule, the focused row's marks, and the row operations.
 #include "WaveViewFixture.h"
 
+#include "views/ZelSingleWaveAssistantWidget.h"
+#include "views/ZelSingleWaveWidget.h"
 #include "views/ZelWaveListWidget.h"
+
+#include <QScrollBar>
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -31,6 +35,43 @@ private slots:
     void init()
     {
         freshSettings()->bShowMarkLine = false; // no red head line to confuse with the frame
+    }
+
+    // The six rows of a stretched point pan together: one bar under them, and a middle-button
+    // drag on any row moves them all; the rows' own bars stay hidden.
+    void rowsPanTogether()
+    {
+        ZelWaveListWidget list;
+        ModelRecord rec = record();
+        rec.dStretch = 4.0; // 250 of 1000 samples
+        for (int i = 0; i < kMaxWaves; ++i) {
+            list.setWaveData(sine(), i);
+            list.setWaveParams(rec, i);
+        }
+        list.resize(kViewW, 6 * 120);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QScrollBar* bar = list.scrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 750);
+        for (int i = 0; i < kMaxWaves; ++i)
+            QVERIFY(!list.row(i)->scrollBar()->isVisible());
+
+        bar->setValue(100);
+        for (int i = 0; i < kMaxWaves; ++i)
+            QCOMPARE(list.row(i)->firstSample(), 100);
+        ZelSingleWaveAssistantWidget* third = list.row(2)->painterWidget();
+        // 1000 pixels for 250 samples: 400 pixels to the left are 100 samples on.
+        QTest::mousePress(third, Qt::MiddleButton, {}, QPoint(700, 50));
+        move(third, QPoint(300, 50), Qt::MiddleButton);
+        QTest::mouseRelease(third, Qt::MiddleButton, {}, QPoint(300, 50));
+        for (int i = 0; i < kMaxWaves; ++i)
+            QCOMPARE(list.row(i)->firstSample(), 200);
+        QCOMPARE(bar->value(), 200);
+
+        list.clearData();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(list.row(0)->firstSample(), 0);
     }
 
     void clickingARowFocusesItAlone()
