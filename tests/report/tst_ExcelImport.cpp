@@ -12,6 +12,7 @@
 #include "samplegen/SampleSite.h"
 
 #include "CliRunner.h"
+#include "FailingIo.h"
 #include "OfficeCheck.h"
 #include "TestFiles.h"
 
@@ -140,6 +141,8 @@ private slots:
     void badInputRefusesTheWholeImport_data();
     void badInputRefusesTheWholeImport();
     void cliPrintsTheChanges();
+    void importPlansAfterAnOperationCutShort();
+    void aPartialImportSaysWhatWentIn();
     void workbookSavedByLibreOfficeReadsTheSame();
 };
 
@@ -390,6 +393,47 @@ void TestExcelImport::cliPrintsTheChanges()
     QCOMPARE(site.model(QStringLiteral("M01")).record.nDesignDiameter, 32u);
     // Applied once, the same workbook has nothing more to say.
     QCOMPARE(runCli({"model", "import", site.project, book}).json().value("changes").toArray().size(), 0);
+}
+
+// A rename of M01 to Z1 whose record was written before its first step: the import plans on the
+// table as the next open leaves it (Z1), under the lock, so the row naming Z1 goes in.
+void TestExcelImport::importPlansAfterAnOperationCutShort()
+{
+    Site site;
+    const QString book = edited(
+        site, QStringLiteral("edited.xlsx"), {{1, ColTestNo, QStringLiteral("Z1")}, {1, ColDiameter, 32.0}});
+    QVERIFY(testfiles::writeFile(
+        site.project + QStringLiteral(".intent"), R"({"op":"rename","from":"M01","to":"Z1","dataDir":"."})"));
+    const CliRun r = runCli({"model", "import", site.project, book});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.json().value("applied").toBool());
+    QVERIFY(r.json().value("unmatched").toArray().isEmpty());
+    QVERIFY(!QFile::exists(site.project + QStringLiteral(".intent")));
+    QCOMPARE(site.model(QStringLiteral("Z1")).record.nDesignDiameter, 32u);
+}
+
+// The second model's save fails: the first stays imported, the result says which went in and
+// that the rest were left alone, and the changes to print are those applied.
+void TestExcelImport::aPartialImportSaysWhatWentIn()
+{
+    Site site;
+    const QString book
+        = edited(site, QStringLiteral("edited.xlsx"), {{1, ColDiameter, 32.0}, {2, ColDiameter, 33.0}});
+    const ExcelImport::Plan plan = planOf(site, book);
+    QCOMPARE(plan.models(), (QStringList{"M01", "M03"}));
+    const ProjectFile::ModelBlock m03 = site.model(QStringLiteral("M03"));
+    FailingIo io(ProjectFile::modelBlockSize(m03.sampleCount()) + 40); // one block and its entry
+    const ExcelImport::ApplyResult r = ExcelImport::apply(site.project, plan, &io);
+    QVERIFY(r.status.partial());
+    QCOMPARE(r.saved, QStringList{"M01"});
+    QVERIFY2(r.status.message().contains(QStringLiteral("M03"))
+            && r.status.message().contains(QStringLiteral("已导入的模型：M01")),
+        qPrintable(r.status.message()));
+    QCOMPARE(site.model(QStringLiteral("M01")).record.nDesignDiameter, 32u);
+    QCOMPARE(testfiles::bytesOf(site.model(QStringLiteral("M03")).record), testfiles::bytesOf(m03.record));
+    const QJsonArray applied = plan.changesJson(r.saved);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied[0].toObject().value("name").toString(), QStringLiteral("M01"));
 }
 
 void TestExcelImport::workbookSavedByLibreOfficeReadsTheSame()
