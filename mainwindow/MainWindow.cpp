@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
     connectRibbonControls();
     connectPanels();
     createDesktopIntegration();
+    createProjectWatcher();
 }
 
 MainWindow::~MainWindow()

@@ -34,6 +34,8 @@ class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 class PrinterOperation;
+class QFileSystemWatcher;
+class QTimer;
 class QPrinter;
 struct VynPileTrace;
 
@@ -50,7 +52,8 @@ struct VynPileTrace;
 // MainWindowAnalysis.cpp, MainWindowModel.cpp, MainWindowReport.cpp, MainWindowPanels.cpp (the panels'
 // signals), MainWindowDataView.cpp (every call into the data view), MainWindowManage.cpp (saving and deleting
 // models, adding, renaming and deleting test points), MainWindowResult.cpp (the evaluation and the result
-// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1).
+// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowWatch.cpp (another
+// program's writes to the open project).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -425,6 +428,15 @@ private:
     static QString droppedFile(const QMimeData* data);
     QMenu* m_pRecentMenu = nullptr;
     RecentFiles m_recentFiles;
+
+    // Another program's writes to the open project (MainWindowWatch.cpp).
+    void createProjectWatcher();
+    // Watches the open project's file and folder (nothing while none is open).
+    void watchProjectFile();
+    // The table on disk into the session and the lists, when another program changed it.
+    void refreshFromDisk();
+    QFileSystemWatcher* m_pProjectWatcher = nullptr;
+    QTimer* m_pProjectChangeTimer = nullptr;
 
     // Only with the ribbon.
     QComboBox* m_pFillComboBox = nullptr;
