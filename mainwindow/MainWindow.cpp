@@ -8,7 +8,9 @@
 #include "lowstrain/ui/ShowVynInfoWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
+#include "mainwindow/StartPage.h"
 #include "mainwindow/ribbon/RibbonBar.h"
+#include "project/BatchReading.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
 
@@ -52,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
         createRibbon();
     createStatusBar();
     createCentralArea();
+    createReviewDock();
     enableFileCommands(false);
 
     QMetaObject::connectSlotsByName(this);
@@ -134,7 +137,9 @@ void MainWindow::createCentralArea()
     m_pShowVynDataWidget = createVynDataWidget();
     m_pStackedWidget->addWidget(createPage(m_pShowVynInfoWidget, m_pShowVynDataWidget, &m_pVynSplitter));
 
-    m_pStackedWidget->setCurrentIndex(0);
+    // Page 2: what shows until a file is opened.
+    createStartPage();
+    m_pStackedWidget->setCurrentIndex(2);
     setCentralWidget(m_pStackedWidget);
 }
 
@@ -204,7 +209,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::enableFileCommands(bool on)
 {
-    for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
+    for (QAction* a : {actionFileSave, actionFileBatchRead, actionFileExportToWord, actionFileExportToImage,
              actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
              actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
              actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,

@@ -109,6 +109,7 @@ void MainWindow::showOpenedProject()
     std::memcpy(m_pSettings->projectBlock, &m_session.block(), sizeof m_pSettings->projectBlock);
     m_pShowZelInfoWidget->setProjectName(info.baseName());
     refreshPanelLists();
+    showReviewOf(m_session.projectFile());
     setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_session.projectFile());
     showNothing();
     m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();
@@ -174,5 +175,6 @@ void MainWindow::saveSettings()
     if (m_pSettings->save())
         return;
     UserMessage::warning(this,
-        tr("设置未能保存：%1\n最后打开的文件夹下次不会记住；已打开的文件不受影响。").arg(m_pSettings->lastError()));
+        tr("设置未能保存：%1\n最后打开的文件夹下次不会记住；已打开的文件不受影响。")
+            .arg(m_pSettings->lastError()));
 }
