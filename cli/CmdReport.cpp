@@ -2,8 +2,9 @@
 // halvix-cli report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) [--models A,B,…]
 // [--rows 1|2] [--cols 1|2] [--params FILE]: the report of a project's models, drawn by the same
 // renderer as the window's preview and print, without a window. report PROJECTFILE --summary prints
-// the site summary as JSON instead.
+// the site summary as JSON instead. A low-strain folder (.vyp) goes to CmdReportVyn.cpp.
 #include "cli/CliCommand.h"
+#include "cli/CmdReportVyn.h"
 #include "cli/ManagementOutput.h"
 #include "project/SiteReview.h"
 #include "report/ExcelResultTable.h"
@@ -23,7 +24,8 @@ namespace {
 
 const char* const kUsage = "report PROJECTFILE (--pdf OUT | --docx OUT | --xlsx OUT | --images DIR) "
                            "[--models A,B,...] [--rows 1|2] [--cols 1|2] [--params FILE] [--summary-page] "
-                           "[--pass-rule I|II|III] | report PROJECTFILE --summary [--pass-rule I|II|III]";
+                           "[--pass-rule I|II|III] | report PROJECTFILE --summary [--pass-rule I|II|III]\n"
+                           "  halvix-cli report FOLDER.vyp --pdf OUT [--piles A.vyn,B.vyn,...]";
 
 struct Job {
     QString project;
@@ -134,6 +136,8 @@ int printSummary(const QString& project, const PassRule& rule)
 
 int runReport(const QStringList& arguments)
 {
+    if (cli::isVynReport(arguments))
+        return cli::runVynReport(arguments);
     QStringList valueOptions = {QStringLiteral("--models"), QStringLiteral("--rows"),
         QStringLiteral("--cols"), QStringLiteral("--params"), QStringLiteral("--pass-rule")};
     for (const Output& o : kOutputs)

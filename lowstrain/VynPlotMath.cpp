@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowstrain/VynPlotMath.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
 
 namespace VynPlotMath {
@@ -17,13 +20,22 @@ double niceStep(double span, int maxTicks)
     return 10.0 * power;
 }
 
+namespace {
+
+int decimalsFor(double step)
+{
+    return step >= 1.0 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+}
+
+} // namespace
+
 QVector<Tick> ticks(double end, double left, double width, int maxTicks, const QString& unit)
 {
     QVector<Tick> out;
     const double step = niceStep(end, maxTicks);
     if (step <= 0.0 || !(width > 0.0))
         return out;
-    const int decimals = step >= 1.0 ? 0 : int(std::ceil(-std::log10(step)));
+    const int decimals = decimalsFor(step);
     const int count = int(std::floor(end / step + 1e-9));
     for (int i = 0; i <= count; ++i) {
         const double value = i * step;
@@ -63,6 +75,55 @@ double axisEnd(double end, int maxTicks)
     if (step <= 0.0)
         return end;
     return std::ceil(end / step - 1e-9) * step;
+}
+
+QVector<Tick> rangeTicks(
+    double from, double to, double p0, double p1, int maxTicks, const QString& unit, double lowest)
+{
+    QVector<Tick> out;
+    const double span = to - from;
+    const double step = niceStep(span, maxTicks);
+    if (step <= 0.0 || p0 == p1 || !std::isfinite(from))
+        return out;
+    const int decimals = decimalsFor(step);
+    const double start = std::max(from, lowest);
+    for (double k = std::ceil(start / step - 1e-9); k * step <= to + step * 1e-9; k += 1.0) {
+        const double value = k * step;
+        Tick t;
+        t.x = p0 + (value - from) / span * (p1 - p0);
+        // -0 would print as "-0"
+        t.label = QString::number(std::abs(value) < step * 1e-9 ? 0.0 : value, 'f', decimals);
+        out.append(t);
+    }
+    if (!out.isEmpty())
+        out.last().label += unit;
+    return out;
+}
+
+double depthMetres(double millisAfterOnset, double velocity)
+{
+    return velocity * millisAfterOnset / 2000.0;
+}
+
+double twoWayMillis(double metres, double velocity)
+{
+    return velocity > 0.0 ? 2000.0 * metres / velocity : 0.0;
+}
+
+double sampleAtX(double x, int n, double left, double width)
+{
+    if (n <= 1 || !(width > 0.0))
+        return 0.0;
+    return std::clamp((x - left) / width * (n - 1), 0.0, double(n - 1));
+}
+
+QString readout(double millis, double metres, double value)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("VynPlotMath", text); };
+    QString s = tr("时间 %1 ms").arg(millis, 0, 'f', 2);
+    if (std::isfinite(metres))
+        s += tr("  深度 %1 m").arg(metres, 0, 'f', 2);
+    return s + tr("  幅值 %1").arg(value, 0, 'f', 0);
 }
 
 double timeEndMillis(int n, int intervalMicros)

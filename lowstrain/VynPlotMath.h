@@ -40,4 +40,24 @@ double axisEnd(double end, int maxTicks);
 // Time at the end of a wave of n samples every intervalMicros, in milliseconds.
 double timeEndMillis(int n, int intervalMicros);
 
+// Ticks over an axis whose value runs from `from` at pixel p0 to `to` at pixel p1 (p1 may be
+// below p0, as on an upward value axis), one at each multiple of niceStep(to - from, maxTicks)
+// inside [max(from, lowest), to], labelled as ticks() labels them (unit after the last one).
+QVector<Tick> rangeTicks(
+    double from, double to, double p0, double p1, int maxTicks, const QString& unit, double lowest = -1e300);
+
+// Depth below the head of a wave arriving t milliseconds after the head's onset, for a wave
+// velocity c in m/s: x = c t / 2 (the wave goes down and comes back).
+double depthMetres(double millisAfterOnset, double velocity);
+// The two-way time of depth x at velocity c, in ms: 2 x / c.
+double twoWayMillis(double metres, double velocity);
+
+// Pixel column -> fractional sample index over [left, left + width] for n samples (the inverse of
+// sampleX), kept within 0 .. n - 1.
+double sampleAtX(double x, int n, double left, double width);
+
+// The cursor's read-out: "时间 7.32 ms  深度 12.04 m  幅值 2650"; without a depth (NaN) the
+// depth is left out.
+QString readout(double millis, double metres, double value);
+
 } // namespace VynPlotMath

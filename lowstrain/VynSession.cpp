@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -84,10 +85,7 @@ FileResult VynSession::openDataFile(const QString& path)
     const FileResult written = writeProjectFile(path, &project);
     if (!written)
         return written;
-    m_strProjectFile = project;
-    m_strFolder = QFileInfo(project).absolutePath();
-    m_fileNames = listDataFiles(m_strFolder);
-    clearCurrent();
+    openFolder(project);
     return FileResult();
 }
 
@@ -97,11 +95,19 @@ FileResult VynSession::openProjectFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(FileResult::OpenFailed, tr("文件打开失败，请重试！"));
     file.close();
-    m_strProjectFile = QFileInfo(path).absoluteFilePath();
-    m_strFolder = QFileInfo(path).absolutePath();
+    openFolder(QFileInfo(path).absoluteFilePath());
+    return FileResult();
+}
+
+void VynSession::openFolder(const QString& projectFile)
+{
+    m_strProjectFile = projectFile;
+    m_strFolder = QFileInfo(projectFile).absolutePath();
     m_fileNames = listDataFiles(m_strFolder);
     clearCurrent();
-    return FileResult();
+    m_site = VynSiteSettings();
+    const FileResult site = VynSiteStore::load(m_strFolder, &m_site);
+    m_strSiteError = site ? QString() : site.message();
 }
 
 FileResult VynSession::selectFile(const QString& fileName)
@@ -110,10 +116,8 @@ FileResult VynSession::selectFile(const QString& fileName)
     const FileResult result = fileName.isEmpty()
         ? FileResult::failure(FileResult::OpenFailed, tr("文件打开失败，请重试！"))
         : file.read(m_strFolder + QLatin1Char('/') + fileName);
-    if (!result) {
-        clearCurrent();
+    if (!result)
         return result;
-    }
     m_strCurrentFile = fileName;
     m_header = file.header();
     m_records = file.records();
@@ -137,4 +141,135 @@ void VynSession::close()
     m_strFolder.clear();
     m_fileNames.clear();
     clearCurrent();
+    m_site = VynSiteSettings();
+    m_strSiteError.clear();
+}
+
+VynPileTrace VynSession::currentTrace() const
+{
+    if (!hasCurrentFile())
+        return VynPileTrace();
+    return VynPileTrace::make(m_strCurrentFile, m_header, m_records, m_site, siteMean());
+}
+
+VynPileTrace VynSession::traceOf(const QString& fileName, FileResult* result) const
+{
+    if (fileName == m_strCurrentFile && hasCurrentFile()) {
+        *result = FileResult();
+        return currentTrace();
+    }
+    VynFile file;
+    *result = file.read(m_strFolder + QLatin1Char('/') + fileName);
+    if (!*result)
+        return VynPileTrace();
+    return VynPileTrace::make(fileName, file.header(), file.records(), m_site, siteMean());
+}
+
+FileResult VynSession::changeSite(const std::function<void(VynSiteSettings&)>& change)
+{
+    const QString kept = tr("这项改动在本次打开期间有效，但没有保存。");
+    if (!m_strSiteError.isEmpty()) {
+        change(m_site);
+        return FileResult::failure(FileResult::OpenFailed,
+            m_strSiteError + QLatin1Char('\n') + tr("为免丢失其中的内容，该文件未被改写。") + kept);
+    }
+    VynSiteSettings now;
+    const FileResult r = VynSiteStore::modify(m_strFolder, change, &now);
+    if (r) {
+        m_site = now;
+        return r;
+    }
+    change(m_site);
+    return FileResult::failure(r.code(), r.message() + QLatin1Char('\n') + kept);
+}
+
+FileResult VynSession::changePile(const std::function<void(VynPileSettings&)>& change)
+{
+    if (!hasCurrentFile())
+        return FileResult::failure(FileResult::OpenFailed, tr("没有打开的桩。"));
+    const QString name = m_strCurrentFile;
+    return changeSite([&](VynSiteSettings& site) {
+        VynPileSettings p = site.pile(name);
+        change(p);
+        site.setPile(name, p);
+    });
+}
+
+QString VynSession::checkCalibration(int pileLength, double toeMillis)
+{
+    if (pileLength <= 0)
+        return tr("文件未给出桩长，无法按桩底反射标定波速，未标定。");
+    if (!(toeMillis > 0.0))
+        return tr("桩底须标在桩头起跳之后，未标定。");
+    const double velocity = 2000.0 * pileLength / toeMillis;
+    if (!(velocity >= kMinVelocity && velocity <= kMaxVelocity))
+        return tr("桩底标在起跳后 %1 ms 处，求得的波速 %2 m/s 不在 %3 到 %4 m/s 之间，未标定。")
+            .arg(toeMillis, 0, 'f', 2)
+            .arg(velocity, 0, 'f', 0)
+            .arg(kMinVelocity)
+            .arg(kMaxVelocity);
+    return QString();
+}
+
+FileResult VynSession::calibrate(double toeMillis)
+{
+    if (!hasCurrentFile())
+        return FileResult::failure(FileResult::OpenFailed, tr("没有打开的桩。"));
+    const int length = m_header.pileLength();
+    const QString why = checkCalibration(length, toeMillis);
+    if (!why.isEmpty())
+        return FileResult::failure(FileResult::OpenFailed, why);
+    const double velocity = 2000.0 * length / toeMillis;
+    return changePile([&](VynPileSettings& p) {
+        p.dToeMillis = toeMillis;
+        p.dVelocity = velocity;
+        p.nPileLength = length;
+    });
+}
+
+FileResult VynSession::clearCalibration()
+{
+    return changePile([](VynPileSettings& p) {
+        p.dToeMillis = 0.0;
+        p.dVelocity = 0.0;
+        p.nPileLength = 0;
+    });
+}
+
+FileResult VynSession::setAmpFactor(double factor)
+{
+    const QString why = VynProcessing::checkAmpFactor(factor);
+    if (!why.isEmpty())
+        return FileResult::failure(FileResult::OpenFailed, why + tr("，未改动。"));
+    return changePile([&](VynPileSettings& p) {
+        p.bAmpFactorSet = true;
+        p.dAmpFactor = factor;
+    });
+}
+
+FileResult VynSession::setAmpStart(int sample)
+{
+    if (sample < 0 || sample > 8192)
+        return FileResult::failure(
+            FileResult::OpenFailed, tr("放大起点须为 0 到 8192 的采样点序号，未改动。"));
+    return changePile([&](VynPileSettings& p) { p.nAmpStart = sample; });
+}
+
+FileResult VynSession::setExcluded(const QVector<int>& blows)
+{
+    QVector<int> sorted;
+    for (int b : blows)
+        if (b >= 0 && b < m_records.size() && !sorted.contains(b))
+            sorted << b;
+    std::sort(sorted.begin(), sorted.end());
+    return changePile([&](VynPileSettings& p) { p.excluded = sorted; });
+}
+
+FileResult VynSession::setSwitches(bool filter, bool amplify, bool average)
+{
+    return changeSite([&](VynSiteSettings& site) {
+        site.bFilter = filter;
+        site.bAmplify = amplify;
+        site.bAverage = average;
+    });
 }

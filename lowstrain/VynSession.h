@@ -3,6 +3,10 @@
 
 #include "datafiles/FileResult.h"
 #include "lowstrain/VynHeader.h"
+#include "lowstrain/VynPileTrace.h"
+#include "lowstrain/VynSiteSettings.h"
+
+#include <functional>
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +19,11 @@
 //
 // Records of one file at a time: reading a file replaces the records of the file read before, so
 // pressing the same file twice does not grow the list.
+//
+// The folder's site settings (calibrations, amplification edits, blows left out, the processing
+// switches; VynSiteSettings) are read when the folder opens and written at each change. A change
+// that cannot be written is still kept for as long as the folder stays open, and the failure says
+// so; a settings file that cannot be read is never written over.
 class VynSession {
 public:
     static constexpr int kProjectFileSize = 1024;
@@ -28,8 +37,8 @@ public:
     // Opening a project file (.vyp): lists its folder; no current file. OpenFailed when it cannot
     // be read (nothing changes).
     FileResult openProjectFile(const QString& path);
-    // Reads fileName of the open folder. On failure the current file, header and records are
-    // cleared (never one pile's header under another's name) and the error returned.
+    // Reads fileName of the open folder. On failure the error is returned and the pile read
+    // before stays current, whole (header, records and name together).
     FileResult selectFile(const QString& fileName);
     // Forgets everything.
     void close();
@@ -47,6 +56,32 @@ public:
     bool isHeaderComplete() const { return m_bHeaderComplete; }
     qint64 currentFileSize() const { return m_nFileSize; }
 
+    // The site settings of the folder, and why they could not be read (empty when they could).
+    const VynSiteSettings& siteSettings() const { return m_site; }
+    QString siteError() const { return m_strSiteError; }
+    VynSiteMean siteMean() const { return m_site.siteMean(m_fileNames); }
+    // The current pile processed, with its velocity and toe mark (an empty trace without one).
+    VynPileTrace currentTrace() const;
+    // Another pile of the folder, read afresh; on failure *result says why and the trace is empty.
+    VynPileTrace traceOf(const QString& fileName, FileResult* result) const;
+
+    // Changes of the site settings, for the current pile where they name none. Each fails with
+    // the reason when it cannot be written (the change is then kept until the folder closes) or,
+    // for the calibration, when the mark gives no velocity a pile can have.
+    // The toe mark dragged to toeMillis after the onset: velocity = 2 L / t.
+    FileResult calibrate(double toeMillis);
+    FileResult clearCalibration();
+    FileResult setAmpFactor(double factor);
+    FileResult setAmpStart(int sample);
+    FileResult setExcluded(const QVector<int>& blows);
+    FileResult setSwitches(bool filter, bool amplify, bool average);
+
+    static constexpr double kMinVelocity = 1000.0; // m/s; a calibration outside is refused
+    static constexpr double kMaxVelocity = 6000.0;
+    // Why a toe mark at toeMillis after the onset of a pile of pileLength metres cannot
+    // calibrate it; empty when it can.
+    static QString checkCalibration(int pileLength, double toeMillis);
+
     // The .vyp of a data file: same folder and name, suffix ".vyp".
     static QString projectPathFor(const QString& dataFile);
     // What that .vyp holds: bytes 0..73 of the data file's header, then 950 zero bytes.
@@ -60,6 +95,9 @@ public:
 
 private:
     void clearCurrent();
+    void openFolder(const QString& projectFile);
+    FileResult changeSite(const std::function<void(VynSiteSettings&)>& change);
+    FileResult changePile(const std::function<void(VynPileSettings&)>& change);
 
     QString m_strProjectFile;
     QString m_strFolder;
@@ -69,4 +107,6 @@ private:
     QVector<QByteArray> m_records;
     bool m_bHeaderComplete = false;
     qint64 m_nFileSize = 0;
+    VynSiteSettings m_site;
+    QString m_strSiteError;
 };

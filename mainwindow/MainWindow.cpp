@@ -169,6 +169,7 @@ ShowVynInfoWidget* MainWindow::createVynInfoWidget()
     auto* w = new ShowVynInfoWidget;
     w->setObjectName(QStringLiteral("ShowVynInfoWidget"));
     connect(w, &ShowVynInfoWidget::sigItemPressed, this, &MainWindow::onSelectedVynFile);
+    connect(w, &ShowVynInfoWidget::sigCurrentFileChanged, this, &MainWindow::onSelectedVynFile);
     return w;
 }
 
@@ -176,6 +177,7 @@ ShowVynDataWidget* MainWindow::createVynDataWidget()
 {
     auto* w = new ShowVynDataWidget;
     w->setObjectName(QStringLiteral("ShowVynDataWidget"));
+    connectLowStrainView(w);
     return w;
 }
 

@@ -43,6 +43,8 @@ class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 class PrinterOperation;
+class QPrinter;
+struct VynPileTrace;
 
 // The program's only top-level window: the commands (ribbon or classic menus and tool bar) and the
 // central pages. The open project, its test point and model are the session's (ProjectSession): a
@@ -139,6 +141,11 @@ protected:
     virtual QStringList askOpenFileNames();
     // The result dialog run modally; tests answer it without a user.
     virtual int execResultDialog();
+    // A save dialog (title, proposed path, filter); an empty text when it was cancelled. Tests
+    // replace it.
+    virtual QString askSaveFileName(const QString& title, const QString& proposed, const QString& filter);
+    // The print dialog for printer; false when it was cancelled. Tests replace it.
+    virtual bool askPrinter(QPrinter* printer);
 
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -245,6 +252,24 @@ private:
     // The outcome of a .vyn or .vyp open: a failure shown, or page 1 with the folder's files and
     // pile (the current file when empty) in the tabs.
     bool showOpenedLowStrain(const FileResult& result, const QString& path, const QString& pile);
+    void connectLowStrainView(ShowVynDataWidget* view);
+    // What the user changed on the low-strain page (MainWindowLowStrain.cpp): kept by the
+    // session, shown again, a refusal or a failure to save said.
+    void onVynToeMoved(double toeMillis);
+    void onVynClearCalibration();
+    void onVynSwitches(bool filter, bool amplify, bool average);
+    void onVynAmpFactor(const QString& text);
+    void onVynAmpStart(const QString& text);
+    void onVynExcluded(const QVector<int>& blows);
+    void onVynDepthAxis(bool depth);
+    void showVynSiteChange(const FileResult& result);
+    void showVynComparison(const QStringList& names);
+    // The pile page printed or written to PDF (MainWindowLowStrainOutput.cpp): the current pile,
+    // or every pile of the folder.
+    void onVynPrint(bool allPiles);
+    void onVynExportPdf(bool allPiles);
+    // The piles to print; the names of those that could not be read go to problems.
+    QVector<VynPileTrace> vynOutputPiles(bool allPiles, QStringList* problems);
     void setProjectKind(int kind);
     // After the session opened a project: title, settings, lists, commands, an empty data view.
     void showOpenedProject();

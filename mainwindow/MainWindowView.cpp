@@ -3,10 +3,12 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/SettingsStore.h"
+#include "lowstrain/ui/ShowVynDataWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 
 void MainWindow::setFillMode(int type)
 {
@@ -69,6 +71,11 @@ void MainWindow::on_actionViewGrayMode_triggered()
 
 void MainWindow::on_actionViewAxisMode_triggered()
 {
+    // On the pile page the command switches the pile's axis (time checked, as here).
+    if (m_pStackedWidget->currentIndex() == 1) {
+        m_pShowVynDataWidget->setDepthAxis(!actionViewAxisMode->isChecked());
+        return;
+    }
     m_pSettings->nAxisMode = actionViewAxisMode->isChecked() ? 0 : 1;
     viewRefresh();
 }

@@ -8,8 +8,12 @@ double g_dAmpCurve[kMaxSamples];
 
 void buildAmpCurve(int type, double factor, int sampleCount)
 {
+    buildAmpCurve(type, factor, sampleCount, g_dAmpCurve);
+}
+
+void buildAmpCurve(int type, double factor, int sampleCount, double* curve)
+{
     const int n = std::clamp(sampleCount, 0, kMaxSamples);
-    double* curve = g_dAmpCurve;
     switch (type) {
     case 0:
         std::fill(curve, curve + n, 1.0);

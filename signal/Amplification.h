@@ -17,6 +17,9 @@
 extern double g_dAmpCurve[kMaxSamples];
 
 void buildAmpCurve(int type, double factor, int sampleCount);
+// The same curve into the caller's buffer of at least min(sampleCount, 8192) values, for a caller
+// that is not on the GUI thread or must not disturb the edit command's curve.
+void buildAmpCurve(int type, double factor, int sampleCount, double* curve);
 void buildAmpCurve(int type, double factor); // nSampleCount from the settings store
 
 // Builds the curve from p (nAmpType, dAmpFactor, nSampleCount), then dst[i] = curve[i] * src[i] for

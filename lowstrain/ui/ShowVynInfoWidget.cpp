@@ -5,6 +5,8 @@
 #include "lowstrain/ui/VynFileListWidget.h"
 #include "lowstrain/ui/VynProjectInfoWidget.h"
 
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,7 +30,13 @@ ShowVynInfoWidget::ShowVynInfoWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pSplitter);
 
+    // Wide enough for the three tabs and a field beside its label: the views on the right would
+    // otherwise take the width their tool row asks for.
+    setMinimumWidth(std::max(230, m_pProjectInfoWidget->tabWidget()->tabBar()->sizeHint().width() + 12));
+
     connect(m_pFileListWidget, &VynFileListWidget::sigItemPressed, this, &ShowVynInfoWidget::sigItemPressed);
+    connect(m_pFileListWidget, &VynFileListWidget::sigCurrentFileChanged, this,
+        &ShowVynInfoWidget::sigCurrentFileChanged);
     connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] { m_bHandleMoved = true; });
 }
 
@@ -57,6 +65,11 @@ void ShowVynInfoWidget::selectFile(const QString& name)
 void ShowVynInfoWidget::setHeader(const VynHeader& header)
 {
     m_pProjectInfoWidget->setHeader(header);
+}
+
+void ShowVynInfoWidget::setVelocity(const VynVelocity& velocity)
+{
+    m_pProjectInfoWidget->setVelocity(velocity);
 }
 
 void ShowVynInfoWidget::clearHeader()

@@ -8,6 +8,7 @@ class MiniSplitter;
 class VynFileListWidget;
 class VynHeader;
 class VynProjectInfoWidget;
+struct VynVelocity;
 
 // The low-strain panel on the left: the folder's file list above the tabs of the selected file's
 // header, in a thin splitter.
@@ -20,6 +21,7 @@ public:
     void setFileList(const QStringList& names);
     void selectFile(const QString& name);
     void setHeader(const VynHeader& header);
+    void setVelocity(const VynVelocity& velocity);
     void clearHeader();
 
     MiniSplitter* splitter() const { return m_pSplitter; }
@@ -28,6 +30,8 @@ public:
 
 signals:
     void sigItemPressed(QString fileName);
+    // The current file moved by the keyboard (relay of the list's).
+    void sigCurrentFileChanged(QString fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

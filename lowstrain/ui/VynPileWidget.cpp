@@ -2,6 +2,7 @@
 #include "lowstrain/ui/VynPileWidget.h"
 
 #include "lowstrain/VynHeader.h"
+#include "lowstrain/VynPileTrace.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -56,6 +57,8 @@ VynPileWidget::VynPileWidget(QWidget* parent)
     m_pCbbConcrete
         = addCombo(tr("砼等级:"), QStringLiteral("cbbConcreteGrade"), VynHeader::concreteGradeNames());
     m_pEdtVelocity = addEdit(tr("波速(m/s):"), QStringLiteral("edtWaveVelocity"));
+    m_pEdtCalibrated = addEdit(tr("标定波速(m/s):"), QStringLiteral("edtCalibratedVelocity"));
+    m_pEdtSiteVelocity = addEdit(tr("场地平均波速(m/s):"), QStringLiteral("edtSiteVelocity"));
     m_pEdtSampleNum = addEdit(tr("采样点数:"), QStringLiteral("edtSampleNum"));
     m_pEdtSampleInterval = addEdit(tr("采样间隔(us):"), QStringLiteral("edtSampleInterval"));
     m_pEdtTrigger = addEdit(tr("触发电平:"), QStringLiteral("edtTriggerLevel"));
@@ -86,4 +89,11 @@ void VynPileWidget::setHeader(const VynHeader& header)
     setIndex(m_pCbbPileClass, header.pileClass());
     setText(m_pEdtResultDesc, header.resultDesc());
     setText(m_pEdtRemarks, header.remarks());
+}
+
+void VynPileWidget::setVelocity(const VynVelocity& v)
+{
+    setText(m_pEdtCalibrated, v.dCalibrated > 0.0 ? QString::number(v.dCalibrated, 'f', 0) : tr("未标定"));
+    setText(m_pEdtSiteVelocity,
+        v.site.isValid() ? tr("%1（%2根桩）").arg(v.site.dMean, 0, 'f', 0).arg(v.site.count()) : tr("无"));
 }

@@ -4,15 +4,18 @@
 #include "lowstrain/ui/VynFormPage.h"
 
 class VynHeader;
+struct VynVelocity;
 
 // The "桩信息" tab: the pile and the acquisition settings, each row from its header field; the
-// index fields as combo boxes of their names.
+// index fields as combo boxes of their names. Below the header's wave velocity, the velocity
+// calibrated on the pile's toe echo and the site's mean of the calibrated piles.
 class VynPileWidget : public VynFormPage {
     Q_OBJECT
 
 public:
     explicit VynPileWidget(QWidget* parent = nullptr);
     void setHeader(const VynHeader& header);
+    void setVelocity(const VynVelocity& velocity);
 
 private:
     QLineEdit* m_pEdtPileNo;
@@ -21,6 +24,8 @@ private:
     QLineEdit* m_pEdtLength;
     QComboBox* m_pCbbConcrete;
     QLineEdit* m_pEdtVelocity;
+    QLineEdit* m_pEdtCalibrated;
+    QLineEdit* m_pEdtSiteVelocity;
     QLineEdit* m_pEdtSampleNum;
     QLineEdit* m_pEdtSampleInterval;
     QLineEdit* m_pEdtTrigger;

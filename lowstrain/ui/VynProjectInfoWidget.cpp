@@ -42,6 +42,11 @@ void VynProjectInfoWidget::setHeader(const VynHeader& header)
     m_pWaveWidget->setHeader(header);
 }
 
+void VynProjectInfoWidget::setVelocity(const VynVelocity& velocity)
+{
+    m_pPileWidget->setVelocity(velocity);
+}
+
 void VynProjectInfoWidget::clear()
 {
     m_pProjectWidget->clear();

@@ -8,6 +8,7 @@ class VynHeader;
 class VynPileWidget;
 class VynProjectWidget;
 class VynWaveWidget;
+struct VynVelocity;
 
 // The header of the selected low-strain file in three tabs: "工程信息", "桩信息", "波形信息".
 class VynProjectInfoWidget : public QWidget {
@@ -17,6 +18,8 @@ public:
     explicit VynProjectInfoWidget(QWidget* parent = nullptr);
 
     void setHeader(const VynHeader& header);
+    // The calibrated and the site's velocity beside the header's.
+    void setVelocity(const VynVelocity& velocity);
     // Every field empty, no combo box with a current item.
     void clear();
 

@@ -1,33 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 
-#include "lowstrain/VynPlotMath.h"
+#include "lowstrain/VynPlotPainter.h"
 #include "lowstrain/ui/VynPlotPaint.h"
 
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 VynSingleWaveAssistantWidget::VynSingleWaveAssistantWidget(QWidget* parent)
     : QWidget(parent)
 {
+    setMouseTracking(true);
 }
 
 void VynSingleWaveAssistantWidget::setWave(
     const QVector<int>& samples, int intervalMicros, const QString& caption)
 {
+    VynPlot plot;
+    plot.nSamples = samples.size();
+    plot.dSampleMillis = intervalMicros / 1000.0;
+    plot.caption = caption;
+    plot.traces.append({QVector<double>(samples.begin(), samples.end()), VynPlot::Lead});
+    setPlot(plot, samples);
+}
+
+void VynSingleWaveAssistantWidget::setPlot(const VynPlot& plot, const QVector<int>& samples)
+{
+    const double cursor = m_plot.dCursorSample;
+    endDrag(false);
+    m_plot = plot;
+    m_plot.dCursorSample = plot.nSamples > 0 && cursor >= 0.0 ? std::min(cursor, plot.nSamples - 1.0) : -1.0;
+    m_strToeLabel = plot.toeLabel;
     m_samples = samples;
-    m_nIntervalMicros = intervalMicros;
-    m_strCaption = caption;
     update();
 }
 
 void VynSingleWaveAssistantWidget::clear()
 {
+    endDrag(false);
+    m_plot = VynPlot();
     m_samples.clear();
-    m_strCaption.clear();
     update();
 }
 
@@ -37,50 +54,103 @@ void VynSingleWaveAssistantWidget::setNotice(const QString& notice)
     update();
 }
 
+void VynSingleWaveAssistantWidget::setToeDraggable(bool on)
+{
+    m_bToeDraggable = on;
+    if (!on)
+        endDrag(false);
+}
+
+double VynSingleWaveAssistantWidget::xOfSample(double sample) const
+{
+    return VynPlotPainter(m_plot, QRectF(rect()), QFontMetricsF(font())).xOfSample(sample);
+}
+
+double VynSingleWaveAssistantWidget::sampleOfX(double x) const
+{
+    return VynPlotPainter(m_plot, QRectF(rect()), QFontMetricsF(font())).sampleOfX(x);
+}
+
 void VynSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
 {
-    if (m_samples.isEmpty()) {
+    if (m_plot.nSamples < 1 || m_plot.traces.isEmpty()) {
         VynPlotPaint::drawNotice(this, m_strNotice);
         return;
     }
     QPainter p(this);
-    const QFontMetrics fm = p.fontMetrics();
-    const double left = kLeft;
-    // The trace starts below its caption, so that no peak strikes through the text.
-    const double top = VynPlotMath::plotTopBelowCaption(kTop, m_strCaption.isEmpty() ? 0 : fm.height());
-    const double w = std::max(1, width() - kLeft - kRight);
-    const double h = std::max(1.0, height() - top - kBottom);
-    const int n = m_samples.size();
+    VynPlotPainter(m_plot, QRectF(rect()), QFontMetricsF(p.font())).paint(p, true);
+}
 
-    double maxAbs = 0.0;
-    for (int v : m_samples)
-        maxAbs = std::max(maxAbs, std::abs(double(v)));
+bool VynSingleWaveAssistantWidget::nearToe(double x) const
+{
+    return m_bToeDraggable && m_plot.dToeSample >= 0.0 && std::abs(x - xOfSample(m_plot.dToeSample)) <= kGrip;
+}
 
-    p.setPen(QColor(0xc8, 0xd2, 0xe0));
-    const double mid = VynPlotMath::valueY(0.0, maxAbs, top, h);
-    p.drawLine(QPointF(left, mid), QPointF(left + w, mid));
-
-    QPolygonF trace;
-    trace.reserve(n);
-    for (int i = 0; i < n; ++i)
-        trace << QPointF(
-            VynPlotMath::sampleX(i, n, left, w), VynPlotMath::valueY(m_samples[i], maxAbs, top, h));
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(QColor(0x1f, 0x4e, 0x9a), 1.2));
-    p.drawPolyline(trace);
-    p.setRenderHint(QPainter::Antialiasing, false);
-
-    // The time axis along the bottom.
-    p.setPen(Qt::black);
-    const double axisY = top + h;
-    p.drawLine(QPointF(left, axisY), QPointF(left + w, axisY));
-    const double end = VynPlotMath::timeEndMillis(n, m_nIntervalMicros);
-    for (const VynPlotMath::Tick& t : VynPlotMath::ticks(end, left, w, 12, QStringLiteral("(ms)"))) {
-        p.drawLine(QPointF(t.x, axisY), QPointF(t.x, axisY + 5));
-        const int tw = fm.horizontalAdvance(t.label);
-        const double x = std::min(t.x - tw / 2.0, left + w - tw);
-        p.drawText(QPointF(std::max(0.0, x), axisY + 6 + fm.ascent()), t.label);
+void VynSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && nearToe(event->localPos().x())) {
+        m_bDragging = true;
+        m_dToeBeforeDrag = m_plot.dToeSample;
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
     }
-    if (!m_strCaption.isEmpty())
-        p.drawText(QRectF(left + 6, kTop, w - 12, fm.height()), Qt::AlignLeft | Qt::AlignTop, m_strCaption);
+    event->ignore(); // the wrapper makes its row current
+}
+
+void VynSingleWaveAssistantWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_plot.nSamples < 1) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const double sample = sampleOfX(event->localPos().x());
+    if (m_bDragging) {
+        // Never at or before the onset: the toe lies below the head.
+        m_plot.dToeSample = std::clamp(sample, m_plot.nOnset + 1.0, m_plot.nSamples - 1.0);
+        m_plot.toeLabel = m_plot.dragLabelAt(m_plot.dToeSample);
+    }
+    m_plot.dCursorSample = m_bDragging ? m_plot.dToeSample : std::round(sample);
+    setCursor(m_bDragging || nearToe(event->localPos().x()) ? Qt::SizeHorCursor : Qt::CrossCursor);
+    update();
+}
+
+void VynSingleWaveAssistantWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_bDragging && event->button() == Qt::LeftButton) {
+        const double sample = m_plot.dToeSample;
+        endDrag(true);
+        emit sigToeMoved(sample);
+        return;
+    }
+    event->ignore();
+}
+
+void VynSingleWaveAssistantWidget::leaveEvent(QEvent* event)
+{
+    if (!m_bDragging) {
+        m_plot.dCursorSample = -1.0;
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void VynSingleWaveAssistantWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_bDragging && event->key() == Qt::Key_Escape) {
+        endDrag(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VynSingleWaveAssistantWidget::endDrag(bool keep)
+{
+    if (!m_bDragging)
+        return;
+    m_bDragging = false;
+    if (!keep)
+        m_plot.dToeSample = m_dToeBeforeDrag;
+    m_plot.toeLabel = m_strToeLabel;
+    update();
 }

@@ -3,6 +3,7 @@
 
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -31,6 +32,11 @@ void VynSingleWaveWidget::setWave(const QVector<int>& samples, int intervalMicro
     m_pAssistant->setWave(samples, intervalMicros, caption);
 }
 
+void VynSingleWaveWidget::setPlot(const VynPlot& plot, const QVector<int>& samples)
+{
+    m_pAssistant->setPlot(plot, samples);
+}
+
 void VynSingleWaveWidget::clear()
 {
     m_pAssistant->clear();
@@ -47,4 +53,9 @@ void VynSingleWaveWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit sigPressed();
     QWidget::mousePressEvent(event);
+}
+
+void VynSingleWaveWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit sigContextMenu(event->globalPos());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowstrain/ui/VynWaveListWidget.h"
 
+#include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 #include "lowstrain/ui/VynSingleWaveWidget.h"
 
 #include <QScrollArea>
@@ -13,6 +14,9 @@ VynWaveListWidget::VynWaveListWidget(QWidget* parent)
     , m_pScrollArea(new QScrollArea(this))
 {
     m_pCurrentView->setStyleSheet(QStringLiteral("background-color: #dbe9ff;"));
+    m_pCurrentView->painter()->setToeDraggable(true);
+    connect(m_pCurrentView->painter(), &VynSingleWaveAssistantWidget::sigToeMoved, this,
+        &VynWaveListWidget::sigToeMoved);
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setAlignment(Qt::AlignRight);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
@@ -41,51 +45,73 @@ VynSingleWaveWidget* VynWaveListWidget::addRow()
     row->setFixedHeight(kRowHeight);
     const int index = m_rows.size();
     connect(row, &VynSingleWaveWidget::sigPressed, this, [this, index] { setCurrentWave(index); });
+    connect(row, &VynSingleWaveWidget::sigContextMenu, this, [this, index](QPoint at) {
+        if (index < waveCount())
+            emit sigBlowMenu(index, at);
+    });
     m_pRowsLayout->addWidget(row);
     m_rows.append(row);
     return row;
 }
 
-void VynWaveListWidget::setWaves(const QVector<QVector<int>>& waves, const QStringList& captions,
-    int intervalMicros, const QString& emptyNotice)
+void VynWaveListWidget::setPile(const VynPileTrace& trace, const QStringList& rowCaptions,
+    const QStringList& topCaptions, bool average, bool depthAxis, bool keepCurrent,
+    const QString& emptyNotice)
 {
-    m_waves = waves;
-    m_captions = captions;
-    m_nIntervalMicros = intervalMicros;
-    while (m_rows.size() < m_waves.size())
+    m_trace = trace;
+    m_topCaptions = topCaptions;
+    m_bAverage = average;
+    m_bDepthAxis = depthAxis;
+    const int count = trace.raw.size();
+    while (m_rows.size() < count)
         addRow();
     for (int i = 0; i < m_rows.size(); ++i) {
         VynSingleWaveWidget* row = m_rows[i];
-        row->setVisible(i < std::max(int(kMinRows), int(m_waves.size())));
-        if (i < m_waves.size())
-            row->setWave(m_waves[i], m_nIntervalMicros, m_captions.value(i));
-        else
+        row->setVisible(i < std::max(int(kMinRows), count));
+        if (i < count) {
+            VynPlot plot = VynPlot::ofBlow(trace, i, depthAxis);
+            plot.caption = rowCaptions.value(i);
+            row->setPlot(plot, trace.raw[i]);
+        } else
             row->clear();
     }
-    const bool notice = m_waves.isEmpty() && !emptyNotice.isEmpty();
+    const bool notice = count == 0 && !emptyNotice.isEmpty();
     m_pCurrentView->setNotice(notice ? emptyNotice : QString());
     m_pScrollArea->setVisible(!notice);
+    const int keep = keepCurrent && m_nCurrent >= 0 && m_nCurrent < count ? m_nCurrent : -2;
+    if (keep >= 0) {
+        showCurrent();
+        return;
+    }
     // Another file's rows start from its first record.
     m_pScrollArea->verticalScrollBar()->setValue(0);
-    m_nCurrent = -1;
-    setCurrentWave(m_waves.isEmpty() ? -1 : 0);
+    m_nCurrent = -2; // so that the first blow is announced as a change
+    setCurrentWave(count == 0 ? -1 : 0);
 }
 
 void VynWaveListWidget::clear()
 {
-    setWaves({}, {}, 0);
+    setPile(VynPileTrace(), {}, {}, false, false, false);
 }
 
 void VynWaveListWidget::setCurrentWave(int index)
 {
-    if (index < -1 || index >= m_waves.size())
+    if (index < -1 || index >= waveCount())
         return;
-    if (index == -1)
-        m_pCurrentView->clear();
-    else
-        m_pCurrentView->setWave(m_waves[index], m_nIntervalMicros, m_captions.value(index));
-    if (index != m_nCurrent) {
-        m_nCurrent = index;
+    const bool changed = index != m_nCurrent;
+    m_nCurrent = index;
+    showCurrent();
+    if (changed)
         emit sigCurrentWaveChanged(index);
+}
+
+void VynWaveListWidget::showCurrent()
+{
+    if (m_nCurrent < 0) {
+        m_pCurrentView->clear();
+        return;
     }
+    VynPlot plot = VynPlot::ofPile(m_trace, m_nCurrent, m_bAverage, m_bDepthAxis);
+    plot.caption = m_topCaptions.value(m_nCurrent);
+    m_pCurrentView->setPlot(plot, m_trace.raw.value(m_nCurrent));
 }

@@ -40,7 +40,7 @@ private slots:
             QCOMPARE(h.value("waveVelocity").toInt(), 3800);
             QCOMPARE(h.value("concreteGradeName").toString(), QStringLiteral("C30"));
             QCOMPARE(h.value("pileDiameter").toInt(), 800);
-            QCOMPARE(h.value("pileLength").toInt(), 12);
+            QCOMPARE(h.value("pileLength").toInt(), pile.pileLength);
             QCOMPARE(h.value("sampleNum").toInt(), 1024);
             QCOMPARE(h.value("sampleInterval").toInt(), 20);
             QCOMPARE(h.value("testDate").toString(), QString::fromLatin1(pile.testDate));

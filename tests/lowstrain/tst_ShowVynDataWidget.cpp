@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The low-strain views: the record list, the waves handed to the rows, the current wave and its
 // spectrum, the two pages.
+#include "VynFixtures.h"
 #include "lowstrain/VynFile.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"
+#include "lowstrain/ui/VynCompareWidget.h"
+#include "lowstrain/ui/VynProcessBar.h"
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 #include "lowstrain/ui/VynSingleWaveWidget.h"
 #include "lowstrain/ui/VynSpectrumWidget.h"
@@ -21,16 +24,7 @@
 
 namespace {
 
-VynFile readGenerated(const samplegen::SampleVynFile& gen)
-{
-    QByteArray bytes = gen.toBytes();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    VynFile file;
-    if (!file.read(buffer))
-        qFatal("unreadable fixture");
-    return file;
-}
+using vynfixtures::readGenerated;
 
 void load(ShowVynDataWidget& w, const VynFile& file, const QString& name)
 {
@@ -63,15 +57,18 @@ private slots:
     void pages()
     {
         ShowVynDataWidget w;
-        QCOMPARE(w.stackedWidget()->count(), 2);
+        QCOMPARE(w.stackedWidget()->count(), 3);
         QCOMPARE(w.stackedWidget()->widget(0), static_cast<QWidget*>(w.waveListWidget()));
         QCOMPARE(w.stackedWidget()->widget(1), static_cast<QWidget*>(w.spectrumWidget()));
+        QCOMPARE(w.stackedWidget()->widget(2), static_cast<QWidget*>(w.compareWidget()));
         QCOMPARE(w.currentPage(), 0);
         QCOMPARE(w.layout()->contentsMargins(), QMargins(0, 0, 10, 0));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(w.spectrumButton(), Qt::LeftButton);
         QCOMPARE(w.currentPage(), 1);
+        QTest::mouseClick(w.processBar()->compareButton(), Qt::LeftButton);
+        QCOMPARE(w.currentPage(), 2);
         QTest::mouseClick(w.waveButton(), Qt::LeftButton);
         QCOMPARE(w.currentPage(), 0);
         QCOMPARE(w.waveListWidget()->rows().size(), 6);

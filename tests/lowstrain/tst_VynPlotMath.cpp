@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the low-strain plots, without a widget.
 #include "lowstrain/VynPlotMath.h"
+#include "lowstrain/VynPlotPainter.h"
 #include "lowstrain/VynSpectrum.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include <cmath>
@@ -99,7 +102,70 @@ private slots:
         QVERIFY(vynSpectrum(s, 0).power.isEmpty());
         QVERIFY(vynSpectrum(QVector<int>(1, 5), 20).power.isEmpty());
     }
+
+    // The depth axis: each tick labelled d metres stands where the wave arrives t = 2 d / c after
+    // the head's onset, so that x = c t / 2; 0 at the onset; none before it.
+    void depthLabelsAgainstCt2_data()
+    {
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<int>("intervalMicros");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("onset");
+        QTest::newRow("3800 m/s, 20 us, onset at 1 ms") << 3800.0 << 20 << 1024 << 50;
+        QTest::newRow("3650 m/s, 10 us, 8192 samples") << 3650.0 << 10 << 8192 << 300;
+        QTest::newRow("onset at the first sample") << 4200.0 << 50 << 512 << 0;
+    }
+    void depthLabelsAgainstCt2()
+    {
+        QFETCH(double, velocity);
+        QFETCH(int, intervalMicros);
+        QFETCH(int, samples);
+        QFETCH(int, onset);
+        const double dtMillis = intervalMicros / 1000.0;
+        VynPlot plot;
+        plot.nSamples = samples;
+        plot.dSampleMillis = dtMillis;
+        plot.nOnset = onset;
+        plot.dVelocity = velocity;
+        plot.bDepthAxis = true;
+        const VynPlotPainter painter(plot, QRectF(0, 0, 1200, 300), QFontMetricsF(QFont()));
+        const QRectF r = painter.plotRect();
+        const double end = velocity * (samples - 1 - onset) * dtMillis / 2000.0;
+        const QVector<VynPlotMath::Tick> ticks = VynPlotMath::rangeTicks(
+            plot.depthAt(0), plot.depthAt(samples - 1), r.left(), r.right(), 12, QStringLiteral("(m)"), 0.0);
+        QVERIFY(ticks.size() >= 4);
+        QCOMPARE(ticks.first().label, QStringLiteral("0"));
+        QVERIFY(std::abs(ticks.first().x - painter.xOfSample(onset)) < 1e-6);
+        QVERIFY(ticks.last().label.endsWith(QStringLiteral("(m)")));
+        for (const VynPlotMath::Tick& t : ticks) {
+            const double metres = QString(t.label).remove(QStringLiteral("(m)")).toDouble();
+            QVERIFY(metres >= 0.0 && metres <= end + 1e-9);
+            const double millis = (painter.sampleOfX(t.x) - onset) * dtMillis;
+            QVERIFY2(std::abs(velocity * millis / 2000.0 - metres) < 1e-6, qPrintable(t.label));
+        }
+        QCOMPARE(VynPlotMath::depthMetres(2000.0 * 12.0 / velocity, velocity), 12.0);
+        QVERIFY(std::abs(VynPlotMath::twoWayMillis(12.0, velocity) - 24000.0 / velocity) < 1e-12);
+    }
+
+    void readoutGivesTimeDepthAndValue()
+    {
+        QCOMPARE(VynPlotMath::readout(7.3249, 12.041, 2650.4),
+            QStringLiteral("时间 7.32 ms  深度 12.04 m  幅值 2650"));
+        QCOMPARE(VynPlotMath::readout(7.3249, std::nan(""), -3.0), QStringLiteral("时间 7.32 ms  幅值 -3"));
+        VynPlot plot;
+        plot.nSamples = 1024;
+        plot.dSampleMillis = 0.02;
+        plot.nOnset = 50;
+        plot.dVelocity = 4000.0;
+        QVector<double> lead(1024);
+        for (int i = 0; i < lead.size(); ++i)
+            lead[i] = i;
+        plot.traces.append({QVector<double>(1024, -7.0), VynPlot::Blow});
+        plot.traces.append({lead, VynPlot::Lead});
+        // Sample 300: 6 ms from the start, 5 ms after the onset, 10 m at 4000 m/s.
+        QCOMPARE(plot.readoutAt(300.2), QStringLiteral("时间 6.00 ms  深度 10.00 m  幅值 300"));
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_VynPlotMath)
+QTEST_MAIN(tst_VynPlotMath)
 #include "tst_VynPlotMath.moc"

@@ -2,6 +2,7 @@
 // The open low-strain folder: the .vyp written beside a data file, the file list, the current
 // pile, and what a failure leaves.
 #include "TestFiles.h"
+#include "VynFixtures.h"
 #include "lowstrain/VynSession.h"
 #include "samplegen/SampleVynFile.h"
 
@@ -119,21 +120,136 @@ private slots:
         QCOMPARE(s.header().pileNo(), QStringLiteral("P2"));
     }
 
-    // A pile that cannot be read leaves no header behind, not even the previous pile's.
-    void failedPileClearsTheCurrentFile()
+    // A pile that cannot be read leaves the pile read before current, whole: its name, header and
+    // records together, never another pile's header under its name.
+    void failedPileKeepsTheCurrentFile()
     {
         QTemporaryDir dir;
-        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 2));
+        const QString p2 = testfiles::writeGenerated(dir, QStringLiteral("P2.vyn"), pile("P2", 0));
         VynSession s;
         QVERIFY(s.openDataFile(p1).ok());
         QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
-        QVERIFY(QFile::remove(p1));
-        const FileResult r = s.selectFile(QStringLiteral("P1.vyn"));
+        const QByteArray header = s.header().bytes();
+        QVERIFY(QFile::remove(p2));
+        const FileResult r = s.selectFile(QStringLiteral("P2.vyn"));
         QCOMPARE(r.message(), QStringLiteral("文件打开失败，请重试！"));
-        QVERIFY(!s.hasCurrentFile());
-        QCOMPARE(s.header().bytes(), QByteArray(1024, '\0'));
-        QVERIFY(s.records().isEmpty());
+        QCOMPARE(s.currentFile(), QStringLiteral("P1.vyn"));
+        QCOMPARE(s.header().bytes(), header);
+        QCOMPARE(s.records().size(), 3);
         QVERIFY(s.isOpen());
+        QVERIFY(!s.selectFile(QString()).ok());
+        QCOMPARE(s.currentFile(), QStringLiteral("P1.vyn"));
+    }
+
+    // A pile of 12 m whose concrete carries the wave at 3600 m/s while the instrument assumed 3800:
+    // the toe mark starts at 2 L / 3800 after the onset; dragged onto the toe echo it gives 3600,
+    // and the echo then stands at 12 m on the depth axis. The calibration goes into the folder's
+    // settings file; the instrument's files stay as they were.
+    void calibrationAgainstAGeneratedPileWithAKnownToe()
+    {
+        QTemporaryDir dir;
+        SampleVynFile gen = pile("P1", 2);
+        gen.trueVelocity = 3600.0;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), gen);
+        testfiles::writeGenerated(dir, QStringLiteral("P2.vyn"), pile("P2", 2));
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        const QByteArray vyn = testfiles::sha1Of(p1), vyp = testfiles::sha1Of(s.projectFile());
+        QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
+
+        VynPileTrace t = s.currentTrace();
+        QCOMPARE(t.velocity.source(), VynVelocity::Header);
+        QVERIFY(std::abs(t.onset() - vynfixtures::pulseSample(gen)) <= 2.0);
+        QVERIFY(std::abs(t.toeSample() - (t.onset() + 24.0 / 3800.0 / 20e-6)) < 1e-9);
+        // The processed average (band-pass, amplification) rises where the generator put the
+        // echo: the 30 % point of its flank, 5.8 samples after the rise of a half sine 60 samples
+        // wide, and a few more for the band-pass's delay.
+        const double echo = vynfixtures::toeEchoSample(gen);
+        const QVector<double>& avg = t.processed.average;
+        const int from = int(echo) - 40, to = int(echo) + 40;
+        const double top = *std::max_element(avg.begin() + from, avg.begin() + to);
+        const double base = avg[from];
+        int rise = from;
+        while (avg[rise] - base < 0.3 * (top - base))
+            ++rise;
+        QVERIFY2(rise >= echo + 5.0 && rise <= echo + 14.0, qPrintable(QString::number(rise)));
+
+        QVERIFY(s.calibrate(t.toeMillisAt(echo)).ok());
+        t = s.currentTrace();
+        QCOMPARE(t.velocity.source(), VynVelocity::Calibrated);
+        QVERIFY2(std::abs(t.velocity.dCalibrated - 3600.0) < 0.005 * 3600.0,
+            qPrintable(QString::number(t.velocity.dCalibrated)));
+        QVERIFY(std::abs(t.depthAt(echo) - 12.0) < 1e-9);
+        QVERIFY(std::abs(t.toeSample() - echo) < 1e-9);
+        QCOMPARE(t.velocity.dHeader, 3800.0);
+
+        // The other pile is drawn at the site's mean, which is this calibration alone.
+        QVERIFY(s.selectFile(QStringLiteral("P2.vyn")).ok());
+        t = s.currentTrace();
+        QCOMPARE(t.velocity.source(), VynVelocity::SiteMean);
+        QCOMPARE(t.velocity.inForce(), s.siteSettings().pile(QStringLiteral("P1.vyn")).dVelocity);
+        QCOMPARE(t.velocity.site.used, QStringList({"P1.vyn"}));
+
+        // Kept across openings, in our own file; the .vyn and .vyp untouched.
+        VynSession again;
+        QVERIFY(again.openProjectFile(s.projectFile()).ok());
+        QVERIFY(again.selectFile(QStringLiteral("P1.vyn")).ok());
+        QCOMPARE(again.currentTrace().velocity.source(), VynVelocity::Calibrated);
+        QCOMPARE(testfiles::sha1Of(p1), vyn);
+        QCOMPARE(testfiles::sha1Of(s.projectFile()), vyp);
+        QVERIFY(QFile::exists(VynSiteStore::pathIn(dir.path())));
+
+        QVERIFY(again.clearCalibration().ok());
+        QCOMPARE(again.currentTrace().velocity.source(), VynVelocity::Header);
+    }
+
+    void calibrationsThatCannotBe_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<double>("toeMillis");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("at the onset") << 12 << 0.0 << QStringLiteral("之后");
+        QTest::newRow("too fast") << 12 << 2.0 << QStringLiteral("12000");
+        QTest::newRow("too slow") << 12 << 30.0 << QStringLiteral("800");
+        QTest::newRow("no pile length") << 0 << 6.3 << QStringLiteral("桩长");
+    }
+    void calibrationsThatCannotBe()
+    {
+        QFETCH(int, length);
+        QFETCH(double, toeMillis);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        SampleVynFile gen = pile("P1", 0);
+        gen.pileLength = length;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), gen);
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
+        const FileResult r = s.calibrate(toeMillis);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message().contains(reason), qPrintable(r.message()));
+        QVERIFY(!s.siteSettings().pile(QStringLiteral("P1.vyn")).isCalibrated());
+        QVERIFY(!QFile::exists(VynSiteStore::pathIn(dir.path())));
+    }
+
+    // A settings file that cannot be read is said once the folder opens and never written over;
+    // a change still holds while the folder stays open, and says it was not saved.
+    void unreadableSettingsAreNeverWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString p1 = testfiles::writeGenerated(dir, QStringLiteral("P1.vyn"), pile("P1", 0));
+        const QByteArray damaged = "{\"format\": \"halvix-lowstrain\", \"version\": 1, \"piles\": [";
+        QVERIFY(testfiles::writeFile(VynSiteStore::pathIn(dir.path()), damaged));
+        VynSession s;
+        QVERIFY(s.openDataFile(p1).ok());
+        QVERIFY2(s.siteError().contains(VynSiteStore::fileName()), qPrintable(s.siteError()));
+        QVERIFY(s.selectFile(QStringLiteral("P1.vyn")).ok());
+        const FileResult r = s.calibrate(6.5);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message().contains(QStringLiteral("没有保存")), qPrintable(r.message()));
+        QCOMPARE(s.currentTrace().velocity.source(), VynVelocity::Calibrated);
+        QCOMPARE(testfiles::readFile(VynSiteStore::pathIn(dir.path())), damaged);
     }
 
     void projectFileListsItsFolder()

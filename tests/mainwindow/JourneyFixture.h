@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class TestWindow : public MainWindow {
@@ -33,6 +34,9 @@ public:
 
     QString answer; // what the open dialog returns
     int asked = 0;
+    QString saveAnswer; // what a save dialog returns; the paths it proposed
+    QStringList saveProposed;
+    std::function<bool(QPrinter*)> printAnswer; // the print dialog; none: cancelled
     // The report commands' modal dialogs are not run: each is named here, and a print preview
     // draws its pages once (previewPages) as it would on screen.
     QStringList reportDialogs;
@@ -65,6 +69,12 @@ protected:
         ++asked;
         return answer;
     }
+    QString askSaveFileName(const QString&, const QString& proposed, const QString&) override
+    {
+        saveProposed << proposed;
+        return saveAnswer;
+    }
+    bool askPrinter(QPrinter* printer) override { return printAnswer && printAnswer(printer); }
 };
 
 // The message boxes shown while it lives, as "title|text".
@@ -107,7 +117,10 @@ inline QString writeSite(
 }
 
 // The anchor bolt example site in dir: returns its project file's path.
-inline QString writeBoltSite(const QTemporaryDir& dir) { return writeSite(dir); }
+inline QString writeBoltSite(const QTemporaryDir& dir)
+{
+    return writeSite(dir);
+}
 
 // For a test class (after QObject among its bases): the sample site written afresh for each
 // test, QVERIFY(startSite()) in init(), and windows opened on it.

@@ -3,10 +3,16 @@
 // a user can meet, and the way back to an anchor project.
 #include "JourneyFixture.h"
 
+#include "PdfText.h"
 #include "TestFiles.h"
+#include "VynFixtures.h"
+#include "lowstrain/VynSiteSettings.h"
 #include "lowstrain/ui/ShowVynDataWidget.h"
 #include "lowstrain/ui/ShowVynInfoWidget.h"
+#include "lowstrain/ui/VynCompareAssistantWidget.h"
+#include "lowstrain/ui/VynCompareWidget.h"
 #include "lowstrain/ui/VynFileListWidget.h"
+#include "lowstrain/ui/VynProcessBar.h"
 #include "lowstrain/ui/VynSingleWaveAssistantWidget.h"
 #include "lowstrain/ui/VynSingleWaveWidget.h"
 #include "lowstrain/ui/VynSpectrumWidget.h"
@@ -14,10 +20,16 @@
 #include "samplegen/SampleVynFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using samplegen::SampleVynFile;
@@ -39,6 +51,28 @@ void press(const MainWindow& w, int row)
 {
     QListWidget* list = vynList(w);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+VynSingleWaveAssistantWidget* topView(const MainWindow& w)
+{
+    return w.showVynDataWidget()->waveListWidget()->currentView()->painter();
+}
+
+// QTest moves a widget's mouse through the platform's cursor, which the offscreen platform does
+// not follow: the move goes to the widget as the window system would send it.
+void moveMouse(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// A window of the size the user has, the example piles open on pile.
+void openShown(TestWindow& w, const QString& folder, const QString& pile)
+{
+    w.resize(1600, 900);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w) || !w.openFile(folder + QLatin1Char('/') + pile))
+        qFatal("cannot open %s", qPrintable(pile));
 }
 
 // The example piles in dir/lowstrain.
@@ -97,8 +131,9 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    // A pile gone from the folder: the box, and empty tabs rather than the previous pile's.
-    void missingPileClearsTheTabs()
+    // A pile gone from the folder: the box says so and which pile stays on screen; the last pile
+    // stays whole (tabs, waves, captions); the list marks the one that failed.
+    void missingPileKeepsTheLastOnScreen()
     {
         QTemporaryDir dir;
         const QString folder = writePiles(dir);
@@ -107,10 +142,14 @@ private slots:
         QVERIFY(QFile::remove(folder + QStringLiteral("/P02.vyn")));
         CaughtMessages messages;
         press(w, 1);
-        QCOMPARE(messages.texts, QStringList({"错误|文件打开失败，请重试！"}));
-        QCOMPARE(field(w, "edtPileNo"), QString());
-        QCOMPARE(field(w, "edtPileProjectName"), QString());
-        QVERIFY(w.showVynDataWidget()->records().isEmpty());
+        QCOMPARE(
+            messages.texts, QStringList({"错误|文件打开失败，请重试！\n未能读取 P02.vyn，仍显示 P01.vyn。"}));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(field(w, "edtPileProjectName"), QStringLiteral("滨江大道桥梁桩基检测"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        QCOMPARE(w.showVynDataWidget()->trace().fileName, QStringLiteral("P01.vyn"));
+        QVERIFY(vynList(w)->item(1)->toolTip().contains(QStringLiteral("文件打开失败")));
+        QVERIFY(vynList(w)->item(0)->toolTip().isEmpty());
     }
 
     void shortFileIsShownWithAWarning()
@@ -251,8 +290,8 @@ private slots:
         QVERIFY(view->spectrumWidget()->notice().isEmpty());
     }
 
-    // A .vyp lists its folder (the anchor reader would refuse the file); an anchor project then
-    // brings page 0 back with its panels.
+    // A .vyp lists its folder (the anchor reader would refuse the file) and shows its first pile;
+    // an anchor project then brings page 0 back with its panels.
     void projectFileThenBackToAnAnchorProject()
     {
         QTemporaryDir dir;
@@ -266,8 +305,10 @@ private slots:
         QCOMPARE(w.stackedWidget()->currentIndex(), 1);
         QCOMPARE(w.projectKind(), 3);
         QCOMPARE(vynList(w)->count(), 4);
-        QVERIFY(vynList(w)->selectedItems().isEmpty());
-        QCOMPARE(field(w, "edtPileNo"), QString());
+        // Its first pile shows at once.
+        QCOMPARE(vynList(w)->currentItem()->text(), QStringLiteral("P01.vyn"));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
         press(w, 2);
         QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P03"));
 
@@ -277,6 +318,239 @@ private slots:
         QCOMPARE(w.projectFile(), project);
         QVERIFY(w.actionFileSave->isEnabled());
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    // The arrow keys in the file list change the pile; one that cannot be read on the way says so,
+    // keeps the last one on screen, and the next key goes on past it.
+    void arrowKeysChangePile()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        openShown(w, folder, QStringLiteral("P01.vyn"));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/P03.vyn")));
+        QListWidget* list = vynList(w);
+        list->setFocus();
+        CaughtMessages messages;
+        QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE(field(w, "edtPileNo"), QStringLiteral("P02"));
+        QCOMPARE(w.showVynDataWidget()->records().size(), 3);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("仍显示 P02.vyn")),
+            qPrintable(messages.texts.first()));
+        QCOMPARE(field(w, "edtPileNo"), QStringLiteral("P02"));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("P03.vyn"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE(field(w, "edtPileNo"), QStringLiteral("P04"));
+        QTest::keyClick(list, Qt::Key_Home);
+        QTRY_COMPARE(field(w, "edtPileNo"), QStringLiteral("P01"));
+        QCOMPARE(messages.texts.size(), 1);
+        // A press reads its pile once, not once for the press and again for the move.
+        int reads = 0;
+        QObject::connect(w.showVynInfoWidget(), &ShowVynInfoWidget::sigCurrentFileChanged, [&] { ++reads; });
+        QObject::connect(w.showVynInfoWidget(), &ShowVynInfoWidget::sigItemPressed, [&] { ++reads; });
+        press(w, 1);
+        QTest::qWait(20);
+        QCOMPARE(reads, 1);
+    }
+
+    // P02's concrete carries the wave at 3650 m/s, the header says 3800: the toe mark stands short
+    // of the echo; dragged onto it, the pile is calibrated, the depth axis puts the echo at 12 m,
+    // the tab and the line under the bar say so, and the other piles take the site's mean.
+    void draggingTheToeCalibrates()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        openShown(w, folder, QStringLiteral("P02.vyn"));
+        ShowVynDataWidget* view = w.showVynDataWidget();
+        QTest::mouseClick(view->processBar()->depthButton(), Qt::LeftButton);
+        QVERIFY(view->isDepthAxis());
+        QVERIFY(!w.actionViewAxisMode->isChecked()); // the ribbon's 时间/长度 follows
+        VynSingleWaveAssistantWidget* top = topView(w);
+        QVERIFY(top->plot().showsDepth());
+        const SampleVynFile p02 = SampleVynFile::lowStrainExample()[1];
+        const double echo = view->trace().onset() + p02.toeTime() * 1000.0 / view->trace().sampleMillis();
+        const QPoint from(qRound(top->xOfSample(top->plot().dToeSample)), top->height() / 2);
+        const QPoint to(qRound(top->xOfSample(echo)), top->height() / 2);
+        QVERIFY(to.x() - from.x() >= 5); // a drag the mouse can make
+        CaughtMessages messages;
+        QTest::mousePress(top, Qt::LeftButton, {}, from);
+        moveMouse(top, to, Qt::LeftButton);
+        QVERIFY(top->isDraggingToe());
+        QVERIFY(top->plot().toeLabel.contains(QStringLiteral("→ 波速")));
+        QTest::mouseRelease(top, Qt::LeftButton, {}, to);
+        QVERIFY(messages.texts.isEmpty());
+
+        const VynPileTrace& t = view->trace();
+        QCOMPARE(t.velocity.source(), VynVelocity::Calibrated);
+        QVERIFY2(std::abs(t.velocity.dCalibrated - 3650.0) < 0.01 * 3650.0,
+            qPrintable(QString::number(t.velocity.dCalibrated)));
+        QVERIFY(std::abs(t.depthAt(t.toeSample()) - 12.0) < 1e-9);
+        QCOMPARE(field(w, "edtCalibratedVelocity"), QString::number(t.velocity.dCalibrated, 'f', 0));
+        QVERIFY2(
+            view->infoText().contains(QStringLiteral("标定 %1 m/s").arg(t.velocity.dCalibrated, 0, 'f', 0)),
+            qPrintable(view->infoText()));
+        VynSiteSettings onDisk;
+        QVERIFY(VynSiteStore::load(folder, &onDisk));
+        QCOMPARE(onDisk.pile(QStringLiteral("P02.vyn")).dVelocity, t.velocity.dCalibrated);
+
+        const double calibrated = t.velocity.dCalibrated;
+        press(w, 0);
+        QCOMPARE(view->trace().velocity.source(), VynVelocity::SiteMean);
+        QCOMPARE(field(w, "edtSiteVelocity"), QStringLiteral("%1（1根桩）").arg(calibrated, 0, 'f', 0));
+
+        // Escape drops a drag: nothing calibrated.
+        const double before = topView(w)->plot().dToeSample;
+        const QPoint at(qRound(top->xOfSample(before)), top->height() / 2);
+        QTest::mousePress(top, Qt::LeftButton, {}, at);
+        moveMouse(top, at + QPoint(40, 0), Qt::LeftButton);
+        QTest::keyClick(top, Qt::Key_Escape);
+        QCOMPARE(top->plot().dToeSample, before);
+        QTest::mouseRelease(top, Qt::LeftButton, {}, at + QPoint(40, 0));
+        QCOMPARE(view->trace().velocity.source(), VynVelocity::SiteMean);
+    }
+
+    // The cursor reads time, depth and value where the mouse is, on the time axis as on the depth one.
+    void cursorReadsTimeDepthAndValue()
+    {
+        QTemporaryDir dir;
+        TestWindow w;
+        openShown(w, writePiles(dir), QStringLiteral("P01.vyn"));
+        VynSingleWaveAssistantWidget* top = topView(w);
+        const QPoint at(qRound(top->xOfSample(300)), top->height() / 2);
+        moveMouse(top, at);
+        QVERIFY(top->plot().dCursorSample >= 0.0);
+        const VynPileTrace& t = w.showVynDataWidget()->trace();
+        const double s = top->plot().dCursorSample;
+        QVERIFY(std::abs(s - 300) <= 1.0);
+        const QString expected = QStringLiteral("时间 %1 ms  深度 %2 m  幅值 %3")
+                                     .arg(s * 0.02, 0, 'f', 2)
+                                     .arg(t.depthAt(s), 0, 'f', 2)
+                                     .arg(t.processed.average[int(s)], 0, 'f', 0);
+        QCOMPARE(top->plot().readoutAt(s), expected);
+    }
+
+    // The switches, the factor and start, and the blows left out: kept per folder, refused input
+    // put back.
+    void processingAndBlows()
+    {
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        openShown(w, folder, QStringLiteral("P03.vyn"));
+        ShowVynDataWidget* view = w.showVynDataWidget();
+        VynProcessBar* bar = view->processBar();
+        QCOMPARE(view->trace().processed.deviatingBlows(), QVector<int>({3}));
+        QVERIFY(view->infoText().contains(QStringLiteral("第4击波形与其余各击差异大")));
+        QVERIFY(bar->blowsButton()->text().contains(QStringLiteral("1击差异大")));
+
+        // The fourth blow left out through the blow menu.
+        QAction* fourth = bar->blowsMenu()->actions().value(3);
+        QVERIFY(fourth && fourth->text().contains(QStringLiteral("差异大")));
+        fourth->trigger();
+        QCOMPARE(view->trace().options.excluded, QVector<int>({3}));
+        QCOMPARE(view->trace().processed.kept, QVector<int>({0, 1, 2}));
+        QVERIFY(topView(w)->caption().contains(QStringLiteral("3击平均（剔除第4击）")));
+
+        CaughtMessages messages;
+        bar->ampFactorEdit()->setText(QStringLiteral("5"));
+        emit bar->ampFactorEdit()->editingFinished();
+        QCOMPARE(view->trace().options.dAmpFactor, 5.0);
+        bar->ampFactorEdit()->setText(QStringLiteral("abc"));
+        emit bar->ampFactorEdit()->editingFinished();
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(bar->ampFactorEdit()->text(), QStringLiteral("5"));
+        bar->filterBox()->click();
+        QVERIFY(!view->trace().processed.bFiltered);
+
+        VynSiteSettings onDisk;
+        QVERIFY(VynSiteStore::load(folder, &onDisk));
+        QCOMPARE(onDisk.bFilter, false);
+        QCOMPARE(onDisk.pile(QStringLiteral("P03.vyn")).excluded, QVector<int>({3}));
+        QCOMPARE(onDisk.pile(QStringLiteral("P03.vyn")).dAmpFactor, 5.0);
+
+        // The next opening draws the pile as it was left.
+        TestWindow again;
+        openShown(again, folder, QStringLiteral("P03.vyn"));
+        QCOMPARE(again.showVynDataWidget()->trace().options.excluded, QVector<int>({3}));
+        QVERIFY(!again.showVynDataWidget()->processBar()->filterBox()->isChecked());
+
+        // Every blow left out: refused.
+        messages.texts.clear();
+        for (int b : {0, 1, 2})
+            bar->blowsMenu()->actions().value(b)->trigger();
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(view->trace().processed.kept.size(), 1);
+    }
+
+    // The comparison: the checked piles one above another on one depth scale.
+    void comparisonOnOneDepthScale()
+    {
+        QTemporaryDir dir;
+        TestWindow w;
+        openShown(w, writePiles(dir), QStringLiteral("P01.vyn"));
+        ShowVynDataWidget* view = w.showVynDataWidget();
+        QTest::mouseClick(view->processBar()->compareButton(), Qt::LeftButton);
+        QCOMPARE(view->currentPage(), 2);
+        VynCompareAssistantWidget* lanes = view->compareWidget()->painter();
+        QCOMPARE(lanes->lanes().size(), 4);
+        QCOMPARE(lanes->depthEnd(), 20.0); // 1.25 x the 15 m of P03, on a tick
+        for (const VynPlot& lane : lanes->lanes()) {
+            QCOMPARE(lane.dDepthFrom, 0.0);
+            QCOMPARE(lane.dDepthTo, 20.0);
+            QVERIFY(lane.hasDepth());
+        }
+        QListWidget* list = view->compareWidget()->pileList();
+        list->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(lanes->lanes().size(), 3);
+        QVERIFY(lanes->lanes()[1].caption.startsWith(QStringLiteral("P03.vyn")));
+    }
+
+    // The pile page as PDF (the current pile, or every pile) and printed, through the same pages.
+    void pilePageToPdfAndPrinter()
+    {
+        if (!pdftext::havePoppler())
+            QSKIP("poppler-utils is not installed");
+        QTemporaryDir dir;
+        const QString folder = writePiles(dir);
+        TestWindow w;
+        openShown(w, folder, QStringLiteral("P02.vyn"));
+        ShowVynDataWidget* view = w.showVynDataWidget();
+        CaughtMessages messages;
+        w.saveAnswer = dir.filePath(QStringLiteral("one")); // the suffix is added
+        emit view->processBar()->sigExportPdf(false);
+        QCOMPARE(w.saveProposed.last(), folder + QStringLiteral("/P02.pdf"));
+        QCOMPARE(pdftext::pdfPages(w.saveAnswer + QStringLiteral(".pdf")), 1);
+        QVERIFY(pdftext::pageText(w.saveAnswer + QStringLiteral(".pdf"), 1).contains(QStringLiteral("桩号:")));
+
+        w.saveAnswer = dir.filePath(QStringLiteral("all.pdf"));
+        view->processBar()->pdfButton()->menu()->actions().value(1)->trigger();
+        QCOMPARE(pdftext::pdfPages(w.saveAnswer), 4);
+
+        // A failure writes nothing and says so: a folder holds the name.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
+        w.saveAnswer = dir.filePath(QStringLiteral("taken.pdf"));
+        emit view->processBar()->sigExportPdf(true);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("没有写入任何文件")),
+            qPrintable(messages.texts.first()));
+
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        w.printAnswer = [&](QPrinter* printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return true;
+        };
+        view->processBar()->printButton()->menu()->actions().value(1)->trigger();
+        QCOMPARE(pdftext::pdfPages(printed), 4);
+        QVERIFY(pdftext::pageText(printed, 3).contains(QStringLiteral("P03.vyn")));
+        w.printAnswer = nullptr; // cancelled: nothing
+        QVERIFY(QFile::remove(printed));
+        emit view->processBar()->sigPrint(false);
+        QVERIFY(!QFile::exists(printed));
+        QCOMPARE(messages.texts.size(), 1);
     }
 };
 

@@ -84,26 +84,43 @@ QByteArray SampleVynFile::header() const
     return h;
 }
 
+double SampleVynFile::travelVelocity() const
+{
+    if (trueVelocity > 0.0)
+        return trueVelocity;
+    return waveVelocity > 0 ? waveVelocity : 3800.0;
+}
+
+double SampleVynFile::toeTime() const
+{
+    return 2.0 * pileLength / travelVelocity();
+}
+
 QVector<int> SampleVynFile::synthesiseWave(int index) const
 {
     if (index < records.size())
         return records[index];
     const int n = std::clamp(sampleNum, 0, 8192);
     const double dt = sampleInterval * 1e-6;
-    const double c = waveVelocity > 0 ? waveVelocity : 3800.0;
-    const double amplitude = 12000.0 * (1.0 - 0.04 * index);
-    const double t0 = 1e-3;
-    const double width = 1.2e-3;
-    const double toe = t0 + 2.0 * pileLength / c;
+    const double c = travelVelocity();
+    const double t0 = kPulseStart;
+    const double width = kPulseWidth;
+    const double toe = t0 + toeTime();
+    const bool bad = index == deviatingBlow;
+    // A bad blow: struck off the centre, it rings wider and weaker and the hammer bounces.
+    const double amplitude = 12000.0 * (1.0 - 0.04 * index) * (bad ? 0.55 : 1.0);
+    const double pulseWidth = bad ? 2.2 * width : width;
     std::uint32_t state = seed * 7919u + std::uint32_t(index) * 104729u + 1u;
     QVector<int> out(n);
     for (int i = 0; i < n; ++i) {
         const double t = i * dt;
-        double v = amplitude * halfSine(t, t0, width);
-        v -= 0.18 * amplitude * halfSine(t, t0 + width, 2.0 * width); // the rebound after the blow
-        v += 0.22 * amplitude * halfSine(t, toe, 1.4 * width);
+        double v = amplitude * halfSine(t, t0, pulseWidth);
+        v -= 0.18 * amplitude * halfSine(t, t0 + pulseWidth, 2.0 * width); // the rebound after the blow
+        v += 0.22 * amplitude * halfSine(t, toe, pulseWidth);
         if (defectDepth >= 0.0)
-            v += defectEcho * amplitude * halfSine(t, t0 + 2.0 * defectDepth / c, 1.2 * width);
+            v += defectEcho * amplitude * halfSine(t, t0 + 2.0 * defectDepth / c, pulseWidth);
+        if (bad)
+            v += 0.7 * amplitude * halfSine(t, t0 + 2.6 * width, 0.8 * width);
         v += noise * noiseAt(state);
         out[i] = int(std::lround(v));
     }
@@ -137,8 +154,12 @@ bool SampleVynFile::write(const QString& path, QString* error) const
 
 QVector<SampleVynFile> SampleVynFile::lowStrainExample()
 {
+    // One site, the instrument set to the nominal 3800 m/s; the concrete of P02 and P03 is slower
+    // and faster than that, so their toe echoes sit at their lengths only once calibrated. The
+    // amplification starts after the hammer pulse (sample 120 = 2.4 ms).
     QVector<SampleVynFile> piles;
     SampleVynFile p;
+    p.ampPosition = 120;
     p.pileNo = QStringLiteral("P01");
     p.seed = 11;
     piles << p;
@@ -146,6 +167,7 @@ QVector<SampleVynFile> SampleVynFile::lowStrainExample()
     p.pileNo = QStringLiteral("P02");
     p.testDate = "2026-12-28";
     p.pileClass = 1;
+    p.trueVelocity = 3650.0;
     p.defectDepth = 4.5;
     p.defectEcho = 0.12;
     p.resultDesc = QStringLiteral("桩身4.5m处轻微缩径");
@@ -155,19 +177,25 @@ QVector<SampleVynFile> SampleVynFile::lowStrainExample()
     p.pileNo = QStringLiteral("P03");
     p.testDate = "2026-12-29";
     p.pileClass = 2;
+    p.pileLength = 15;
+    p.trueVelocity = 3950.0;
     p.defectDepth = 6.5;
     p.defectEcho = 0.35;
     p.resultDesc = QStringLiteral("桩身6.5m处明显缺陷，建议钻芯验证");
     p.recordIndex = 3;
+    p.deviatingBlow = 3; // the fourth blow struck badly
     p.seed = 13;
     piles << p;
 
     p.pileNo = QStringLiteral("P04");
     p.pileClass = 0;
+    p.pileLength = 10;
+    p.trueVelocity = -1.0;
     p.defectDepth = 3.0;
     p.defectEcho = -0.10;
     p.resultDesc = QStringLiteral("桩身完整，3m处轻微扩径");
     p.recordIndex = 1;
+    p.deviatingBlow = -1;
     p.seed = 14;
     piles << p;
     return piles;
