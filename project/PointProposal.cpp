@@ -13,6 +13,11 @@ static QString tr(const char* text)
     return QCoreApplication::translate("PointProposal", text);
 }
 
+PointReader automaticReader()
+{
+    return PointReader();
+}
+
 bool makeProposedModel(const TestDataFile& data, const PointProposal& proposal, const ProjectInfoBlock& block,
     ProposedModel& out, QString* why)
 {

@@ -49,6 +49,9 @@ struct ProposedModel {
     SharedWaveBlock wave;
 };
 
+// The automatic reading as the batch and halvix-cli use it; empty in a build without it.
+PointReader automaticReader();
+
 // False (and *why) when the proposal has no bottom or its wave is not in the file.
 bool makeProposedModel(const TestDataFile& data, const PointProposal& proposal, const ProjectInfoBlock& block,
     ProposedModel& out, QString* why = nullptr);

@@ -221,6 +221,22 @@ private slots:
         QVERIFY(listItems(w->modelList()).contains("P10"));
     }
 
+    // The window's report: the summary page first when the print setup asks for it, of the whole
+    // site whatever models are selected.
+    void previewStartsWithTheSummary()
+    {
+        auto w = readSite();
+        QVERIFY(w);
+        for (QListWidgetItem* item : w->modelList()->findItems("P06", Qt::MatchExactly))
+            item->setSelected(true);
+        w->actionFilePrintPreview->trigger();
+        QCOMPARE(w->previewPages, 1);
+        SettingsStore::instance()->bPrintSummary = true;
+        w->actionFilePrintPreview->trigger();
+        QCOMPARE(w->previewPages, 2);
+        SettingsStore::instance()->bPrintSummary = false;
+    }
+
     void cannotReadWithoutAProject()
     {
         ManageWindow w;

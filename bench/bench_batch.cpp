@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A whole site read in one go: 512 test points of 6 waves x 8192 samples (generated once into a
+// temporary folder, so the page cache is warm), read on 1 and on 4 worker threads; and the window
+// while it reads them: how soon the first row shows, when the table is full, and the longest any
+// one event (a paint above all) held the GUI thread meanwhile.
+#include "ReviewSite.h"
+
+#include "mainwindow/MainWindow.h"
+#include "project/BatchReading.h"
+#include "project/ui/ReviewTableModel.h"
+#include "project/ui/ZelReviewWidget.h"
+#include "samplegen/SampleSite.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPoints = 512;
+
+// The reading each point gets.
+PointProposal readPoint(const TestDataFile& data)
+{
+    return reviewsite::propose(data);
+}
+
+struct Site {
+    QTemporaryDir dir;
+    QString project;
+    QStringList names;
+};
+
+const Site& site()
+{
+    static Site* s = [] {
+        auto* out = new Site;
+        samplegen::SampleSite gen;
+        gen.name = QStringLiteral("site512");
+        for (int i = 0; i < kPoints; ++i) {
+            samplegen::SamplePoint p;
+            p.data.testNo = QStringLiteral("M%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+            p.data.testPos = QStringLiteral("K1+%1 边坡").arg(i);
+            p.data.sampleNum = 8192;
+            p.data.designLen = 3000 + 500 * (i % 5);
+            p.data.freeLen = 500;
+            p.data.pulseHz = 10000.0;
+            p.data.seed = std::uint32_t(i + 1);
+            gen.points.append(p);
+        }
+        QString error;
+        if (!gen.write(out->dir.path(), &error))
+            qFatal("cannot write the site: %s", qPrintable(error));
+        out->project = out->dir.path() + QStringLiteral("/site512/site512.abp");
+        for (const samplegen::SamplePoint& p : gen.points)
+            out->names << p.data.testNo;
+        return out;
+    }();
+    return *s;
+}
+
+void BM_BatchRead(benchmark::State& state)
+{
+    const Site& s = site();
+    ProjectInfoBlock block;
+    block.reset();
+    for (auto _ : state) {
+        BatchReading batch(s.project, 0, block);
+        batch.start(s.names, &readPoint, int(state.range(0)));
+        batch.wait();
+        const auto outcomes = batch.takeOutcomes();
+        if (outcomes.size() != kPoints)
+            state.SkipWithError("not every point was read");
+        benchmark::DoNotOptimize(outcomes.data());
+    }
+    state.counters["points/s"]
+        = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BatchRead)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Times every event the GUI thread handles, outermost only (a sendEvent inside one is part of it).
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        QElapsedTimer t;
+        t.start();
+        const bool r = QApplication::notify(receiver, event);
+        --m_depth;
+        if (m_recording) {
+            const double ms = t.nsecsElapsed() / 1e6;
+            const bool paint = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+            maxEventMs = std::max(maxEventMs, ms);
+            if (paint) {
+                maxPaintMs = std::max(maxPaintMs, ms);
+                ++paints;
+            }
+        }
+        return r;
+    }
+    void record(bool on)
+    {
+        m_recording = on;
+        if (on) {
+            maxEventMs = maxPaintMs = 0;
+            paints = 0;
+        }
+    }
+    double maxEventMs = 0, maxPaintMs = 0;
+    int paints = 0;
+
+private:
+    int m_depth = 0;
+    bool m_recording = false;
+};
+
+void BM_ReviewWindow(benchmark::State& state)
+{
+    const Site& s = site();
+    auto* app = static_cast<TimingApplication*>(qApp);
+    MainWindow w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1600, 900);
+    w.show();
+    if (!w.openFile(s.project)) {
+        state.SkipWithError("cannot open the site");
+        return;
+    }
+    w.setPointReader(&readPoint);
+    // The window's first paint is not part of the reading.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    double firstRow = 0, full = 0, maxEvent = 0, maxPaint = 0;
+    int paints = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        double first = -1;
+        app->record(true);
+        w.actionFileBatchRead->trigger();
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (first < 0 && w.reviewWidget()->model()->rowCount() > 0)
+                first = clock.nsecsElapsed() / 1e6;
+            if (!w.isBatchReading() && w.reviewWidget()->model()->rowCount() == kPoints)
+                loop.quit();
+        });
+        check.start(1);
+        loop.exec();
+        const double done = clock.nsecsElapsed() / 1e6;
+        app->record(false);
+        firstRow = std::max(firstRow, first);
+        full = std::max(full, done);
+        maxEvent = std::max(maxEvent, app->maxEventMs);
+        maxPaint = std::max(maxPaint, app->maxPaintMs);
+        paints += app->paints;
+        state.SetIterationTime(done / 1000.0);
+    }
+    state.counters["first_row_ms"] = firstRow;
+    state.counters["table_full_ms"] = full;
+    state.counters["max_event_ms"] = maxEvent;
+    state.counters["max_paint_ms"] = maxPaint;
+    state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReviewWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QStandardPaths::setTestModeEnabled(true);
+    TimingApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
