@@ -108,7 +108,7 @@ void BM_Pdf(benchmark::State& state)
     }
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
-BENCHMARK(BM_Pdf)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pdf)->Arg(1)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -104,4 +104,14 @@ QStringList Args::values(const QString& option) const
     return out;
 }
 
+bool Args::uint32Value(const QString& option, std::uint32_t& out) const
+{
+    bool ok = false;
+    const qulonglong v = value(option).toULongLong(&ok);
+    if (!ok || v > 0xffffffffULL)
+        return false;
+    out = std::uint32_t(v);
+    return true;
+}
+
 } // namespace cli

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // halvix-cli is a thin front over the core libraries. Each subcommand lives in a file of its
 // own and registers itself with a CliCommand object at namespace scope:
 //
@@ -45,6 +47,8 @@ public:
     bool has(const QString& option) const;
     QString value(const QString& option, const QString& fallback = QString()) const;
     QStringList values(const QString& option) const; // an option given several times
+    // The option's value as an unsigned 32-bit number; false (out untouched) when it is not one.
+    bool uint32Value(const QString& option, std::uint32_t& out) const;
 
 private:
     QStringList m_positional;

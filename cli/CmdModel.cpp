@@ -102,16 +102,6 @@ bool intList(const QString& text, int minCount, int maxCount, QVector<qint64>& o
     return out.size() >= minCount && out.size() <= maxCount;
 }
 
-bool unsignedValue(const Args& a, const QString& option, std::uint32_t& out)
-{
-    bool ok = false;
-    const qulonglong v = a.value(option).toULongLong(&ok);
-    ok = ok && v <= 0xffffffffULL;
-    if (ok)
-        out = std::uint32_t(v);
-    return ok;
-}
-
 int runSave(const Args& a)
 {
     const QStringList& pos = a.positional();
@@ -194,12 +184,12 @@ int runSave(const Args& a)
     }
     std::uint32_t velocity = 0;
     if (a.has(QStringLiteral("--v1"))) {
-        if (!unsignedValue(a, QStringLiteral("--v1"), velocity))
+        if (!a.uint32Value(QStringLiteral("--v1"), velocity))
             return badUsage(QStringLiteral("model"), QStringLiteral("--v1: not a velocity"));
         record.nFreeSegV = velocity;
     }
     if (a.has(QStringLiteral("--v2"))) {
-        if (!unsignedValue(a, QStringLiteral("--v2"), velocity))
+        if (!a.uint32Value(QStringLiteral("--v2"), velocity))
             return badUsage(QStringLiteral("model"), QStringLiteral("--v2: not a velocity"));
         record.nConcreteSegV = velocity;
     }

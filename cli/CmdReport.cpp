@@ -6,8 +6,13 @@
 #include "cli/CliCommand.h"
 #include "cli/CmdReportVyn.h"
 #include "cli/ManagementOutput.h"
+#include "datafiles/SafeFile.h"
+#include "project/ProjectIo.h"
 #include "project/SiteReview.h"
 #include "report/ExcelResultTable.h"
+#include "report/InputFile.h"
+#include "report/OfficeFile.h"
+#include "report/OutputGuard.h"
 #include "report/ReportModelLoader.h"
 #include "report/ReportPdf.h"
 #include "report/ZelExcelOperation.h"
@@ -16,9 +21,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,22 +55,46 @@ QString writePdf(Job& job)
     return QString();
 }
 
+// As the Word export used to leave them: <DIR>/tmpImages/<project base name>_<page>.png. Every page
+// is drawn and written in a private folder first; only when all are whole do they get their
+// names, so a failure leaves the folder as it was. A name that held a file is said in "replaced".
 QString writeImages(Job& job)
 {
-    // As the Word export leaves them: <DIR>/tmpImages/<project base name>_<page>.png.
-    job.renderer.setOutputFile(job.target + QLatin1Char('/') + QFileInfo(job.project).completeBaseName());
+    const QString folder = job.target + QStringLiteral("/tmpImages");
+    const QString base = QFileInfo(job.project).completeBaseName();
+    QString error = outputguard::problem(folder, job.project);
+    if (!error.isEmpty() || !ZelReportRenderer::makeImageFolder(folder, &error))
+        return error;
+    officefile::ScratchFolder scratch(folder + QLatin1Char('/') + base);
+    std::vector<std::unique_ptr<officefile::Draft>> drafts;
     job.renderer.setImageMode(true);
     job.renderer.startPass();
-    job.renderer.setPageNo(1);
-    QJsonArray images;
-    for (int page = 0; page < job.renderer.pageCount(); ++page) {
-        QString error;
-        if (!job.renderer.renderPageImage(&error))
-            return error;
-        images.append(job.renderer.images().last());
+    QImage image;
+    for (int page = 1; page <= job.renderer.pageCount(); ++page) {
+        const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, base).arg(page);
+        const QString unsafe = outputguard::problem(path, job.project);
+        if (!unsafe.isEmpty())
+            return unsafe;
+        job.renderer.renderPageImage(image);
+        const QByteArray png = ZelReportRenderer::encodePng(image);
+        drafts.push_back(std::make_unique<officefile::Draft>(path, ProjectIo::system(), &scratch));
+        if (png.isEmpty() || !drafts.back()->begin(&error)
+            || drafts.back()->device()->write(png) != png.size())
+            return error.isEmpty() ? officefile::writeFailedText() : error;
+    }
+    QJsonArray images, replaced;
+    for (const auto& draft : drafts) {
+        const bool existed = SafeFile::exists(draft->target());
+        if (!draft->commit(&error))
+            return QStringLiteral("%1 已写入%2页图片，其余未写入。").arg(error).arg(images.size());
+        images.append(draft->target());
+        if (existed)
+            replaced.append(draft->target());
     }
     job.out.insert(QStringLiteral("pages"), images.size());
     job.out.insert(QStringLiteral("images"), images);
+    if (!replaced.isEmpty())
+        job.out.insert(QStringLiteral("replaced"), replaced);
     return QString();
 }
 
@@ -195,12 +227,21 @@ int runReport(const QStringList& arguments)
     job.target = args.value(QLatin1String(output->option));
     if (job.target.isEmpty())
         return cli::badUsage(cmd, QStringLiteral("%1 needs a file name").arg(QLatin1String(output->option)));
+    // The site's own files are never an output (the page images are checked one by one).
+    if (output->write != &writeImages) {
+        const QString unsafe = outputguard::problem(job.target, job.project);
+        if (!unsafe.isEmpty())
+            return cli::fail(unsafe);
+    }
 
     QByteArray paramBytes;
     if (args.has(QStringLiteral("--params"))) {
-        QFile f(args.value(QStringLiteral("--params")));
-        if (!f.open(QIODevice::ReadOnly))
-            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！").arg(f.fileName()));
+        const QString name = args.value(QStringLiteral("--params"));
+        QFile f;
+        QString why;
+        // A regular file of one block: a FIFO or a device is refused without waiting on it.
+        if (!inputfile::open(name, sizeof(ProjectInfoBlock), f, &why))
+            return cli::fail(QStringLiteral("%1: 参数导入失败，请重试！ (%2)").arg(name, why));
         paramBytes = f.read(sizeof(ProjectInfoBlock) + 1);
         ProjectInfoBlock check;
         if (!ProjectInfoBlock::fromFileBytes(paramBytes, check))

@@ -98,6 +98,23 @@ MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoB
     return marks;
 }
 
+DescriptionInput descriptionInput(const ResultParams& p)
+{
+    DescriptionInput in;
+    for (int i = 0; i < DescriptionItemCount; ++i)
+        in.items[size_t(i)] = p.abItem[size_t(i)] != 0;
+    in.strBoltType = p.nBoltType == kCustomBoltType ? p.strBoltType : boltTypeName(p.nBoltType);
+    in.strRockClass = rockClassName(p.nRockClass);
+    in.strGrade = gradeName(p.nGrade);
+    in.dDesignLen = p.dDesignLen;
+    in.fMeasuredLen = p.fMeasuredLen;
+    in.dExposedLen = p.dExposedLen;
+    in.nDiameter = p.nDiameter;
+    in.fCompactness = p.fCompactness;
+    in.bEvaluated = confirmedState(p) != EvaluationState::None;
+    return in;
+}
+
 MarkStatus previewMarks(const ResultParams& p, MarkPositions& out)
 {
     return marksFromLengths(p.dExposedLen, p.fMeasuredLen, p.nVoids, p.nHeadPos, p.dK1, p.dK2, out);
@@ -126,7 +143,6 @@ EvaluationOutcome evaluateRecord(ModelRecord& rec, ProjectInfoBlock& block)
     // The combo boxes: a standard bolt type shows (and so stores) its own name.
     if (p.nBoltType != kCustomBoltType && p.nBoltType < kBoltTypeCount)
         p.strBoltType = boltTypeName(p.nBoltType);
-    p.strRockClass = rockClassName(p.nRockClass);
 
     EvaluationOutcome out;
     out.bComputed = std::isfinite(p.fRatio);
@@ -141,18 +157,7 @@ EvaluationOutcome evaluateRecord(ModelRecord& rec, ProjectInfoBlock& block)
     p.dExposedLen = throughEdit(p.dExposedLen);
     p.fMeasuredLen = throughEdit(p.fMeasuredLen);
 
-    DescriptionInput in;
-    for (int i = 0; i < DescriptionItemCount; ++i)
-        in.items[size_t(i)] = p.abItem[size_t(i)] != 0;
-    in.strBoltType = p.strBoltType;
-    in.strRockClass = p.strRockClass;
-    in.strGrade = gradeName(p.nGrade);
-    in.dDesignLen = p.dDesignLen;
-    in.fMeasuredLen = p.fMeasuredLen;
-    in.dExposedLen = p.dExposedLen;
-    in.nDiameter = p.nDiameter;
-    in.fCompactness = p.fCompactness;
-    in.bEvaluated = confirmedState(p) != EvaluationState::None;
+    const DescriptionInput in = descriptionInput(p);
     const Description d = buildDescription(in);
     p.strDescription = d.strText;
     p.fCompactness = d.fCompactness;

@@ -81,6 +81,11 @@ bool designLenToRecord(double metres, std::uint32_t& mm);
 // the marks (they stay when the lengths do not map back onto samples).
 MarkStatus writeBackResult(const ResultParams& p, ModelRecord& rec, ProjectInfoBlock& block);
 
+// What the description is built from: p's items, values and the names of its classes (a custom
+// bolt type by its stored name); compactness and class only once there is a result.
+struct DescriptionInput;
+DescriptionInput descriptionInput(const ResultParams& p);
+
 // Where the marks would go for the lengths in p (nothing is changed).
 MarkStatus previewMarks(const ResultParams& p, MarkPositions& out);
 

@@ -213,11 +213,11 @@ void MainWindow::enableFileCommands(bool on)
 {
     for (QAction* a : {actionFileSave, actionFileBatchRead, actionFileExportToWord, actionFileExportToImage,
              actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
-             actionFileExit, actionViewProperty, actionViewSampleInfo, actionViewProjectParam,
-             actionViewFillMode, actionViewFillUpper, actionViewFillLower, actionViewFillAll,
-             actionViewNoFill, actionViewWaveMode, actionViewGrayMode, actionViewAxisMode,
-             actionViewAnalysisMode, actionViewMarkLine, actionViewReadLength, actionViewToolBar,
-             actionViewStatusBar, actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
+             actionViewProperty, actionViewSampleInfo, actionViewProjectParam, actionViewFillMode,
+             actionViewFillUpper, actionViewFillLower, actionViewFillAll, actionViewNoFill,
+             actionViewWaveMode, actionViewGrayMode, actionViewAxisMode, actionViewAnalysisMode,
+             actionViewMarkLine, actionViewReadLength, actionViewToolBar, actionViewStatusBar,
+             actionViewFileManager, actionViewAnalysisBar, actionViewWaveletBar})
         a->setEnabled(on);
     if (m_pFillComboBox)
         m_pFillComboBox->setEnabled(on);

@@ -53,14 +53,14 @@ struct VynPileTrace;
 //
 // The implementation is split by concern: MainWindow.cpp (building, central area, command
 // states), MainWindowCommands.cpp (the command table, menus, tool bar), MainWindowRibbon.cpp,
-// MainWindowHandlers.cpp (the command slots of later work), and one file per command group:
-// MainWindowFile.cpp (File > Open, reading the project), MainWindowData.cpp (test points and
-// models), MainWindowView.cpp, MainWindowEdit.cpp, MainWindowAnalysis.cpp, MainWindowModel.cpp,
-// MainWindowReport.cpp, MainWindowPanels.cpp (the panels' signals), MainWindowDataView.cpp (every
-// call into the data view), MainWindowManage.cpp (saving and deleting models, adding, renaming and
-// deleting test points), MainWindowResult.cpp (the evaluation and the result dialog),
-// MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowReview.cpp (a site read in one
-// go, its review table and summary), MainWindowStart.cpp (the start page).
+// MainWindowHandlers.cpp (the few command slots of no group: exit, save, about, upgrade), and one
+// file per command group: MainWindowFile.cpp (File > Open, reading the project),
+// MainWindowData.cpp (test points and models), MainWindowView.cpp, MainWindowEdit.cpp,
+// MainWindowAnalysis.cpp, MainWindowModel.cpp, MainWindowReport.cpp, MainWindowPanels.cpp (the panels'
+// signals), MainWindowDataView.cpp (every call into the data view), MainWindowManage.cpp (saving and deleting
+// models, adding, renaming and deleting test points), MainWindowResult.cpp (the evaluation and the result
+// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowReview.cpp (a site read
+// in one go, its review table and summary), MainWindowStart.cpp (the start page).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -153,8 +153,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    // Connected by name to the commands. Those of later work are declared here already and do
-    // nothing yet (MainWindowHandlers.cpp).
+    // Connected by name to the commands.
     void on_actionFileOpen_triggered();
     void on_actionFileSave_triggered();
     void on_actionFileExportToWord_triggered();
@@ -330,8 +329,8 @@ private:
     void viewUndoFlaw();
     void viewRedoFlaw();
 
-    // Central area. Each factory makes the widget that sits in its place; the panels and views of
-    // the later parts of the program replace the placeholders there.
+    // Central area: each factory makes the panel or view that sits in its place, and createPage
+    // puts a panel and a view side by side on a splitter.
     ShowZelInfoWidget* createZelInfoWidget();
     ShowZelDataWidget* createZelDataWidget();
     ZelFlawPropertyWidget* createFlawPropertyWidget();

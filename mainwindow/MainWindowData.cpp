@@ -180,8 +180,8 @@ void MainWindow::showModel()
     viewSetWaveData(m_session.modelWave());
     viewRefresh();
     resetViewCommands();
-    // Undo takes back a defect of the list; nothing has been undone yet to redo.
-    actionModelFlawUndo->setEnabled(std::clamp<int>(m_session.record().nFlawNum, 0, kMaxFlaws) > 0);
+    // A model as loaded or created has no history: its defects are not steps to take back.
+    actionModelFlawUndo->setEnabled(false);
     actionModelFlawRedo->setEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command slots of no group of their own, and those whose work comes later (the low-strain
-// viewer): empty for now, their names fixed by the connect-by-name rule and the panels' signals.
+// The command slots of no group of their own: leaving, saving the model on screen, the about box
+// and the notice that upgrading is not offered.
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/ShowAboutDialog.h"

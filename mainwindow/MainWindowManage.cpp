@@ -169,7 +169,9 @@ void MainWindow::onDelTestData(QString fileName)
 {
     if (fileName.isEmpty())
         return;
-    if (!UserQuestion::confirmDelete(tr("确认删除测点【") + fileName + tr("】吗？删除后不可恢复")))
+    // What happens, so that nobody believes it lost: the model goes, the data file is kept in Bak.
+    if (!UserQuestion::confirmDelete(
+            tr("确认删除测点【%1】吗？其模型将被删除，数据文件移入备份文件夹Bak。").arg(fileName)))
         return;
     if (!tableStillOnDisk())
         return;
@@ -210,7 +212,7 @@ void MainWindow::onModTestData(QString fileName)
         return;
     }
     if (!UserQuestion::question(
-            this, tr("更改确认"), tr("确认要将测点编号更改为【") + fileName + tr("】吗？"))) {
+            this, tr("更改确认"), tr("确认要将测点【%1】的编号更改为【%2】吗？").arg(old, fileName))) {
         m_pShowZelInfoWidget->renameTestPoint(old, QString());
         return;
     }

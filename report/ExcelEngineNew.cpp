@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -233,20 +234,26 @@ bool ExcelEngineNew::saveExcel()
         return false;
     }
     qDebug() << "saveExcel" << QDir::toNativeSeparators(m_strFileName);
-    const QString temporary = officefile::reserveBeside(m_strFileName, &m_strError);
-    if (temporary.isEmpty())
+    officefile::Draft draft(m_strFileName, m_pIo ? *m_pIo : ProjectIo::system());
+    if (!draft.begin(&m_strError) || !writeWorkbook(draft.path()))
         return false;
-    if (!writeWorkbook(temporary)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return officefile::commit(m_pIo ? *m_pIo : ProjectIo::system(), temporary, m_strFileName, &m_strError);
+    // libxlsxwriter does not look at its own writes of the parts: read the package back.
+    return draft.commit(&m_strError, [](const QString& path) {
+        return officefile::packageProblem(path,
+            {QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/workbook.xml"),
+                QStringLiteral("xl/worksheets/sheet1.xml")});
+    });
 }
 
 bool ExcelEngineNew::writeWorkbook(const QString& path)
 {
     const QByteArray encodedPath = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(encodedPath.constData());
+    // The parts go to temporary files beside the workbook, in its private folder, instead of the
+    // system's temporary folder: a full or shared /tmp has no say, and a full disk fails here.
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options = {};
+    options.tmpdir = tmpdir.data();
+    lxw_workbook* book = workbook_new_opt(encodedPath.constData(), &options);
     if (!book) {
         m_strError = tr("无法创建Excel工作簿。");
         return false;

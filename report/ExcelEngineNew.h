@@ -9,8 +9,8 @@
 
 class ProjectIo;
 
-// A workbook of our own, written by saveExcel() through libxlsxwriter as an .xlsx that Excel, WPS
-// and LibreOffice open. A sheet holds a header row (bold, frozen, repeated on every printed page of
+// A workbook of our own, written by saveExcel() through libxlsxwriter as an .xlsx that the common
+// office suites open. A sheet holds a header row (bold, frozen, repeated on every printed page of
 // A4 landscape, one page wide) and data rows;
 // a cell is a number (a double or an integer QVariant, shown with its column's number format), a
 // text (QString; a text with line feeds wraps and its row grows to show every line) or empty (a

@@ -5,6 +5,7 @@
 #include "datafiles/EvaluationState.h"
 #include "evaluation/EvaluationText.h"
 #include "evaluation/FlawEntity.h"
+#include "evaluation/LengthScale.h"
 #include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
@@ -83,14 +84,10 @@ QString defectLines(const ModelRecord& rec)
     const int count = std::clamp<int>(rec.nFlawNum, 0, kMaxFlaws);
     if (count == 0)
         return tr("未见明显缺陷");
-    const float exposed = computeSegmentLengths(rec).fExposed;
-    const double rate = double(std::uint32_t(rec.nSampleRate));
-    const double v2 = double(std::uint32_t(rec.nConcreteSegV));
-    const auto depth = [&](std::int32_t s) {
-        // Signed, so that a defect before the free end lies above it; a rate of 0 gives no depth.
-        const double d = double(std::int64_t(s) - rec.nFreePos) * v2 / rate * 0.5 + double(exposed);
-        return float(d);
-    };
+    // Depths on the bolt's length scale, the one the axis and the lengths use; NaN (printed "—")
+    // without a sampling rate.
+    const LengthScale::Scale scale(rec);
+    const auto depth = [&](std::int32_t s) { return float(scale.metresAt(s)); };
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         const FlawSlot& f = rec.flaws[i];

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportPdf.h"
 
+#include "project/ProjectIo.h"
+#include "report/OfficeFile.h"
 #include "report/ZelReportRenderer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace ReportPdf {
 
@@ -19,25 +21,38 @@ QString tr(const char* text)
     return QCoreApplication::translate("ReportPdf", text);
 }
 
+// Qt's PDF engine writes its trailer last: a file that does not end with it was cut short.
+QString pdfProblem(const QString& path, qint64 expected)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != expected || expected < 64)
+        return officefile::writeFailedText();
+    f.seek(expected - 32);
+    if (!f.read(32).contains("%%EOF"))
+        return officefile::writeFailedText();
+    return QString();
+}
+
 } // namespace
 
 bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
-    const std::function<void(int)>& progress)
+    const std::function<void(int)>& progress, ProjectIo* io)
 {
-    auto fail = [error](const QString& message) {
+    QString message;
+    auto fail = [&](const QString& text) {
         if (error)
-            *error = message;
+            *error = text;
         return false;
     };
     const int pages = renderer.pageCount();
     if (pages <= 0)
         return fail(tr("至少要有一个模型！"));
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(tr("无法写入PDF文件“%1”（%2）。").arg(shown, file.errorString()));
+    officefile::Draft draft(path, io ? *io : ProjectIo::system());
+    if (!draft.begin(&message))
+        return fail(tr("无法写入PDF文件“%1”（%2）。").arg(shown, officefile::reasonText(message)));
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(draft.device());
         pdf.setResolution(kResolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
@@ -60,8 +75,9 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
         if (!painter.end())
             return fail(tr("无法完成PDF文件“%1”。").arg(shown));
     }
-    if (!file.commit())
-        return fail(tr("无法保存PDF文件“%1”（%2）。").arg(shown, file.errorString()));
+    const qint64 bytes = draft.written();
+    if (!draft.commit(&message, [bytes](const QString& file) { return pdfProblem(file, bytes); }))
+        return fail(tr("无法保存PDF文件“%1”（%2）。").arg(shown, officefile::reasonText(message)));
     return true;
 }
 

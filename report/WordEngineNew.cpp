@@ -181,13 +181,15 @@ bool WordEngineNew::saveWord()
         return false;
     }
     qDebug() << "保存新文件!" << QDir::toNativeSeparators(m_strFileName);
-    const QByteArray bytes = packageBytes();
-    if (bytes.isEmpty()) {
-        m_strError = tr("无法生成Word文档。");
+    // Zipped straight into the draft: the pictures are not held a second time as a package.
+    officefile::Draft draft(m_strFileName, m_pIo ? *m_pIo : ProjectIo::system());
+    if (!draft.begin(&m_strError))
+        return false;
+    if (!writePackage(*draft.device())) {
+        m_strError = officefile::writeFailedText();
         return false;
     }
-    return officefile::writeReplacing(
-        m_pIo ? *m_pIo : ProjectIo::system(), m_strFileName, bytes, &m_strError);
+    return draft.commit(&m_strError);
 }
 
 void WordEngineNew::setPageOrientation(int orientation)
@@ -296,9 +298,15 @@ QByteArray WordEngineNew::documentXml() const
 QByteArray WordEngineNew::packageBytes() const
 {
     QBuffer buffer;
-    KZip zip(&buffer);
+    buffer.open(QIODevice::ReadWrite);
+    return writePackage(buffer) ? buffer.data() : QByteArray();
+}
+
+bool WordEngineNew::writePackage(QIODevice& device) const
+{
+    KZip zip(&device);
     if (!zip.open(QIODevice::WriteOnly))
-        return QByteArray();
+        return false;
     zip.setExtraField(KZip::NoExtraField);
     zip.setCompression(KZip::DeflateCompression);
     bool ok = zip.writeFile(QStringLiteral("[Content_Types].xml"), contentTypes())
@@ -310,6 +318,5 @@ QByteArray WordEngineNew::packageBytes() const
     zip.setCompression(KZip::NoCompression);
     for (int k = 0; ok && k < m_pictures.size(); ++k)
         ok = zip.writeFile(QStringLiteral("word/media/image%1.png").arg(k + 1), m_pictures[k].png);
-    ok = zip.close() && ok;
-    return ok ? buffer.data() : QByteArray();
+    return zip.close() && ok;
 }

@@ -8,9 +8,10 @@
 #include <QVector>
 
 class ProjectIo;
+class QIODevice;
 
 // A word-processing document of our own, written by saveWord() as an Office Open XML package
-// (.docx) that Word, WPS and LibreOffice open: the page setup of its sections and the inline
+// (.docx) that the common office suites open: the page setup of its sections and the inline
 // pictures that follow each other after the end of the content, one paragraph each.
 //
 // The package holds exactly these parts:
@@ -61,9 +62,10 @@ public:
     // With save, saveWord() first; then forgets the document and the file name. Returns false when
     // the save was asked for and failed.
     bool closeWord(bool save);
-    // Writes the package under the file name: into a temporary file in the same folder, synced,
-    // then renamed over the name, so that a failed save leaves whatever stood there before and no
-    // stray file. False with lastError() when there is nothing to save or any step fails.
+    // Writes the package under the file name through a draft (OfficeFile.h): zipped into a private
+    // file beside it, every write checked, synced, then renamed over the name, so that a failed
+    // save leaves whatever stood there before and no stray file. False with lastError() when there
+    // is nothing to save or any step fails.
     bool saveWord();
 
     void setPageOrientation(int orientation);
@@ -89,6 +91,8 @@ public:
     // The parts of the package, as saveWord() writes them (for the tests and the benchmark).
     QByteArray documentXml() const;
     QByteArray packageBytes() const;
+    // The package into a seekable device opened for writing; false when a write fails.
+    bool writePackage(QIODevice& device) const;
 
     // Where saveWord() writes; the tests hand in a disk that fails.
     void setIo(ProjectIo* io) { m_pIo = io; }

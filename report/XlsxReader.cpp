@@ -6,6 +6,8 @@
 #include <KArchiveFile>
 #include <KZip>
 
+#include "report/InputFile.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QScopedPointer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,12 +90,56 @@ QString resolveTarget(const QString& target)
     return parts.join(QLatin1Char('/'));
 }
 
+// The value of the current <c> element of type `type`, read up to its end: null for an empty
+// cell, an error value or an unknown type. False (with *error) for a shared string index that
+// is not one.
+bool cellValue(
+    QXmlStreamReader& xml, const QString& type, const QStringList& shared, QVariant* value, QString* error)
+{
+    QString raw;
+    bool hasRaw = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+            break;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("v")) {
+            raw = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            hasRaw = true;
+        } else if (xml.name() == QLatin1String("is")) {
+            *value = itemText(xml);
+        }
+    }
+    if (!hasRaw)
+        return true;
+    bool ok = false;
+    if (type == QLatin1String("s")) {
+        const int k = raw.trimmed().toInt(&ok);
+        if (!ok || k < 0 || k >= shared.size()) {
+            *error = tr("工作簿已损坏（字符串编号 %1）。").arg(raw.left(20));
+            return false;
+        }
+        *value = shared[k];
+    } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+        *value = raw;
+    } else if (type == QLatin1String("b")) {
+        *value = raw.trimmed() == QLatin1String("1") ? 1.0 : 0.0;
+    } else if (type.isEmpty() || type == QLatin1String("n")) {
+        const double d = raw.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            *value = d;
+    } // "e" (an error) and unknown types stay empty
+    return true;
+}
+
 } // namespace
 
 bool XlsxReader::fail(const QString& message)
 {
     m_strError = message;
-    m_rows.clear();
+    m_cells.clear();
+    m_nRows = 0;
     return false;
 }
 
@@ -117,11 +164,23 @@ bool XlsxReader::parseCellRef(const QString& ref, int* column, int* row)
     return true;
 }
 
+QVector<XlsxReader::Cell>::const_iterator XlsxReader::lowerBound(int row, int column) const
+{
+    return std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
+        [](const Cell& c, const QPair<int, int>& key) { return qMakePair(c.row, c.column) < key; });
+}
+
 QVariant XlsxReader::cell(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
-        return QVariant();
-    return m_rows[row][column];
+    const auto it = lowerBound(row, column);
+    return it != m_cells.cend() && it->row == row && it->column == column ? it->value : QVariant();
+}
+
+int XlsxReader::columnCount(int row) const
+{
+    // The first cell of the next row, and the one before it.
+    const auto it = lowerBound(row + 1, 0);
+    return it != m_cells.cbegin() && (it - 1)->row == row ? (it - 1)->column + 1 : 0;
 }
 
 QString XlsxReader::text(int row, int column) const
@@ -134,9 +193,10 @@ QString XlsxReader::text(int row, int column) const
 
 bool XlsxReader::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("无法打开文件：%1").arg(file.errorString()));
+    QFile file;
+    QString error;
+    if (!inputfile::open(path, kMaxFileSize, file, &error))
+        return fail(error);
     return read(file);
 }
 
@@ -150,73 +210,87 @@ bool XlsxReader::readBytes(const QByteArray& bytes)
 
 bool XlsxReader::read(QIODevice& device)
 {
-    m_rows.clear();
+    m_cells.clear();
+    m_nRows = 0;
     m_strSheetName.clear();
     m_strError.clear();
     KZip zip(&device);
     if (!zip.open(QIODevice::ReadOnly))
         return fail(tr("不是Excel工作簿（.xlsx）文件。"));
     const KArchiveDirectory* root = zip.directory();
+    QString sheetPath;
+    QStringList shared;
+    if (!readFirstSheet(root, &sheetPath) || !readSharedStrings(root, &shared))
+        return false;
     bool tooBig = false;
-    const auto part = [&](const QString& name) { return partBytes(root, name, &tooBig); };
+    const QByteArray sheet = partBytes(root, sheetPath, &tooBig);
+    if (sheet.isNull())
+        return fail(tooBig ? tr("工作簿过大。") : tr("工作簿中没有工作表。"));
+    if (!readSheet(sheet, shared))
+        return false;
+    finishCells();
+    return true;
+}
 
-    // The first sheet and its relationship id.
-    const QByteArray workbook = part(QStringLiteral("xl/workbook.xml"));
+bool XlsxReader::readFirstSheet(const KArchiveDirectory* root, QString* sheetPath)
+{
+    bool tooBig = false;
+    const QByteArray workbook = partBytes(root, QStringLiteral("xl/workbook.xml"), &tooBig);
     if (workbook.isNull())
         return fail(tooBig ? tr("工作簿过大。") : tr("不是Excel工作簿（.xlsx）文件。"));
     QString sheetId;
-    {
-        QXmlStreamReader xml(workbook);
-        while (!xml.atEnd() && sheetId.isEmpty()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
-                QString id, name;
-                for (const QXmlStreamAttribute& a : xml.attributes()) {
-                    if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
-                        id = a.value().toString();
-                    else if (a.name() == QLatin1String("name"))
-                        name = a.value().toString();
-                }
-                if (m_strWantedSheet.isEmpty() || name == m_strWantedSheet) {
-                    sheetId = id;
-                    m_strSheetName = name;
-                }
+    QXmlStreamReader xml(workbook);
+    while (!xml.atEnd() && sheetId.isEmpty()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
+            QString id, name;
+            for (const QXmlStreamAttribute& a : xml.attributes()) {
+                if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+                    id = a.value().toString();
+                else if (a.name() == QLatin1String("name"))
+                    name = a.value().toString();
+            }
+            if (m_strWantedSheet.isEmpty() || name == m_strWantedSheet) {
+                sheetId = id;
+                m_strSheetName = name;
             }
         }
-        if (sheetId.isEmpty())
-            return fail(m_strWantedSheet.isEmpty() ? tr("工作簿中没有工作表。")
-                                                   : tr("工作簿中没有工作表“%1”。").arg(m_strWantedSheet));
     }
-    QString sheetPath;
-    {
-        const QByteArray rels = part(QStringLiteral("xl/_rels/workbook.xml.rels"));
-        QXmlStreamReader xml(rels);
-        while (!xml.atEnd() && sheetPath.isEmpty()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement
-                && xml.name() == QLatin1String("Relationship")
-                && xml.attributes().value(QLatin1String("Id")) == sheetId)
-                sheetPath = resolveTarget(xml.attributes().value(QLatin1String("Target")).toString());
-        }
-        if (sheetPath.isEmpty())
-            return fail(tr("工作簿中没有工作表。"));
+    if (sheetId.isEmpty())
+        return fail(m_strWantedSheet.isEmpty() ? tr("工作簿中没有工作表。")
+                                               : tr("工作簿中没有工作表“%1”。").arg(m_strWantedSheet));
+    const QByteArray rels = partBytes(root, QStringLiteral("xl/_rels/workbook.xml.rels"), &tooBig);
+    QXmlStreamReader relsXml(rels);
+    while (!relsXml.atEnd() && sheetPath->isEmpty()) {
+        if (relsXml.readNext() == QXmlStreamReader::StartElement
+            && relsXml.name() == QLatin1String("Relationship")
+            && relsXml.attributes().value(QLatin1String("Id")) == sheetId)
+            *sheetPath = resolveTarget(relsXml.attributes().value(QLatin1String("Target")).toString());
     }
+    return !sheetPath->isEmpty() || fail(tr("工作簿中没有工作表。"));
+}
 
-    QStringList shared;
-    {
-        const QByteArray strings = part(QStringLiteral("xl/sharedStrings.xml"));
-        if (tooBig)
-            return fail(tr("工作簿过大。"));
-        QXmlStreamReader xml(strings);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-                shared << itemText(xml);
+bool XlsxReader::readSharedStrings(const KArchiveDirectory* root, QStringList* shared)
+{
+    bool tooBig = false;
+    const QByteArray strings = partBytes(root, QStringLiteral("xl/sharedStrings.xml"), &tooBig);
+    if (tooBig)
+        return fail(tr("工作簿过大。"));
+    QXmlStreamReader xml(strings);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            // An item costs a string even when empty: as many as cells at most.
+            if (shared->size() >= kMaxCells)
+                return fail(tr("工作簿过大。"));
+            shared->append(itemText(xml));
         }
-        if (xml.hasError() && !strings.isEmpty())
-            return fail(tr("工作簿已损坏（共享字符串）：%1").arg(xml.errorString()));
     }
+    if (xml.hasError() && !strings.isEmpty())
+        return fail(tr("工作簿已损坏（共享字符串）：%1").arg(xml.errorString()));
+    return true;
+}
 
-    const QByteArray sheet = part(sheetPath);
-    if (sheet.isNull())
-        return fail(tooBig ? tr("工作簿过大。") : tr("工作簿中没有工作表。"));
+bool XlsxReader::readSheet(const QByteArray& sheet, const QStringList& shared)
+{
     QXmlStreamReader xml(sheet);
     int row = -1, nextColumn = 0;
     while (!xml.atEnd()) {
@@ -243,48 +317,35 @@ bool XlsxReader::read(QIODevice& device)
         nextColumn = column + 1;
         const QString type = xml.attributes().value(QLatin1String("t")).toString();
         QVariant value;
-        QString raw;
-        bool hasRaw = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-                break;
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("v")) {
-                raw = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                hasRaw = true;
-            } else if (xml.name() == QLatin1String("is")) {
-                value = itemText(xml);
-            }
-        }
-        if (hasRaw) {
-            bool ok = false;
-            if (type == QLatin1String("s")) {
-                const int k = raw.trimmed().toInt(&ok);
-                if (!ok || k < 0 || k >= shared.size())
-                    return fail(tr("工作簿已损坏（字符串编号 %1）。").arg(raw.left(20)));
-                value = shared[k];
-            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
-                value = raw;
-            } else if (type == QLatin1String("b")) {
-                value = raw.trimmed() == QLatin1String("1") ? 1.0 : 0.0;
-            } else if (type.isEmpty() || type == QLatin1String("n")) {
-                const double d = raw.trimmed().toDouble(&ok);
-                if (ok && std::isfinite(d))
-                    value = d;
-            } // "e" (an error) and unknown types stay empty
-        }
+        QString error;
+        if (!cellValue(xml, type, shared, &value, &error))
+            return fail(error);
         if (value.isNull())
             continue;
-        if (m_rows.size() <= row)
-            m_rows.resize(row + 1);
-        QVector<QVariant>& cells = m_rows[row];
-        if (cells.size() <= column)
-            cells.resize(column + 1);
-        cells[column] = value;
+        if (m_cells.size() >= kMaxCells)
+            return fail(tr("工作表的单元格过多（最多%1个）。").arg(kMaxCells));
+        m_cells.append(Cell{row, column, value});
     }
     if (xml.hasError())
         return fail(tr("工作簿已损坏：%1").arg(xml.errorString()));
     return true;
+}
+
+void XlsxReader::finishCells()
+{
+    // Rows and cells normally come in order; a cell given twice keeps its last value.
+    const auto before
+        = [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; };
+    if (!std::is_sorted(m_cells.cbegin(), m_cells.cend(), before))
+        std::stable_sort(m_cells.begin(), m_cells.end(), before);
+    int kept = 0;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (kept > 0 && m_cells[kept - 1].row == m_cells[i].row
+            && m_cells[kept - 1].column == m_cells[i].column)
+            m_cells[kept - 1].value = m_cells[i].value;
+        else
+            m_cells[kept++] = m_cells[i];
+    }
+    m_cells.resize(kept);
+    m_nRows = m_cells.isEmpty() ? 0 : m_cells.last().row + 1;
 }

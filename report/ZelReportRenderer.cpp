@@ -3,57 +3,25 @@
 // in ZelReportRendererCell.cpp.
 #include "report/ZelReportRenderer.h"
 
+#include "datafiles/SafeFile.h"
+#include "evaluation/LengthScale.h"
+#include "project/ProjectIo.h"
+#include "report/OfficeFile.h"
+#include "report/PagePng.h"
 #include "report/ReportData.h"
 #include "report/SiteSummaryPage.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
-#include <QImageWriter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
-#include <vector>
-
-namespace {
-
-// Two common ideographs: only the line height of the face is wanted.
-const char* const kSampleText = "测试";
-
-QString blockText(const ProjectInfoBlock& b, ProjectInfoBlock::Slot slot)
-{
-    return b.text(slot);
-}
-
-// A framed cell with one line of text, cut with "…" where it does not fit.
-void cellText(QPainter* p, const QRectF& r, const QString& text, Qt::Alignment align, bool frame)
-{
-    if (frame)
-        p->drawRect(r);
-    p->save();
-    p->setClipRect(r, Qt::IntersectClip);
-    // A long name first gets a smaller face (down to 60 %), and only then loses its end.
-    QFont font = p->font();
-    const double size = font.pointSizeF();
-    for (double f = 0.9;
-         size > 0 && f >= 0.6 && QFontMetricsF(font, p->device()).horizontalAdvance(text) > r.width();
-         f -= 0.1)
-        font.setPointSizeF(size * f);
-    p->setFont(font);
-    const QFontMetricsF fm(font, p->device());
-    p->drawText(r, int(align | Qt::AlignVCenter), fm.elidedText(text, Qt::ElideRight, r.width()));
-    p->restore();
-}
-
-} // namespace
 
 ZelReportRenderer::ZelReportRenderer()
     : m_params(ReportParams::defaults())
@@ -65,6 +33,7 @@ void ZelReportRenderer::setParams(const ReportParams& params)
     m_params = params;
     m_params.rows = std::clamp(m_params.rows, 1, 2);
     m_params.cols = std::clamp(m_params.cols, 1, 2);
+    m_bLayoutValid = false;
     if (m_nCursor == 0)
         m_bSummaryNext = hasSummaryPage();
 }
@@ -97,6 +66,7 @@ void ZelReportRenderer::setReportData(const ReportData& data)
     setModelList(data.records);
     setWaveList(data.waves);
     m_params.block = data.block;
+    m_bLayoutValid = false;
     setSummary(data.summary);
 }
 
@@ -104,6 +74,7 @@ void ZelReportRenderer::setImageMode(bool image)
 {
     m_bImageMode = image;
     m_nPenWidth = image ? 2 : 4;
+    m_bLayoutValid = false;
 }
 
 int ZelReportRenderer::pageCount(int models, int rows, int cols)
@@ -154,15 +125,10 @@ int ZelReportRenderer::flawCount(const ModelRecord& rec)
 
 double ZelReportRenderer::depthMetres(const ModelRecord& rec, int s)
 {
-    const double fs = double(std::uint32_t(rec.nSampleRate));
-    if (fs <= 0.0)
-        return std::nan("");
-    const double free = rec.nFreePos, head = rec.nHeadPos;
-    return (s - free) * double(std::uint32_t(rec.nConcreteSegV)) / fs * 0.5
-        + (free - head) * double(std::uint32_t(rec.nFreeSegV)) / fs * 0.5;
+    return LengthScale::Scale(rec).metresAt(s);
 }
 
-QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
+QFont ZelReportRenderer::paperFont(int key, int extraPoints) const
 {
     const auto entry
         = m_params.fonts.value(qint16(key), qMakePair(QString::fromUtf8("微软雅黑"), qint16(10)));
@@ -170,55 +136,112 @@ QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
     // Grey edges only: coloured sub-pixel fringes would fill a page image's palette.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     if (entry.second > 0)
-        font.setPointSize(entry.second * (m_bImageMode ? 2 : 1) + extraPoints);
+        font.setPointSize(entry.second + extraPoints);
     return font;
+}
+
+QFont ZelReportRenderer::deviceFont(const QFont& paper) const
+{
+    return m_bImageMode ? ReportTextFit::withPoints(paper, 2 * ReportTextFit::points(paper)) : paper;
+}
+
+QFont ZelReportRenderer::reportFont(int key, int extraPoints) const
+{
+    const QFont paper = paperFont(key, extraPoints);
+    return paper.pointSizeF() > 0 ? deviceFont(paper) : paper;
+}
+
+void ZelReportRenderer::setPageNumbering(int first, int total)
+{
+    m_nFirstPageNumber = std::max(1, first);
+    m_nPageTotal = std::max(0, total);
+}
+
+int ZelReportRenderer::pageNumber() const
+{
+    if (m_bSummaryNext)
+        return m_nFirstPageNumber;
+    return m_nFirstPageNumber + (hasSummaryPage() ? 1 : 0) + m_nCursor / std::max(1, m_params.cellsPerPage());
+}
+
+int ZelReportRenderer::pageTotal() const
+{
+    return m_nPageTotal > 0 ? m_nPageTotal : m_nFirstPageNumber - 1 + pageCount();
+}
+
+QString ZelReportRenderer::pageNumberText(int page, int total)
+{
+    return QCoreApplication::translate("ZelReportRenderer", "第 %1 页 共 %2 页").arg(page).arg(total);
 }
 
 void ZelReportRenderer::computePageLayout(QPainter* painter)
 {
     PageLayout& l = m_layout;
     QPaintDevice* dev = painter->device();
-    const QString face = ReportParams::cjkPrintFace();
-    const QString sample = QString::fromUtf8(kSampleText);
-    const QFontMetricsF fm13(QFont(face, 13), dev);
-    const QFontMetricsF fm10(QFont(face, 10), dev);
-    const double h13 = fm13.boundingRect(sample).height();
-    const double w13 = fm13.boundingRect(QStringLiteral("12.45")).width();
-    const double h10 = fm10.boundingRect(sample).height();
-    l.fSpacing = 20;
-    l.dMarginLeft = w13 * l.fScaleX + 100;
-    l.dMarginTop = 200;
-    l.dMarginRight = w13 * l.fScaleX + 100;
-    l.dMarginBottom = 100;
-    const QRect win = painter->window();
-    l.sizeContent
-        = QSizeF(win.width() - l.dMarginLeft - l.dMarginRight, win.height() - l.dMarginTop - l.dMarginBottom);
-    l.fHeadH = float(l.fSpacing + h13 * l.fScaleY);
-    l.fProjectH = float(3 * (l.fSpacing + h10 * l.fScaleY));
-    l.fFooterH = float(2 * (l.fSpacing + h10 * l.fScaleY));
-    l.fFooterRowH = float(l.fSpacing + h13 * l.fScaleY);
-    l.fGridH = float(l.sizeContent.height() - l.fHeadH - l.fFooterH - l.fProjectH);
+    const QRectF window(painter->window());
+    const PageLayout before = l;
+    // Image mode draws at half the image's resolution with doubled fonts.
+    l.pxPerMm = (m_bImageMode ? 2.0 : 1.0) * dev->logicalDpiY() / 25.4;
+    l.paper = window;
+    // A page image is the sheet at 8 pixels per millimetre: the same millimetres as on paper,
+    // even where the image's resolution is not exactly half of that.
+    if (m_bImageMode)
+        l.paper.setSize(window.size() * (kImageWidth > 0 ? l.pxPerMm * 210.0 / kImageWidth : 1.0));
+    // A printer or PDF writer paints inside its printable area: the sheet starts before it.
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(dev); paged && !m_bImageMode) {
+        const QPageLayout page = paged->pageLayout();
+        const int dpi = dev->logicalDpiX();
+        l.paper = QRectF(page.fullRectPixels(dpi)).translated(-page.paintRectPixels(dpi).topLeft());
+    }
+    l.content
+        = l.paper.adjusted(mm(kMarginLeftMm), mm(kMarginTopMm), -mm(kMarginRightMm), -mm(kMarginBottomMm));
+    // A printer whose margins are wider than ours cannot print there.
+    l.content = l.content.intersected(window);
+    // The head block and footer are the same on every page of a pass: laid out once.
+    if (m_bLayoutValid && before.pxPerMm == l.pxPerMm && before.paper == l.paper
+        && before.content == l.content)
+        return;
+    m_bLayoutValid = true;
+    l.u = mm(ReportTextFit::lineSpacingMm(paperFont(ReportParams::ProjectFont)) + 2 * kPadYMm);
+
+    layoutHeadBlock();
+    layoutFooterBand();
+    const QFont numberFont = paperFont(ReportParams::ProjectFont);
+    const double numberH = mm(ReportTextFit::lineSpacingMm(numberFont) + 2 * kPadYMm);
+    l.pageNumber = QRectF(l.content.left(), l.content.bottom() - numberH, l.content.width(), numberH);
+    l.footer.moveBottom(l.pageNumber.top());
+    for (TextBox& t : l.footerTexts)
+        t.rect.translate(0, l.footer.top());
+    const double gridTop = m_bPrintProject ? l.project.bottom() : l.head.bottom();
+    l.grid = QRectF(l.content.left(), gridTop, l.content.width(), std::max(0.0, l.footer.top() - gridTop));
 }
 
-void ZelReportRenderer::drawHeadBlock(QPainter* painter)
+void ZelReportRenderer::layoutHeadBlock()
 {
-    if (!m_bPrintProject)
-        return;
-    const PageLayout& l = m_layout;
+    using ReportTextFit::fitLines;
+    PageLayout& l = m_layout;
     const ProjectInfoBlock& b = m_params.block;
-    painter->save();
-    painter->setPen(QPen(Qt::black, m_nPenWidth));
+    l.headTexts.clear();
+    const double widthMm = l.content.width() / l.pxPerMm;
 
-    QString number = blockText(b, ProjectInfoBlock::ReportNo);
+    QString number = b.text(ProjectInfoBlock::ReportNo);
     if (number.isEmpty())
         number = QString(12, QLatin1Char(' '));
-    painter->setFont(reportFont(ReportParams::ProjectFont, 2));
-    painter->drawText(QRectF(l.dMarginLeft, l.dMarginTop, l.sizeContent.width(), l.fHeadH),
-        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("报告编号：") + number);
+    TextBox head;
+    head.fit = fitLines(paperFont(ReportParams::ProjectFont, 2), QStringLiteral("报告编号：") + number,
+        widthMm - 2 * kPadXMm, 2);
+    head.align = Qt::AlignRight;
+    const double headH = mm(head.fit.heightMm() + 2 * kPadYMm);
+    l.head = QRectF(l.content.left(), l.content.top(), l.content.width(), headH);
+    head.rect = l.head;
+    l.headTexts.append(head);
+    l.project = QRectF(l.content.left(), l.head.bottom(), l.content.width(), 0);
+    if (!m_bPrintProject)
+        return;
 
-    painter->setFont(reportFont(ReportParams::ProjectFont));
-    const double w = l.sizeContent.width() / 6.0, u = l.u();
-    const double x0 = l.dMarginLeft, y0 = l.dMarginTop + l.fHeadH;
+    // Six columns of w: labels 2w/3 wide, the values in between.
+    const QFont font = paperFont(ReportParams::ProjectFont);
+    const double w = l.content.width() / 6.0;
     struct Cell {
         int row;
         double x, width;
@@ -242,21 +265,125 @@ void ZelReportRenderer::drawHeadBlock(QPainter* painter)
         {2, 2 * w, 2 * w / 3, "监理单位", -1},
         {2, 8 * w / 3, 10 * w / 3, nullptr, S::Supervisor},
     };
+    double rowH[3] = {l.u, l.u, l.u};
+    const int first = l.headTexts.size();
     for (const Cell& c : cells) {
-        const QRectF r(x0 + c.x, y0 + c.row * u, c.width, u);
-        if (c.slot < 0)
-            cellText(painter, r, QString::fromUtf8(c.label), Qt::AlignHCenter, true);
-        else
-            cellText(painter, r, QStringLiteral("  ") + blockText(b, S::Slot(c.slot)), Qt::AlignLeft, true);
+        TextBox t;
+        t.frame = true;
+        const double inner = c.width / l.pxPerMm - 2 * kPadXMm;
+        if (c.slot < 0) {
+            t.fit = fitLines(font, QCoreApplication::translate("ZelReportRenderer", c.label), inner, 2);
+            t.align = Qt::AlignHCenter;
+        } else {
+            t.fit = fitLines(font, b.text(S::Slot(c.slot)), inner, 3);
+        }
+        rowH[c.row] = std::max(rowH[c.row], mm(t.fit.heightMm() + 2 * kPadYMm));
+        t.rect = QRectF(l.content.left() + c.x, 0, c.width, 0);
+        l.headTexts.append(t);
     }
+    const double rowTop[3]
+        = {l.head.bottom(), l.head.bottom() + rowH[0], l.head.bottom() + rowH[0] + rowH[1]};
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        QRectF& r = l.headTexts[first + i].rect;
+        r.setTop(rowTop[cells[i].row]);
+        r.setHeight(rowH[cells[i].row]);
+    }
+    l.project.setHeight(rowH[0] + rowH[1] + rowH[2]);
+}
+
+void ZelReportRenderer::layoutFooterBand()
+{
+    PageLayout& l = m_layout;
+    const ProjectInfoBlock& b = m_params.block;
+    const QFont font = paperFont(ReportParams::ProjectFont);
+    using S = ProjectInfoBlock;
+    const struct {
+        const char* label;
+        S::Slot slot;
+    } pairs[] = {
+        {"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
+    // One row of label and name pairs from y: labels as wide as their text, the names sharing
+    // the rest, each as wide as it needs where they all fit in one line, else the long ones wrap
+    // in equal shares. Its height.
+    auto row = [&](int from, int to, double y, QVector<TextBox>& out) {
+        double labelsMm = 0;
+        QVector<double> labelW, wanted;
+        QStringList labels, values;
+        for (int i = from; i < to; ++i) {
+            labels << QCoreApplication::translate("ZelReportRenderer", pairs[i].label);
+            values << b.text(pairs[i].slot);
+            labelW << ReportTextFit::widthMm(font, labels.last()) + 2 * kPadXMm;
+            labelsMm += labelW.last();
+            wanted << ReportTextFit::widthMm(font, values.last()) + 2 * kPadXMm;
+        }
+        const QVector<double> valueW
+            = ReportTextFit::shareWidth(wanted, l.content.width() / l.pxPerMm - labelsMm);
+        const int first = out.size();
+        double x = l.content.left(), height = l.u;
+        for (int i = 0; i < labels.size(); ++i) {
+            TextBox label;
+            label.fit = ReportTextFit::fitLines(font, labels[i], labelW[i] - 2 * kPadXMm, 1);
+            label.align = Qt::AlignHCenter;
+            label.rect = QRectF(x, y, mm(labelW[i]), 0);
+            x += label.rect.width();
+            TextBox value;
+            value.fit = ReportTextFit::fitLines(font, values[i], valueW[i] - 2 * kPadXMm, 3);
+            value.rect = QRectF(x, y, mm(valueW[i]), 0);
+            x += value.rect.width();
+            height = std::max(height, mm(value.fit.heightMm() + 2 * kPadYMm));
+            out << label << value;
+        }
+        for (int i = first; i < out.size(); ++i)
+            out[i].rect.setHeight(height);
+        return height;
+    };
+    // All four in one row, or, where that wraps more, two rows of two (a long organisation's
+    // name then gets half the page).
+    QVector<TextBox> one, two;
+    const double oneH = row(0, 4, 0, one);
+    double twoH = row(0, 2, 0, two);
+    twoH += row(2, 4, twoH, two);
+    const bool split = twoH < oneH;
+    l.footerTexts = split ? two : one;
+    l.footer = QRectF(l.content.left(), 0, l.content.width(), split ? twoH : oneH);
+}
+
+void ZelReportRenderer::drawFitted(
+    QPainter* painter, const QRectF& rect, const ReportTextFit::Fit& fit, Qt::Alignment align) const
+{
+    if (fit.lines.isEmpty())
+        return;
+    painter->setFont(deviceFont(fit.font));
+    const double ls = mm(ReportTextFit::lineSpacingMm(fit.font));
+    const QRectF inner = rect.adjusted(mm(kPadXMm), 0, -mm(kPadXMm), 0);
+    double y = rect.center().y() - ls * fit.lines.size() / 2;
+    for (const QString& line : fit.lines) {
+        painter->drawText(QRectF(inner.left(), y, inner.width(), ls), int(align | Qt::AlignVCenter), line);
+        y += ls;
+    }
+}
+
+void ZelReportRenderer::drawTexts(QPainter* painter, const QVector<TextBox>& boxes) const
+{
+    for (const TextBox& t : boxes) {
+        if (t.frame)
+            painter->drawRect(t.rect);
+        drawFitted(painter, t.rect, t.fit, t.align);
+    }
+}
+
+void ZelReportRenderer::drawHeadBlock(QPainter* painter)
+{
+    painter->save();
+    painter->setPen(QPen(Qt::black, m_nPenWidth));
+    painter->setBrush(Qt::NoBrush);
+    drawTexts(painter, m_layout.headTexts);
     painter->restore();
 }
 
 void ZelReportRenderer::drawTestPointGrid(QPainter* painter)
 {
-    const PageLayout& l = m_layout;
-    const double y0 = l.dMarginTop + l.fHeadH + (m_bPrintProject ? l.fProjectH : 0.0f);
-    const QRectF grid(l.dMarginLeft, y0, l.sizeContent.width(), l.fGridH);
+    const QRectF grid = m_layout.grid;
     painter->save();
     painter->setPen(QPen(Qt::black, m_nPenWidth));
     painter->drawRect(grid);
@@ -264,11 +391,17 @@ void ZelReportRenderer::drawTestPointGrid(QPainter* painter)
 
     const int rows = m_params.rows, cols = m_params.cols;
     const double cellH = grid.height() / rows, cellW = grid.width() / cols;
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            if (m_nCursor >= modelCount())
-                return;
-            drawCell(painter, QRectF(grid.left() + col * cellW, y0 + row * cellH, cellW, cellH), m_nCursor);
+    for (int row = 0; row < rows && m_nCursor < modelCount(); ++row) {
+        QVector<int> ks;
+        for (int col = 0; col < cols && m_nCursor + col < modelCount(); ++col)
+            ks << m_nCursor + col;
+        const QRectF first(grid.left(), grid.top() + row * cellH, cellW, cellH);
+        const CellLayout shared = rowLayout(first, ks);
+        for (int col = 0; col < ks.size(); ++col) {
+            CellLayout c = shared;
+            for (QRectF* r : {&c.title, &c.wave, &c.axis, &c.bolt, &c.defects, &c.conclusion})
+                r->translate(col * cellW, 0);
+            drawCell(painter, c, m_nCursor);
             ++m_nCursor;
         }
     }
@@ -276,32 +409,27 @@ void ZelReportRenderer::drawTestPointGrid(QPainter* painter)
 
 void ZelReportRenderer::drawFooterBand(QPainter* painter)
 {
-    const PageLayout& l = m_layout;
-    const ProjectInfoBlock& b = m_params.block;
-    const double y = l.dMarginTop + l.fHeadH + l.fGridH + l.fProjectH;
-    const double w = l.sizeContent.width() * 0.125;
-    using S = ProjectInfoBlock;
-    const struct {
-        const char* label;
-        S::Slot slot;
-    } cells[] = {
-        {"检测单位:", S::TestingOrg}, {"检测:", S::Tester}, {"解释:", S::Interpreter}, {"校核:", S::Checker}};
     painter->save();
     painter->setPen(Qt::black);
-    painter->setFont(reportFont(ReportParams::ProjectFont));
-    for (int i = 0; i < 4; ++i) {
-        const double x = l.dMarginLeft + 2 * i * w;
-        cellText(painter, QRectF(x, y, w, l.fFooterRowH), QString::fromUtf8(cells[i].label), Qt::AlignHCenter,
-            false);
-        cellText(painter, QRectF(x + w, y, w, l.fFooterRowH),
-            QStringLiteral("  ") + blockText(b, cells[i].slot), Qt::AlignLeft, false);
-    }
+    drawTexts(painter, m_layout.footerTexts);
+    painter->restore();
+}
+
+void ZelReportRenderer::drawPageNumber(QPainter* painter, int page)
+{
+    ReportTextFit::Fit fit;
+    fit.font = paperFont(ReportParams::ProjectFont);
+    fit.lines << pageNumberText(page, pageTotal());
+    painter->save();
+    painter->setPen(Qt::black);
+    drawFitted(painter, m_layout.pageNumber, fit, Qt::AlignHCenter);
     painter->restore();
 }
 
 void ZelReportRenderer::drawPage(QPainter* painter)
 {
     computePageLayout(painter);
+    const int number = pageNumber(); // before the cursor moves on with the cells
     drawHeadBlock(painter);
     if (m_bSummaryNext) {
         m_bSummaryNext = false;
@@ -310,6 +438,7 @@ void ZelReportRenderer::drawPage(QPainter* painter)
         drawTestPointGrid(painter);
     }
     drawFooterBand(painter);
+    drawPageNumber(painter, number);
 }
 
 void ZelReportRenderer::drawSummary(QPainter* painter)
@@ -317,14 +446,12 @@ void ZelReportRenderer::drawSummary(QPainter* painter)
     if (!m_pSummary)
         return;
     const PageLayout& l = m_layout;
-    const double y0 = l.dMarginTop + l.fHeadH + (m_bPrintProject ? l.fProjectH : 0.0f);
     SiteSummaryPage::Fonts fonts;
     fonts.title = reportFont(ReportParams::ProjectFont, 6);
     fonts.title.setBold(true);
     fonts.table = reportFont(ReportParams::ProjectFont);
     fonts.text = reportFont(ReportParams::ResultFont);
-    SiteSummaryPage::draw(painter, QRectF(l.dMarginLeft, y0, l.sizeContent.width(), l.fGridH), l.u(),
-        *m_pSummary, fonts, m_nPenWidth);
+    SiteSummaryPage::draw(painter, l.grid, l.u, *m_pSummary, fonts, m_nPenWidth);
 }
 
 void ZelReportRenderer::setOutputFile(const QString& fileName)
@@ -341,10 +468,13 @@ QString ZelReportRenderer::imageFolder() const
 
 void ZelReportRenderer::renderPageImage(QImage& image)
 {
-    image = QImage(kImageWidth, kImageHeight, QImage::Format_RGB32);
-    // 96 dpi whatever the screen: the fonts, doubled, then look on the image as on an A4 sheet.
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
+    // An image of the right size is drawn over: a job's threads keep one each.
+    if (image.size() != QSize(kImageWidth, kImageHeight) || image.format() != QImage::Format_RGB32)
+        image = QImage(kImageWidth, kImageHeight, QImage::Format_RGB32);
+    // Half the page's resolution whatever the screen: the fonts, doubled, then have their size
+    // on the A4 sheet.
+    image.setDotsPerMeterX(kImageDotsPerMetre);
+    image.setDotsPerMeterY(kImageDotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
     drawPage(&painter);
@@ -352,98 +482,47 @@ void ZelReportRenderer::renderPageImage(QImage& image)
 
 QByteArray ZelReportRenderer::encodePng(const QImage& image)
 {
-    // A page holds black, white, a few greys, red and the antialiased edges of text: a palette
-    // of the colours met (greys to within one level) makes PNG encoding several times faster
-    // than RGB.
-    QImage indexed;
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        QHash<QRgb, int> index;
-        QVector<QRgb> table;
-        indexed = QImage(image.size(), QImage::Format_Indexed8);
-        indexed.setDotsPerMeterX(image.dotsPerMeterX());
-        indexed.setDotsPerMeterY(image.dotsPerMeterY());
-        // Most of a page is white: whole white rows are one memset, and within a row a small
-        // direct-mapped cache spares the hash lookups.
-        const std::vector<QRgb> whiteRow(size_t(image.width()), qRgb(255, 255, 255));
-        int white = -1;
-        QRgb cacheKey[64];
-        int cacheValue[64];
-        std::fill(std::begin(cacheValue), std::end(cacheValue), -1);
-        bool fits = true;
-        auto lookup = [&](QRgb c) {
-            const int slot = int((c ^ (c >> 7) ^ (c >> 15)) & 63);
-            if (cacheValue[slot] >= 0 && cacheKey[slot] == c)
-                return cacheValue[slot];
-            auto it = index.constFind(c);
-            if (it == index.constEnd()) {
-                if (table.size() == 256)
-                    return -1;
-                it = index.insert(c, table.size());
-                table.append(c);
-            }
-            cacheKey[slot] = c;
-            cacheValue[slot] = it.value();
-            return it.value();
-        };
-        for (int y = 0; y < image.height() && fits; ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* dst = indexed.scanLine(y);
-            if (std::memcmp(src, whiteRow.data(), whiteRow.size() * sizeof(QRgb)) == 0) {
-                if (white < 0)
-                    white = lookup(qRgb(255, 255, 255));
-                std::memset(dst, white, size_t(image.width()));
-                continue;
-            }
-            for (int x = 0; x < image.width(); ++x) {
-                QRgb c = src[x] | 0xff000000u;
-                // Antialiased text alone can use all 256 greys: odd greys take their even
-                // neighbour (a step of 1/255, invisible), leaving room for the other colours.
-                const int v = qRed(c);
-                if (v == qGreen(c) && v == qBlue(c) && v != 255)
-                    c = qRgb(v & ~1, v & ~1, v & ~1);
-                const int i = lookup(c);
-                if (i < 0) {
-                    fits = false;
-                    break;
-                }
-                dst[x] = uchar(i);
-            }
-        }
-        if (fits)
-            indexed.setColorTable(table);
-        else // more colours than a palette holds (a face drawn with colour fringes): Qt's nearest
-            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return pagepng::encode(image);
+}
+
+bool ZelReportRenderer::makeImageFolder(const QString& folder, QString* error)
+{
+    // The folder is the user's; a link there could send the pages anywhere.
+    if (SafeFile::isLink(folder)) {
+        *error = QObject::tr("“%1”是一个符号链接，不能在其中写入页面图片。")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Qt maps quality q to zlib level (100 - q) * 9 / 91: 70 is level 2, see bench/README.md.
-    writer.setQuality(70);
-    if (!writer.write(indexed.isNull() ? image : indexed))
-        return QByteArray();
-    return bytes;
+    if (!QDir().mkpath(folder) || !SafeFile::isDir(folder)) {
+        *error = QObject::tr("无法创建图片文件夹“%1”。").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    return true;
 }
 
 bool ZelReportRenderer::renderPageImage(QString* error)
 {
+    QString message;
     const QString folder = imageFolder();
-    QImage image;
-    renderPageImage(image);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(folder, m_strBaseName).arg(m_nPageNo);
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QCoreApplication::translate("ZelReportRenderer", "无法创建文件夹“%1”。")
-                         .arg(QDir::toNativeSeparators(folder));
-        return false;
+    bool ok = makeImageFolder(folder, &message);
+    if (ok) {
+        QImage image;
+        renderPageImage(image);
+        const QByteArray png = encodePng(image);
+        // Whole or not at all, and never through a link at the name.
+        officefile::Draft draft(path, ProjectIo::system());
+        ok = !png.isEmpty() && draft.begin(&message);
+        if (ok && draft.device()->write(png) != png.size())
+            ok = false, message = officefile::writeFailedText();
+        ok = ok && draft.commit(&message);
+        if (!ok)
+            message = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”（%2）。")
+                          .arg(QDir::toNativeSeparators(path), officefile::reasonText(message));
     }
-    const QByteArray png = encodePng(image);
-    QSaveFile file(path);
-    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()
-        || !file.commit()) {
+    if (!ok) {
         if (error)
-            *error = QCoreApplication::translate("ZelReportRenderer", "无法写入页面图片“%1”。")
-                         .arg(QDir::toNativeSeparators(path));
+            *error = message;
         return false;
     }
     m_listImages.append(path);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/WaveViewMath.h"
 
-#include "evaluation/LengthScale.h"
-
 #include "datafiles/WaveBlock.h"
 
 #include <algorithm>
@@ -107,13 +105,6 @@ float timeEndMicros(int n, std::uint32_t fs)
     return float((1000.0 / fs * n) * 1000.0);
 }
 
-float lengthEndMetres(int n, std::uint32_t fs, std::uint32_t v)
-{
-    if (fs == 0)
-        return 0.0f;
-    return float((double(n) / fs) * v * 0.5);
-}
-
 TimeAxis timeAxis(float start, float end, int left, int w)
 {
     TimeAxis a;
@@ -145,16 +136,14 @@ int timeLabelLeft(int x, int labelWidth, int left, int w)
     return x + labelWidth + 20 < left + w ? x - 20 : x - 50;
 }
 
-LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n)
+LengthAxis lengthAxis(const LengthScale::Scale& scale, int first, int left, int w, int n)
 {
     LengthAxis a;
-    a.end = truncToInt(std::round(double(end)));
-    a.x0 = floorToInt(headPos * (double(w) / std::max(n, 1)) + left);
-    // The scale of the samples themselves (the read-out's dL), not the rounded end spread over the
-    // pixels after the head mark: metre k sits where the sample k metres past the head is drawn.
-    const double mps = n > 0 ? (double(end) - double(start)) / n : 0.0;
-    a.step = LengthScale::stepFor(n, mps, 40);
-    const QVector<LengthScale::Tick> ticks = LengthScale::ticks(headPos, n, left, w, mps, a.step);
+    const double shown = LengthScale::shownLength(scale, first, n);
+    a.end = std::isfinite(shown) ? truncToInt(std::round(shown)) : 0;
+    a.x0 = floorToInt((scale.headPos() - first) * (double(w) / std::max(n, 1)) + left);
+    a.step = LengthScale::stepFor(scale, first, n, 40);
+    const QVector<LengthScale::Tick> ticks = LengthScale::ticks(scale, first, n, left, w, a.step);
     if (ticks.size() > 1)
         a.step = ticks.at(1).metres - ticks.at(0).metres;
     for (const LengthScale::Tick& t : ticks) {
@@ -175,8 +164,8 @@ int lengthLabelLeft(int x, int labelWidth, bool last)
     return x - labelWidth;
 }
 
-Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
-    double stretch, int headPos, int amplitude)
+Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, double stretch,
+    const LengthScale::Scale& scale, int amplitude)
 {
     Readout r;
     const double perSample = sampleNum ? double(w) / sampleNum * stretch : 0.0;
@@ -184,7 +173,8 @@ Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uin
     const double dt = fs ? 1.0 / fs : 0.0;
     r.t = r.no * dt * 1000.0;
     r.a = amplitude;
-    r.dL = double(v / 2) * dt * (double(r.no) - headPos);
+    const double dL = scale.metresAt(r.no);
+    r.dL = std::isfinite(dL) ? dL : 0.0;
     r.ex = truncToInt(stretch);
     return r;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "evaluation/LengthScale.h"
+
 #include <QString>
 #include <QVector>
 
@@ -14,7 +16,7 @@
 namespace WaveViewMath {
 
 constexpr int kMarkFloor = 40; // a click never leaves a mark before this sample
-constexpr int kMaxLengthLabels = 10000;
+constexpr int kMaxLengthLabels = LengthScale::kMaxTicks;
 
 // Samples on screen: N / stretch, truncated, clamped to 1..8192. A stretch that is not a
 // positive number counts as 1.
@@ -53,9 +55,8 @@ int markPixel(int p, double dx, int left);
 int amplitudeIndex(
     int x, double plotLeft, double plotWidth, std::uint32_t sampleNum, double stretch, int count);
 
-// End of the time axis in microseconds, and of the length axis in metres (0 when fs is 0).
+// End of the time axis in microseconds (0 when fs is 0).
 float timeEndMicros(int n, std::uint32_t fs);
-float lengthEndMetres(int n, std::uint32_t fs, std::uint32_t v);
 
 struct AxisTick {
     int x = 0;
@@ -75,17 +76,17 @@ TimeAxis timeAxis(float start, float end, int left, int w);
 // Left edge of the 50-pixel label box of a major time tick.
 int timeLabelLeft(int x, int labelWidth, int left, int w);
 
-// Ticks of the length axis from the head mark's pixel x0 to the right edge: metre k at the pixel
-// of the sample k metres past the head (at (end - start) / n metres per sample, LengthScale),
-// every metre, or every two metres beyond 40 m shown; the last tick drawn carries "(m)". A head
-// mark outside the plot or a zero scale gives no ticks.
+// Ticks of the length axis of the n samples shown from sample `first`: metre k at the pixel of
+// the sample k metres from the head on the bolt's scale (LengthScale: V1 to the free end, V2
+// beyond), every metre, or every two metres beyond 40 m shown; the last tick drawn carries "(m)".
+// No time base gives no ticks.
 struct LengthAxis {
-    int end = 0; // the shown length, rounded
+    int end = 0; // the length the shown samples span, rounded
     int step = 1;
-    int x0 = 0;
+    int x0 = 0; // the head mark's pixel
     QVector<AxisTick> ticks; // all labelled
 };
-LengthAxis lengthAxis(float start, float end, int headPos, int left, int w, int n);
+LengthAxis lengthAxis(const LengthScale::Scale& scale, int first, int left, int w, int n);
 // Left edge of a length label: it ends at its tick.
 int lengthLabelLeft(int x, int labelWidth, bool last);
 
@@ -94,11 +95,11 @@ struct Readout {
     int no = 0; // sample number
     double t = 0; // ms
     int a = 0; // amplitude
-    double dL = 0; // metres from the head mark
+    double dL = 0; // metres from the head mark, on the bolt's scale
     int ex = 0; // stretch
 };
-Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, std::uint32_t v,
-    double stretch, int headPos, int amplitude);
+Readout readoutValues(int cx, int left, int w, std::uint32_t sampleNum, std::uint32_t fs, double stretch,
+    const LengthScale::Scale& scale, int amplitude);
 QString readoutText(const Readout& r);
 // Left edge of the read-out's box (2 * tw wide, text centred in it): w / 3 + left + tw, moved
 // left where the text would run past the plot's right edge (views narrower than about 1500 px),

@@ -89,6 +89,11 @@ int ZelSingleWaveAssistantWidget::amplitudeAt(int x) const
     return m_waveData->values[i];
 }
 
+LengthScale::Scale ZelSingleWaveAssistantWidget::lengthScale() const
+{
+    return LengthScale::Scale(m_viewRecord, m_nHeadPos, m_nFreePos, m_nTailPos);
+}
+
 int ZelSingleWaveAssistantWidget::indexAt(int x) const
 {
     const QRectF rc = plotRectFor(size(), m_margins);
@@ -178,14 +183,15 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     const std::uint32_t fs = m_viewRecord.nSampleRate;
     m_fTimeStart = 0;
     m_fTimeEnd = timeEndMicros(n, fs);
-    m_fLengthStart = 0;
-    m_fLengthEnd = lengthEndMetres(n, fs, m_viewRecord.nConcreteSegV);
     if (st->bMarksFromModel) {
         m_nHeadPos = m_viewRecord.nHeadPos;
         m_nTailPos = m_viewRecord.nTailPos;
         m_nFreePos = m_viewRecord.nFreePos;
         m_nTubePos = std::int16_t(m_viewRecord.nTubePos);
     }
+    m_fLengthStart = 0;
+    const double shownLength = LengthScale::shownLength(lengthScale(), 0, n);
+    m_fLengthEnd = std::isfinite(shownLength) ? float(shownLength) : 0.0f;
 
     const Frame f = makeFrame();
     drawAxes(p, f);
@@ -253,7 +259,7 @@ void ZelSingleWaveAssistantWidget::drawMarks(QPainter& p, const Frame& f) const
         p.drawLine(cx, f.top, cx, f.top + f.h);
 
         const Readout r = readoutValues(cx, f.left, f.w, m_viewRecord.nSampleNum, m_viewRecord.nSampleRate,
-            m_viewRecord.nConcreteSegV, m_viewRecord.dStretch, m_nHeadPos, amplitudeAt(cx));
+            m_viewRecord.dStretch, lengthScale(), amplitudeAt(cx));
         QFont font;
         font.setPixelSize(13);
         font.setWeight(75);

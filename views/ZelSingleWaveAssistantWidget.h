@@ -4,6 +4,7 @@
 #include "datafiles/ModelRecord.h"
 #include "datafiles/WaveBlock.h"
 #include "evaluation/FlawEntity.h"
+#include "evaluation/LengthScale.h"
 
 #include <QPoint>
 #include <QRectF>
@@ -80,6 +81,8 @@ private:
     void drawMarks(QPainter& p, const Frame& f) const;
 
     int indexAt(int x) const;
+    // The bolt's length scale with the marks this view holds (the axis and the read-out).
+    LengthScale::Scale lengthScale() const;
 
     SharedWaveBlock m_waveData;
     QPoint m_ptCursor;

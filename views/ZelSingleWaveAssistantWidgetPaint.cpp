@@ -85,7 +85,7 @@ void ZelSingleWaveAssistantWidget::drawAxes(QPainter& p, const Frame& f) const
         p.drawText(QRect(f.left + 2, yAxis + 10, f.left, labelH), Qt::AlignCenter,
             QString::asprintf("%.3f", double(m_fTimeStart)));
     } else {
-        const LengthAxis axis = lengthAxis(m_fLengthStart, m_fLengthEnd, m_nHeadPos, f.left, f.w, f.n);
+        const LengthAxis axis = lengthAxis(lengthScale(), 0, f.left, f.w, f.n);
         for (const AxisTick& t : axis.ticks) {
             p.drawLine(t.x, yAxis + 10, t.x, yAxis);
             const int lw = fm.horizontalAdvance(t.label);

@@ -33,6 +33,8 @@ ZelResultAndReportDlg::ZelResultAndReportDlg(QWidget* parent)
 {
     buildLayout();
     QMetaObject::connectSlotsByName(this);
+    for (QCheckBox* item : m_itemChecks)
+        connect(item, &QCheckBox::toggled, this, &ZelResultAndReportDlg::valuesChanged);
     fillControls();
 }
 
@@ -117,6 +119,11 @@ ResultParams ZelResultAndReportDlg::params() const
 
 void ZelResultAndReportDlg::openFor(const ModelRecord& rec, const ProjectInfoBlock& block, bool bCalc)
 {
+    // The stored values as the edits show them, so that rounding alone never reads as a change.
+    ResultParams stored = resultParamsFromRecord(rec, block, false);
+    stored.dExposedLen = throughEdit(stored.dExposedLen);
+    stored.fMeasuredLen = throughEdit(stored.fMeasuredLen);
+    m_descBasis = descriptionInput(stored);
     setParams(resultParamsFromRecord(rec, block, bCalc));
     qDebug() << "bCustomLen:" << m_bCustomLen;
     fillControls();
@@ -186,10 +193,14 @@ void ZelResultAndReportDlg::fillControls()
     m_checkTestDate->setChecked(m_bTestDate != 0);
     m_checkCustomLen->setChecked(m_bCustomLen != 0);
     // A stored description, perhaps written by hand, is shown as it is; "刷新描述" rebuilds it.
+    // It was made from the values the record held (openFor), not from a result computed now.
     const QString stored = m_strDescription;
+    const DescriptionInput basis = m_descBasis;
     updateDescription();
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
         m_textEdit->setPlainText(stored);
+        m_descBasis = basis;
+    }
 
     m_bFilling = false;
     m_strWarning.clear();
@@ -222,25 +233,39 @@ void ZelResultAndReportDlg::calcCompactness()
     m_editCompactness->setText(QString::number(double(m_fCompactness), 'f', 0));
 }
 
-void ZelResultAndReportDlg::updateDescription()
+DescriptionInput ZelResultAndReportDlg::currentDescriptionInput() const
 {
-    m_fMeasuredLen = m_editMeasuredLen->text().toFloat();
-    DescriptionInput in;
+    ResultParams p = params();
+    p.fMeasuredLen = m_editMeasuredLen->text().toFloat();
+    DescriptionInput in = descriptionInput(p);
     for (int i = 0; i < DescriptionItemCount; ++i)
         in.items[size_t(i)] = m_itemChecks[size_t(i)]->isChecked();
+    // The names as the combo boxes show them.
     in.strBoltType = m_strBoltType;
     in.strRockClass = m_strRockClass;
     in.strGrade = m_comboGrade->currentText();
-    in.dDesignLen = m_dDesignLen;
-    in.fMeasuredLen = m_fMeasuredLen;
-    in.dExposedLen = m_dExposedLen;
-    in.nDiameter = m_nDiameter;
-    in.fCompactness = m_fCompactness;
-    in.bEvaluated = showsResult();
+    return in;
+}
+
+bool ZelResultAndReportDlg::descriptionIsStale() const
+{
+    if (m_strDescription.isEmpty())
+        return false;
+    const DescriptionInput now = currentDescriptionInput();
+    DescriptionInput basis = m_descBasis;
+    basis.items = now.items;
+    return buildDescription(basis).strText != buildDescription(now).strText;
+}
+
+void ZelResultAndReportDlg::updateDescription()
+{
+    m_fMeasuredLen = m_editMeasuredLen->text().toFloat();
+    const DescriptionInput in = currentDescriptionInput();
     const Description d = buildDescription(in);
     if (in.items[ItemAnchorLen])
         m_editAnchorLen->setText(QString::number(double(d.fAnchorLen), 'f', 3));
     m_fCompactness = d.fCompactness;
+    m_descBasis = in;
     m_textEdit->setPlainText(d.strText); // through on_textEdit_textChanged into m_strDescription
 }
 
@@ -295,6 +320,8 @@ void ZelResultAndReportDlg::updateWarning()
     p.fMeasuredLen = m_editMeasuredLen->text().toFloat(); // what confirming will read
     MarkPositions pos;
     why << markStatusText(previewMarks(p, pos));
+    if (descriptionIsStale())
+        why << tr("检测结果描述仍按原来的数值写成，与现在的结果不符：请点“刷新描述”更新。");
     if (gb18030Size(m_strDescription) > kDescriptionBytes)
         why << tr("描述超过240字节，保存时超出部分将被截去。");
     why.removeAll(QString());
@@ -350,28 +377,28 @@ void ZelResultAndReportDlg::on_lineEdit_5_textChanged(const QString& arg1)
     if (!m_bFilling)
         m_dDesignLen = arg1.toDouble();
     calcCompactness();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_6_textChanged(const QString& arg1)
 {
-    if (!m_bFilling) {
+    if (!m_bFilling)
         m_fMeasuredLen = arg1.toFloat();
-        updateWarning();
-    }
     calcCompactness();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_7_textChanged(const QString& arg1)
 {
     m_dExposedLen = arg1.toDouble();
-    if (!m_bFilling)
-        updateWarning();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_lineEdit_9_textChanged(const QString& arg1)
 {
     if (!m_bFilling)
         m_nDiameter = arg1.toUInt();
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_currentIndexChanged(int index)
@@ -383,6 +410,7 @@ void ZelResultAndReportDlg::on_comboBox_currentIndexChanged(int index)
 void ZelResultAndReportDlg::on_comboBox_currentTextChanged(const QString& arg1)
 {
     m_strBoltType = arg1;
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_2_currentIndexChanged(int index)
@@ -394,12 +422,21 @@ void ZelResultAndReportDlg::on_comboBox_2_currentIndexChanged(int index)
 void ZelResultAndReportDlg::on_comboBox_2_currentTextChanged(const QString& arg1)
 {
     m_strRockClass = arg1;
+    valuesChanged();
 }
 
 void ZelResultAndReportDlg::on_comboBox_3_currentIndexChanged(int index)
 {
     if (index >= 0)
         m_nGrade = std::uint8_t(index);
+    valuesChanged();
+}
+
+void ZelResultAndReportDlg::valuesChanged()
+{
+    // While the dialog fills itself the values are the opening's; fillControls ends with a check.
+    if (!m_bFilling && m_textEdit)
+        updateWarning();
 }
 
 void ZelResultAndReportDlg::on_pushButton_clicked()

@@ -85,6 +85,12 @@ private:
     QLayout* buildButtonRow();
 
     void fillBoltType();
+    // What the description would be built from now: the members, the boxes and the combos' texts.
+    DescriptionInput currentDescriptionInput() const;
+    // The description kept (stored, or typed) was made from values that have changed since.
+    bool descriptionIsStale() const;
+    // A value the description or the warnings depend on changed: the warnings again.
+    void valuesChanged();
     void updateWarning();
     void showRatioText();
 
@@ -123,6 +129,10 @@ private:
     // Whether the dialog shows a compactness and a class: one computed here, or one the record
     // holds. A model not evaluated, opened in display mode, shows neither.
     bool showsResult() const;
+
+    // The values the description in the edit was made from: the record's at opening, the
+    // dialog's at the last "刷新描述".
+    DescriptionInput m_descBasis;
 
     // Set while fillControls writes the edits, so that their slots do not read back the
     // three-decimal texts over the exact values.

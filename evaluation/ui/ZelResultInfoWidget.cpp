@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/ui/ZelResultInfoWidget.h"
 
-#include "base/SettingsStore.h"
 #include "evaluation/FlawRecord.h"
 
 #include <QResizeEvent>
@@ -20,9 +19,10 @@ void ZelResultInfoWidget::setModel(const ModelRecord& record)
 {
     m_record = record;
     clearFlaws();
-    // Through addFlaw, so that the loaded defects can be undone one by one from the last.
-    for (const FlawEntity& f : flawsFromRecord(m_record))
-        addFlaw(f);
+    // The stored defects are the model as loaded, not steps of this session: nothing to undo.
+    m_vecFlaws = flawsFromRecord(m_record);
+    updateGeometry();
+    emit sigDisableUndoRedo(true, true);
     emit sigUpdateWaveWidget();
 }
 
@@ -51,8 +51,7 @@ void ZelResultInfoWidget::clearFlaws()
 void ZelResultInfoWidget::addFlaw(const FlawEntity& flaw)
 {
     // A new defect ends whatever could still have been redone.
-    while (m_vecFlawHistory.size() > m_vecFlaws.size())
-        m_vecFlawHistory.removeLast();
+    m_vecFlawHistory.resize(m_nFlawCursor);
     m_vecFlaws.append(flaw);
     ++m_nFlawCursor;
     m_vecFlawHistory.append(flaw);
@@ -82,10 +81,7 @@ void ZelResultInfoWidget::redoFlaw()
 
 void ZelResultInfoWidget::refreshUndoState()
 {
-    // A model as loaded, without defects: nothing to undo. Redo stays on when an undo has just
-    // made the list empty, or the command would be greyed out with a defect still to bring back.
-    if (SettingsStore::instance()->bMarksFromModel && m_vecFlaws.isEmpty())
-        emit sigDisableUndoRedo(true, m_nFlawCursor == m_vecFlawHistory.size());
+    emit sigDisableUndoRedo(m_nFlawCursor == 0, m_nFlawCursor == m_vecFlawHistory.size());
     update();
 }
 

@@ -29,6 +29,7 @@ public:
     void refreshUndoState();
     int flawCount() const { return m_vecFlaws.size(); }
 
+    // Undo and redo work on the defects added since the model was loaded; the loaded ones stay.
     // Empties the defect list and its history (the record copy stays).
     void clearFlaws();
 
@@ -59,7 +60,8 @@ private:
     void paintDescription(QPainter& p, const QRect& band);
 
     ModelRecord m_record;
-    QVector<FlawEntity> m_vecFlaws; // in force, in the order they were added
-    QVector<FlawEntity> m_vecFlawHistory; // applied since loading, undone ones included
-    qint16 m_nFlawCursor = 0; // history entries applied; m_vecFlaws == history[0, cursor)
+    // In force: the defects the model was loaded with, then history[0, cursor).
+    QVector<FlawEntity> m_vecFlaws;
+    QVector<FlawEntity> m_vecFlawHistory; // added since loading, undone ones included
+    qint16 m_nFlawCursor = 0; // history entries applied
 };

@@ -3,7 +3,9 @@
 
 #include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
 #include "evaluation/QualityGrade.h"
+#include "evaluation/SegmentLengths.h"
 
 #include <QCoreApplication>
 
@@ -26,23 +28,9 @@ QString tr(const char* text)
 }
 } // namespace
 
-Lengths lengths(const ModelRecord& rec)
-{
-    Lengths l;
-    const std::uint32_t rate = rec.nSampleRate;
-    if (rate == 0)
-        return l;
-    const double dt = 1.0 / double(rate);
-    l.k1 = double(std::uint32_t(rec.nFreeSegV)) * dt * 0.5;
-    l.k2 = double(std::uint32_t(rec.nConcreteSegV)) * dt * 0.5;
-    l.exposed = (double(std::int32_t(rec.nFreePos)) - double(std::int32_t(rec.nHeadPos))) * l.k1;
-    return l;
-}
-
 double distanceOf(int sample, const ModelRecord& rec)
 {
-    const Lengths l = lengths(rec);
-    return (double(sample) - double(std::int32_t(rec.nFreePos))) * l.k2 + l.exposed;
+    return LengthScale::Scale(rec).metresAt(sample);
 }
 
 QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec)
@@ -53,7 +41,8 @@ QString flawLine(int number, const FlawEntity& flaw, const ModelRecord& rec)
         std::swap(a, b);
     const QString type = FlawEntity::typeName(flaw.nFlawType);
     const QString level = FlawEntity::levelName(flaw.nFlawLevel);
-    if (a != b)
+    // Compared as the texts they print, so that "m处" never shows two equal depths apart.
+    if (metres(a) != metres(b))
         return tr("  %1.缺陷范围：%2~%3 m, %4, %5")
             .arg(QString::number(number), metres(a), metres(b), type, level);
     return tr("  %1.缺陷范围：%2 m处, %3, %4").arg(QString::number(number), metres(a), type, level);
@@ -69,11 +58,11 @@ QStringList flawLines(const QVector<FlawEntity>& flaws, const ModelRecord& rec, 
 
 QString defaultDescription(const ModelRecord& rec)
 {
-    const Lengths l = lengths(rec);
-    const double anchored = (double(std::int32_t(rec.nTailPos)) - double(std::int32_t(rec.nFreePos))) * l.k2;
+    // The lengths every document prints (the segment lengths, severe voids at V1).
+    const SegmentLengths l = computeSegmentLengths(rec);
     const double design = double(std::uint32_t(rec.nDesignLen)) * 0.001;
     QString t = tr("全长砂浆锚杆,%6设计长度:%1 m,实测长度:%2 m,外露长度:%3 m,锚固长度:%4 m,设计直径:%5 mm")
-                    .arg(metres(design), metres(l.exposed + anchored), metres(l.exposed), metres(anchored),
+                    .arg(metres(design), metres(l.fMeasured), metres(l.fExposed), metres(l.fAnchored),
                         QString::number(std::uint32_t(rec.nDesignDiameter)));
     const QString rock = rockClassName(rec.nRockGrade);
     t.replace(QStringLiteral("%6"), rock.isEmpty() ? QString() : rock + QLatin1Char(','));

@@ -11,17 +11,8 @@
 // The texts of the result view, kept apart from the painting so that they can be checked as text.
 namespace ZelResultText {
 
-// Metres per sample in the free (k1) and the anchored (k2) segment, and the exposed length.
-// A record without a sampling rate has no time base: every length is then 0 rather than inf/NaN.
-struct Lengths {
-    double k1 = 0.0;
-    double k2 = 0.0;
-    double exposed = 0.0;
-};
-Lengths lengths(const ModelRecord& rec);
-
-// Distance from the head of a sample index in the anchored segment's velocity (the offset from
-// the free end is signed, so a defect inside the free segment lies below the exposed length).
+// Distance from the head of a sample index on the bolt's length scale (LengthScale: the axis and
+// the printed lengths use the same); NaN without a sampling rate.
 double distanceOf(int sample, const ModelRecord& rec);
 
 // "  3.缺陷范围：1.234~2.345 m, 空浆, 严重", or the "处" form for a point defect; the smaller

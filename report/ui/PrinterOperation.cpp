@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ui/PrinterOperation.h"
 
+#include "report/OutputGuard.h"
 #include "report/ReportPdf.h"
 #include "report/ui/PrinterPreviewDialog.h"
 #include "report/ui/PrinterSetupDialog.h"
@@ -16,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -34,8 +36,9 @@ PrinterOperation::PrinterOperation(QWidget* parent)
         m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
         [this](const QString& text) { showMessage(ReportMessage::Critical, text); });
-    connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this,
-        [this](const QString& reason) { showMessage(ReportMessage::Critical, tr("导出失败：%1").arg(reason)); });
+    connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this, [this](const QString& reason) {
+        showMessage(ReportMessage::Critical, tr("导出失败：%1").arg(reason));
+    });
 }
 
 void PrinterOperation::setExcelHeader(const QStringList& header)
@@ -103,9 +106,37 @@ void PrinterOperation::printPreview()
     runDialog(&preview);
 }
 
+bool PrinterOperation::isExporting() const
+{
+    return m_bPassRunning || m_pPreviewDialog->exportHost()->isBusy();
+}
+
+bool PrinterOperation::refuseWhileExporting()
+{
+    if (!isExporting())
+        return false;
+    showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
+    return true;
+}
+
+QString PrinterOperation::askOutputFile(const QString& filters)
+{
+    const QString answer = askSaveFile(filters);
+    if (answer.isEmpty())
+        return QString();
+    const QString unsafe = outputguard::problem(answer, m_strProjectPath);
+    if (!unsafe.isEmpty()) {
+        showMessage(ReportMessage::Warning, unsafe);
+        return QString();
+    }
+    return answer;
+}
+
 void PrinterOperation::outputToPrint()
 {
     qDebug() << "outputToPrint: 启动打印";
+    if (refuseWhileExporting())
+        return;
     const bool available
         = m_printerAvailable ? m_printerAvailable() : !QPrinterInfo::availablePrinters().isEmpty();
     if (!available) {
@@ -117,6 +148,7 @@ void PrinterOperation::outputToPrint()
     QPrintDialog dialog(m_pPrinter, this);
     if (runDialog(&dialog) != QDialog::Accepted)
         return;
+    const QScopedValueRollback<bool> running(m_bPassRunning, true);
     emit paintRequested(m_pPrinter);
 }
 
@@ -152,9 +184,14 @@ QString PrinterOperation::askSaveFile(const QString& filters)
 
 void PrinterOperation::onOutputPdfCilcked()
 {
-    const QString answer = askSaveFile(tr("PDF文件(*.pdf)"));
+    // Refused before the save dialog, as the other exports are: a running job keeps its name,
+    // its progress dialog and the file it opens when it ends.
+    if (refuseWhileExporting())
+        return;
+    const QString answer = askOutputFile(tr("PDF文件(*.pdf)"));
     if (answer.isEmpty())
         return;
+    const QScopedValueRollback<bool> running(m_bPassRunning, true);
     m_pProgressDialog->resetProgress();
     m_pProgressDialog->show();
     m_strOutputFile = answer;
@@ -189,11 +226,9 @@ void PrinterOperation::onOutputWordCilcked()
 QString PrinterOperation::beginOfficeExport(const QString& filters)
 {
     // Refused before the save dialog: the running job keeps its data and its name.
-    if (m_pPreviewDialog->exportHost()->isBusy()) {
-        showMessage(ReportMessage::Information, ZelExportHost::busyMessage());
+    if (refuseWhileExporting())
         return QString();
-    }
-    const QString answer = askSaveFile(filters);
+    const QString answer = askOutputFile(filters);
     if (answer.isEmpty())
         return QString();
     m_pProgressDialog->resetProgress();

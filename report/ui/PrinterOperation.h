@@ -64,6 +64,11 @@ public:
     // Empty when cancelled.
     QString askSaveFile(const QString& filters);
 
+    // An export (PDF, Word, Excel) or a print is running: every other one is refused with a
+    // message until it ends, so that each job has the progress dialog, its file name and the
+    // opening of its file to itself.
+    bool isExporting() const;
+
 signals:
     void paintRequested(QPrinter* printer);
     void outputWordCilcked();
@@ -90,6 +95,7 @@ private:
     QString m_strProjectDir;
     QString m_strProjectPath;
     QString m_strOutputFile;
+    bool m_bPassRunning = false; // a PDF export or a print, both on this thread
 
     ReportMessage::Sink m_message;
     SaveFileChooser m_chooseSaveFile;
@@ -102,4 +108,9 @@ private:
     // The start of a Word or Excel export: refused while one runs, then the save dialog; the
     // chosen file with the progress dialog shown, or empty when refused or cancelled.
     QString beginOfficeExport(const QString& filters);
+    // With the message, when an export or print runs.
+    bool refuseWhileExporting();
+    // The save dialog's answer, refused (with the message) when it names one of the site's own
+    // files (OutputGuard.h); empty when cancelled or refused.
+    QString askOutputFile(const QString& filters);
 };

@@ -147,8 +147,9 @@ private slots:
             << QStringList{"report", "P", "--xlsx", "/nonexistent/dir/a.xlsx"} << 1 << "操作失败";
         QTest::newRow("no project") << QStringList{"report", "/nonexistent/x.abp", "--pdf", "a.pdf"} << 1
                                     << "打开文件失败";
-        QTest::newRow("folder missing") << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
-                                        << "无法写入PDF文件“/nonexistent/dir/a.pdf”";
+        QTest::newRow("folder missing")
+            << QStringList{"report", "P", "--pdf", "/nonexistent/dir/a.pdf"} << 1
+            << "无法写入PDF文件“/nonexistent/dir/a.pdf”（文件夹“/nonexistent/dir”不存在）";
     }
     void badUsageAndFailures()
     {

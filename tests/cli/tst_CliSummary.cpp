@@ -9,6 +9,7 @@
 #include "report/XlsxReader.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,7 +78,16 @@ private slots:
         QVERIFY(!page.contains("测试编号"));
         // The models follow, in the list's order.
         QVERIFY(pdftext::pageText(with, 2).contains("P06"));
-        QCOMPARE(pdftext::pageText(with, 2), pdftext::pageText(without, 1));
+        // The same page but for its number: the summary is page 1 of 4.
+        const auto number = [](int page, int total) {
+            return QRegularExpression(
+                QStringLiteral("第\\s*%1\\s*页\\s*共\\s*%2\\s*页").arg(page).arg(total));
+        };
+        QString second = pdftext::pageText(with, 2), first = pdftext::pageText(without, 1);
+        QVERIFY(page.contains(number(1, 4)));
+        QVERIFY(second.contains(number(2, 4)));
+        QVERIFY(first.contains(number(1, 3)));
+        QCOMPARE(second.remove(number(2, 4)), first.remove(number(1, 3)));
     }
 
     // The Word file draws the same first page: one more picture, in front of the model pages.

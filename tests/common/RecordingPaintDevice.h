@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A paint device that keeps what was drawn on it instead of pixels: the texts with their font and
-// box, the lines, the rectangles, the polylines and the clip in force for each. Tests check a
+// A paint device that keeps what was drawn on it instead of pixels: the texts with their font,
+// position and the clip in force, the lines, the rectangles and the polylines. Tests check a
 // drawing routine's output through it rather than through pixels.
 
 #include <QFont>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
@@ -22,7 +23,8 @@ public:
     struct Text {
         QString text;
         QFont font;
-        QPointF pos;
+        QPointF pos; // start of the baseline
+        QRectF clip; // the painter's clip when it was drawn; null without one
     };
     QVector<Text> texts;
     QVector<QLineF> lines;
@@ -46,7 +48,10 @@ public:
     Type type() const override { return QPaintEngine::User; }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        texts.append({item.text(), item.font(), transform.map(p)});
+        QRectF clip;
+        if (painter() && painter()->hasClipping())
+            clip = transform.mapRect(painter()->clipBoundingRect());
+        texts.append({item.text(), item.font(), transform.map(p), clip});
     }
     void drawLines(const QLineF* l, int n) override
     {

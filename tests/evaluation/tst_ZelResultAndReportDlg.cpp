@@ -244,6 +244,43 @@ private slots:
         QCOMPARE(int(rec.nQualityGrade), 1);
     }
 
+    // A kept description made from values that changed since (a new pick, an edited length) is
+    // said to be stale, and "刷新描述" brings it up to date; unchanged values, a hand-edited text
+    // on its own or a refreshed description raise nothing.
+    void staleDescriptionIsSaidAndRefreshed()
+    {
+        ModelRecord rec = sampleRecord(); // evaluated 91 %, Ⅰ类
+        ProjectInfoBlock block = defaultBlock();
+        for (DescriptionItem item : {ItemMeasuredLen, ItemCompactness, ItemGrade})
+            block.byteAt(kBlockItems + item) = 1;
+        const QString stale = QStringLiteral("刷新描述");
+        {
+            // The description the record's own values give, stored: nothing changed.
+            ZelResultAndReportDlg dlg;
+            dlg.openFor(rec, block, false);
+            click(dlg, "pushButton");
+            dlg.confirmInto(rec, block);
+            dlg.openFor(rec, block, false);
+            QVERIFY2(!dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+            // Typed by hand, the values as they were: still not stale.
+            child<QTextEdit>(dlg, "textEdit")->setPlainText(QStringLiteral("注浆饱满，锚固质量Ⅰ类"));
+            QVERIFY(!dlg.warningText().contains(stale));
+            edit(dlg, "lineEdit_6")->setText(QStringLiteral("3.000"));
+            QVERIFY2(dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+        }
+        // A new pick: the class changes, the kept description still tells the old one.
+        rec.dAmpRatio = 0.7;
+        ZelResultAndReportDlg dlg;
+        dlg.openFor(rec, block, true);
+        QVERIFY(child<QComboBox>(dlg, "comboBox_3")->currentIndex() != 0);
+        QVERIFY2(dlg.warningText().contains(stale), qPrintable(dlg.warningText()));
+        click(dlg, "pushButton");
+        QVERIFY(!dlg.warningText().contains(stale));
+        QVERIFY(child<QTextEdit>(dlg, "textEdit")
+                    ->toPlainText()
+                    .endsWith(child<QComboBox>(dlg, "comboBox_3")->currentText()));
+    }
+
     void descriptionExamples()
     {
         ModelRecord rec = sampleRecord();
@@ -542,7 +579,9 @@ private slots:
         dlg.show();
         if (!measured.isEmpty())
             typeInto(edit(dlg, "lineEdit_6"), measured);
-        QCOMPARE(dlg.warningText(), markStatusText(MarkStatus(status)));
+        // (a typed length also makes the description stale: that is said too)
+        QVERIFY2(
+            dlg.warningText().startsWith(markStatusText(MarkStatus(status))), qPrintable(dlg.warningText()));
         QVERIFY(child<QTextEdit>(dlg, "textEdit_2")->toPlainText().endsWith(dlg.warningText()));
         click(dlg, "btnConfirm");
         QCOMPARE(dlg.result(), int(QDialog::Accepted));

@@ -80,7 +80,9 @@ private slots:
         QCOMPARE(w.flawCount(), 2);
     }
 
-    void loadedDefectsUndoOneByOneAndRedoInOrder()
+    // A model as loaded has nothing to undo: its stored defects are not steps of this session.
+    // What is added afterwards undoes down to them, never past.
+    void loadedModelStartsWithAnEmptyHistory()
     {
         ModelRecord rec = blankRecord();
         const QVector<FlawEntity> stored{flaw(10, 20), flaw(30, 40, 1, 2), flaw(60, 50, 2, 3)};
@@ -91,20 +93,27 @@ private slots:
         QSignalSpy waveSpy(&w, &ZelResultInfoWidget::sigUpdateWaveWidget);
         w.setModel(rec);
         QCOMPARE(w.flaws(), stored);
-        QCOMPARE(w.flawHistory(), stored);
-        QCOMPARE(undoSpy.count(), 3);
+        QVERIFY(w.flawHistory().isEmpty());
+        QCOMPARE(lastState(undoSpy), qMakePair(true, true));
         QCOMPARE(waveSpy.count(), 1);
+        undoSpy.clear();
         w.undoFlaw();
-        QCOMPARE(w.flaws(), stored.mid(0, 2));
+        QCOMPARE(w.flaws(), stored);
+        QCOMPARE(undoSpy.count(), 0);
+
+        const FlawEntity added = flaw(80, 90, 0, 1);
+        w.addFlaw(added);
+        QCOMPARE(lastState(undoSpy), qMakePair(false, true));
         w.undoFlaw();
         w.undoFlaw();
-        QCOMPARE(w.flawCount(), 0);
+        QCOMPARE(w.flaws(), stored);
         QCOMPARE(lastState(undoSpy), qMakePair(true, false));
         w.redoFlaw();
-        w.redoFlaw();
-        w.redoFlaw();
-        QCOMPARE(w.flaws(), stored);
+        QCOMPARE(w.flaws(), stored + QVector<FlawEntity>{added});
         QCOMPARE(lastState(undoSpy), qMakePair(false, true));
+        ModelRecord out;
+        w.getModel(out);
+        QCOMPARE(int(out.nFlawNum), 4);
     }
 
     void damagedRecordLoadsAtMostTen()
@@ -120,10 +129,9 @@ private slots:
     {
         ModelRecord rec = blankRecord();
         flawsToRecord(rec, {flaw(1, 2), flaw(3, 4), flaw(5, 6), flaw(7, 8), flaw(9, 10)});
+        rec.nFlawNum = 1; // four old defects' bytes behind the count
         ZelResultInfoWidget w;
         w.setModel(rec);
-        for (int i = 0; i < 4; ++i)
-            w.undoFlaw();
         w.addFlaw(flaw(0xFFFF, 900, 1, 3));
         ModelRecord out;
         std::memset(&out, 0x5A, sizeof out);
@@ -154,26 +162,24 @@ private slots:
         QCOMPARE(quint32(w.record().nSampleNum), 1024u);
     }
 
-    void refreshUndoStateOnAFreshModel_data()
+    // The state refreshed is the true one: undo while something added is applied, redo while
+    // something undone can come back.
+    void refreshUndoStateSaysWhatCanBeDone_data()
     {
-        QTest::addColumn<bool>("marksFromModel");
         QTest::addColumn<bool>("withFlaw");
         QTest::addColumn<bool>("undone");
-        QTest::addColumn<bool>("emits");
+        QTest::addColumn<bool>("undoOff");
         QTest::addColumn<bool>("redoOff");
-        QTest::newRow("fresh, empty") << true << false << false << true << true;
-        QTest::newRow("fresh, one defect") << true << true << false << false << false;
-        QTest::newRow("fresh, defect undone: redo stays on") << true << true << true << true << false;
-        QTest::newRow("marks moved, empty") << false << false << false << false << false;
+        QTest::newRow("fresh, empty") << false << false << true << true;
+        QTest::newRow("one defect") << true << false << false << true;
+        QTest::newRow("defect undone: redo stays on") << true << true << true << false;
     }
-    void refreshUndoStateOnAFreshModel()
+    void refreshUndoStateSaysWhatCanBeDone()
     {
-        QFETCH(bool, marksFromModel);
         QFETCH(bool, withFlaw);
         QFETCH(bool, undone);
-        QFETCH(bool, emits);
+        QFETCH(bool, undoOff);
         QFETCH(bool, redoOff);
-        SettingsStore::instance()->bMarksFromModel = marksFromModel;
         ZelResultInfoWidget w;
         if (withFlaw)
             w.addFlaw(flaw(1, 2));
@@ -181,9 +187,8 @@ private slots:
             w.undoFlaw();
         QSignalSpy spy(&w, &ZelResultInfoWidget::sigDisableUndoRedo);
         w.refreshUndoState();
-        QCOMPARE(spy.count(), emits ? 1 : 0);
-        if (emits)
-            QCOMPARE(lastState(spy), qMakePair(true, redoOff));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(lastState(spy), qMakePair(undoOff, redoOff));
     }
 
     void schematicScaleFollowsTheShownSamples_data()

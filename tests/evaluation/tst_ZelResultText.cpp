@@ -58,8 +58,12 @@ private slots:
         QTest::newRow("point defect")
             << 500 << 500 << 2 << 2 << QString::fromUtf8("  1.缺陷范围：1.800 m处, 接缝, 严重");
         // inside the free segment the signed offset from the free end gives less than the exposed length
+        // In the free segment the scale is V1's: 5 mm a sample from the head at 100.
         QTest::newRow("inside the free segment")
-            << 200 << 250 << 0 << 1 << QString::fromUtf8("  1.缺陷范围：0.600~0.800 m, 不密实, 较严重");
+            << 200 << 250 << 0 << 1 << QString::fromUtf8("  1.缺陷范围：0.500~0.750 m, 不密实, 较严重");
+        // Between the 1.2 m and 1.6 m ticks of the length axis.
+        QTest::newRow("between two ticks")
+            << 350 << 450 << 2 << 0 << QString::fromUtf8("  1.缺陷范围：1.200~1.600 m, 接缝, 轻微");
         QTest::newRow("index without a name")
             << 300 << 350 << 5 << -1 << QString::fromUtf8("  1.缺陷范围：1.000~1.200 m, , ");
     }

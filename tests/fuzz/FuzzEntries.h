@@ -23,8 +23,9 @@ int projectParam(const std::uint8_t* data, std::size_t size);
 // A low-strain file: VynFile::read, what `info --samples` prints, and the spectrum and plot
 // arithmetic of the views on its first records.
 int vynFile(const std::uint8_t* data, std::size_t size);
-// A workbook (.xlsx) as "导入Excel" and `model import` read it: XlsxReader over the bytes, then
-// every cell as the import looks at it.
+// A workbook (.xlsx) as "导入Excel" and `model import` read it: XlsxReader over the bytes, the
+// bound on what it may keep (cells with a value, at most XlsxReader::kMaxCells), then every row's
+// cells as the import looks at them.
 int workbook(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

@@ -24,10 +24,15 @@ int workbook(const std::uint8_t* data, std::size_t size)
     XlsxReader book;
     if (!book.readBytes(QByteArray(reinterpret_cast<const char*>(data), int(size))))
         return 0;
-    // What the import reads of every row: the titles, the key, the three cells as text and number.
+    // What one workbook may cost: only cells with a value are kept, and no more than the bound.
+    if (book.cellCount() > XlsxReader::kMaxCells || book.rowCount() > XlsxReader::kMaxRows)
+        __builtin_trap();
+    // What the import reads of every row: the key, the three cells as text and number.
     QString sink;
     for (int row = 0; row < book.rowCount(); ++row) {
-        for (int c = 0; c < book.columnCount(row); ++c)
+        if (book.columnCount(row) > XlsxReader::kMaxColumns)
+            __builtin_trap();
+        for (int c = 0; c < excelresult::ColumnCount; ++c)
             sink = book.text(row, c);
         book.cell(row, excelresult::ColDiameter).toDouble();
     }

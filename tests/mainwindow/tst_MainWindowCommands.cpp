@@ -42,21 +42,21 @@ QStringList enabledCommands(const MainWindow& w)
     return list;
 }
 
-const QStringList kFileCommands = {"actionFileSave", "actionFileBatchRead", "actionFileExportToWord",
-    "actionFileExportToImage", "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup",
-    "actionFilePrintPreview", "actionFilePrint", "actionFileExit", "actionViewProperty",
-    "actionViewSampleInfo", "actionViewProjectParam", "actionViewFillMode", "actionViewFillUpper",
-    "actionViewFillLower", "actionViewFillAll", "actionViewNoFill", "actionViewWaveMode",
-    "actionViewGrayMode", "actionViewAxisMode", "actionViewAnalysisMode", "actionViewMarkLine",
-    "actionViewReadLength", "actionViewToolBar", "actionViewStatusBar", "actionViewFileManager",
-    "actionViewAnalysisBar", "actionViewWaveletBar", "actionEditCopy", "actionEditPaste", "actionEditExpand",
-    "actionEditCompress", "actionEditYExpand", "actionEditYCompress"};
+const QStringList kFileCommands = {"actionFileSave", "actionFileBatchRead", "actionFileExportToWord", "actionFileExportToImage",
+    "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview",
+    "actionFilePrint", "actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam",
+    "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower", "actionViewFillAll",
+    "actionViewNoFill", "actionViewWaveMode", "actionViewGrayMode", "actionViewAxisMode",
+    "actionViewAnalysisMode", "actionViewMarkLine", "actionViewReadLength", "actionViewToolBar",
+    "actionViewStatusBar", "actionViewFileManager", "actionViewAnalysisBar", "actionViewWaveletBar",
+    "actionEditCopy", "actionEditPaste", "actionEditExpand", "actionEditCompress", "actionEditYExpand",
+    "actionEditYCompress"};
 const QStringList kDataCommands = {"actionEditExp", "actionEditSignalReverse", "actionAnalysisFFT",
     "actionAnalysisFilter", "actionAnalysisPhaseAna", "actionAnalysisReflectExt", "actionAnalysisWaveletAna",
     "actionAnalysisIntegral", "actionAnalysisDifferential", "actionAnalysisFilterRef", "actionModelHead",
     "actionModelTail", "actionModelFree", "actionModelTube", "actionModelFlawPro", "actionModelFlawPos",
     "actionModelFlawUndo", "actionModelFlawRedo", "actionModelCalcRate", "actionModelModResult"};
-const QStringList kAlwaysOn = {"actionFileOpen", "actionHelpAbout", "actionHelpUpgrade"};
+const QStringList kAlwaysOn = {"actionFileOpen", "actionFileExit", "actionHelpAbout", "actionHelpUpgrade"};
 
 QStringList sorted(QStringList list)
 {
@@ -456,9 +456,8 @@ void TestMainWindowCommands::exitClosesWindow()
     MainWindow w;
     w.show();
     QAction* exit = w.findChild<QAction*>("actionFileExit");
-    // Disabled before a project: then the window closes only through its frame.
-    QVERIFY(!exit->isEnabled());
-    w.setProjectOpenedCommands();
+    // Leaving never waits for a project.
+    QVERIFY(exit->isEnabled());
     exit->trigger();
     QVERIFY(!w.isVisible());
 }

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(answers.asked.size(), asked ? 1 : 0);
         if (asked)
             QCOMPARE(answers.asked.first(),
-                QStringLiteral("更改确认|确认要将测点编号更改为【") + newName + QStringLiteral("】吗？"));
+                QStringLiteral("更改确认|确认要将测点【%1】的编号更改为【%2】吗？").arg(point, newName));
         if (message == QLatin1String("*"))
             QCOMPARE(messages.texts.size(), 1);
         else if (message.isEmpty())
@@ -290,8 +290,9 @@ private slots:
         QTest::mouseClick(w->panelButton("btnDelTestData"), Qt::LeftButton);
 
         QCOMPARE(answers.asked,
-            QStringList({QStringLiteral("删除确认框|确认删除测点【") + point
-                + QStringLiteral("】吗？删除后不可恢复")}));
+            QStringList({QStringLiteral(
+                "删除确认框|确认删除测点【%1】吗？其模型将被删除，数据文件移入备份文件夹Bak。")
+                             .arg(point)}));
         QVERIFY(messages.texts.isEmpty());
         if (!yes) {
             QCOMPARE(snapshot(m_dir->path()), before);

@@ -194,8 +194,11 @@ private slots:
             QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
             QCOMPARE(answers.asked.size(), 1);
         }
-        // Nor does saving a loaded model.
+        // Nor does saving a loaded model. Its stored defect is no step to undo.
         clickModelItem(*w, QStringLiteral("M04"));
+        QVERIFY(!w->actionModelFlawUndo->isEnabled());
+        QVERIFY(!w->actionModelFlawRedo->isEnabled());
+        QCOMPARE(int(w->record().nFlawNum), 1);
         QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
         QCOMPARE(answers.asked.size(), 1);
     }

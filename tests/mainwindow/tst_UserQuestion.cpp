@@ -41,7 +41,8 @@ private slots:
         QFETCH(int, which);
         const std::function<bool()> ask = which == 0
             ? std::function<bool()>([] {
-                  return UserQuestion::confirmDelete(QStringLiteral("确认删除测点【M01】吗？删除后不可恢复"));
+                  return UserQuestion::confirmDelete(
+                      QStringLiteral("确认删除测点【M01】吗？其模型将被删除，数据文件移入备份文件夹Bak。"));
               })
             : std::function<bool()>([] {
                   return UserQuestion::confirm(

@@ -11,6 +11,8 @@
 
 #include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
+#include "evaluation/SegmentLengths.h"
 #include "samplegen/SampleSite.h"
 
 #include "FailingIo.h"
@@ -134,6 +136,7 @@ private slots:
     void rowsOfTheResultTable();
     void defectLines_data();
     void defectLines();
+    void depthsOnTheBoltsScale();
     void workbookReadsBack();
     void libreOfficeShowsTheCells();
     void documentHasOnePicturePerPage();
@@ -218,6 +221,20 @@ void TestOfficeExport::defectLines()
     QFETCH(QVector<QVector<int>>, flaws);
     QFETCH(QString, lines);
     QCOMPARE(excelresult::defectLines(record("M", "", 4000, flaws)), lines);
+}
+
+// The table's depths and lengths are the axis's metres: V1 to the free end, V2 beyond, the bottom
+// mark at the measured length.
+void TestOfficeExport::depthsOnTheBoltsScale()
+{
+    ModelRecord rec = record("M02", "", 3000, {{350, 450, 0, 0}});
+    rec.nFreeSegV = 5000; // 5 mm a sample: the free end at 200 is 0.5 m down
+    rec.nTailPos = 850; // 0.5 + 650 * 4 mm = 3.1 m
+    QCOMPARE(excelresult::defectLines(rec), QStringLiteral("  1：1.100~1.500 m, 不密实, 轻微"));
+    const ExcelEngineNew::Row row = resultRow(rec, 0);
+    QCOMPARE(row[ColExposedLen].toDouble(), 0.5);
+    QCOMPARE(row[ColMeasuredLen].toDouble(), 3.1);
+    QCOMPARE(LengthScale::Scale(rec).metresAt(850), double(computeSegmentLengths(rec).fMeasured));
 }
 
 void TestOfficeExport::workbookReadsBack()

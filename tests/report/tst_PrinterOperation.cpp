@@ -4,9 +4,12 @@
 #include "base/Fonts.h"
 #include "base/Gb18030.h"
 #include "base/SettingsStore.h"
+#include "report/ReportPdf.h"
 #include "report/ui/PrinterOperation.h"
 #include "report/ui/PrinterPreviewDialog.h"
 #include "report/ui/ProgressDialog.h"
+
+#include "LongTexts.h"
 
 #include <QLabel>
 #include <QPrinter>
@@ -42,10 +45,12 @@ ReportData threeModels()
     return d;
 }
 
-QString pdfText(const QString& pdf)
+QString pdfText(const QString& pdf, bool raw = false)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+        raw ? QStringList{QStringLiteral("-raw"), pdf, QStringLiteral("-")}
+            : QStringList{pdf, QStringLiteral("-")});
     return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
@@ -115,6 +120,36 @@ private slots:
         printer.setPrintRange(QPrinter::AllPages);
         host.drawPrintPreview(&printer);
         QVERIFY(pdfText(pdf).contains(QStringLiteral("P01")));
+    }
+
+    void previewAndPrintLayOutAsThePdf()
+    {
+        // A printer of another resolution with other margins: the same millimetres from the
+        // sheet's edge, so the same lines as 导出PDF, and the pages numbered as in the report
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        const ReportData data = longtexts::report(m_tmp.filePath(QStringLiteral("site")), false);
+        SettingsStore* st = SettingsStore::instance();
+        std::memcpy(st->projectBlock, &data.block, sizeof data.block);
+        st->nPrintRows = 2;
+        st->nPrintCols = 1;
+        PrinterPreviewDialog host;
+        host.setReportData(data);
+        const QString exported = m_tmp.filePath(QStringLiteral("exported.pdf"));
+        ZelReportRenderer renderer = host.passRenderer();
+        QVERIFY(ReportPdf::write(renderer, exported));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(1200);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(4, 6, 4, 6), QPageLayout::Millimeter);
+        const QString printed = m_tmp.filePath(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(printed);
+        host.drawPrintPreview(&printer);
+        QVERIFY(host.lastError().isEmpty());
+        const QString text = pdfText(printed, true);
+        QVERIFY(text.contains(QStringLiteral("第 2 页 共 2 页")));
+        QCOMPARE(text, pdfText(exported, true));
     }
 
     void aPrinterThatCannotStartIsSaid()

@@ -4,6 +4,7 @@
 #include "base/Fonts.h"
 #include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
+#include "evaluation/LengthScale.h"
 #include "report/ReportData.h"
 #include "report/ZelReportRenderer.h"
 
@@ -97,7 +98,7 @@ private slots:
             r.drawPage(&p);
         QCOMPARE(r.cursor(), models);
         for (int i = 0; i < models; ++i)
-            QVERIFY(dev.engine().allText().contains(QStringLiteral(" M%1").arg(i)));
+            QVERIFY(dev.engine().allText().contains(QStringLiteral("M%1").arg(i)));
     }
 
     void reportNumberDefaultsToTwelveSpaces()
@@ -112,6 +113,7 @@ private slots:
         ReportParams params = r.params();
         params.block.setText(ProjectInfoBlock::ReportNo, QStringLiteral("HX-7"));
         r.setParams(params);
+        r.computePageLayout(&p);
         r.drawHeadBlock(&p);
         QVERIFY(dev.engine().allText().join(QString()).contains(QStringLiteral("报告编号：HX-7")));
     }
@@ -198,7 +200,9 @@ private slots:
         QCOMPARE(r.penWidth(), 2);
         QCOMPARE(r.reportFont(ReportParams::ProjectFont).pointSize(), 22);
         QCOMPARE(r.reportFont(ReportParams::AxisFont).pointSize(), 18);
-        QCOMPARE(r.reportFont(ReportParams::ProjectFont, 2).pointSize(), 24);
+        // the report number's two extra points doubled with the rest: its size on the sheet is
+        // the PDF's
+        QCOMPARE(r.reportFont(ReportParams::ProjectFont, 2).pointSize(), 26);
         // the text drawn on a page carries those sizes, in the TrueType face the PDF needs
         RecordingPaintDevice dev(1680, 2376);
         QPainter p(&dev);
@@ -206,7 +210,7 @@ private slots:
         r.drawPage(&p);
         bool seen = false;
         for (const auto& t : dev.engine().texts) {
-            if (t.text == QStringLiteral(" M01")) {
+            if (t.text == QStringLiteral("M01")) {
                 QCOMPARE(t.font.pointSize(), 22);
                 QCOMPARE(t.font.family(), ReportParams::cjkPrintFace());
                 seen = true;
@@ -250,6 +254,29 @@ private slots:
         QVERIFY(dev.engine().allText().join(QString()).contains(QStringLiteral("—~— m")));
     }
 
+    // The defect list and the length axis are one scale: a defect between the 1.2 m and 1.6 m
+    // ticks is listed as 1.200~1.600 m, V1 to the free end and V2 beyond.
+    void defectDepthsAreTheAxisMetres()
+    {
+        ModelRecord rec = makeRecord("M02", 2048, 500000);
+        rec.nFreeSegV = 5000; // 5 mm a sample: the free end at 160 is 0.5 m down
+        rec.nConcreteSegV = 4000; // 4 mm a sample beyond
+        rec.nFreePos = 160;
+        rec.nFlawNum = 1;
+        rec.flaws[0].nStart = 335;
+        rec.flaws[0].nEnd = 435;
+        const LengthScale::Scale scale(rec);
+        QCOMPARE(scale.sampleAt(1.2), 335.0);
+        QCOMPARE(scale.sampleAt(1.6), 435.0);
+        ZelReportRenderer r = rendererWith({rec});
+        RecordingPaintDevice dev(1680, 2376);
+        QPainter p(&dev);
+        r.computePageLayout(&p);
+        r.drawDefectList(&p, QRectF(100, 700, 1400, 40), 0);
+        QVERIFY2(dev.engine().allText().join(QString()).contains(QStringLiteral("1.200~1.600 m")),
+            qPrintable(dev.engine().allText().join(QString())));
+    }
+
     void timeAxisPutsMsOnTheLastLabel()
     {
         ModelRecord rec = makeRecord("M01", 4, 500000); // an 8 us span: under 16 us
@@ -278,9 +305,9 @@ private slots:
         r.computePageLayout(&p);
         r.drawWaveAxis(&p, QRectF(100, 100, 1400, 500), 0);
         const QStringList texts = dev.engine().allText();
-        QVERIFY(texts.contains(QStringLiteral(" 200000")));
-        QVERIFY(texts.contains(QStringLiteral(" -200000")));
-        QVERIFY(texts.contains(QStringLiteral(" 0")));
+        QVERIFY(texts.contains(QStringLiteral("200000")));
+        QVERIFY(texts.contains(QStringLiteral("-200000")));
+        QVERIFY(texts.contains(QStringLiteral("0")));
     }
 
     void lengthAxisTicksSitAtTheTrueSamples()
@@ -295,15 +322,16 @@ private slots:
         r.computePageLayout(&p);
         const QRectF wave(100, 100, 1400, 500);
         r.drawWaveAxis(&p, wave, 0);
-        // metre k: sample head + k / (4700 / 500000 / 2)
+        // metre k at the sample k metres from the head on the bolt's scale: V1 to the free end
+        // (sample 120), V2 beyond
         const QStringList texts = dev.engine().allText();
         QVERIFY(texts.contains(QStringLiteral("9(m)")));
+        const LengthScale::Scale scale(rec);
         int ticks = 0;
         for (const QLineF& l : dev.engine().lines) {
             if (l.x1() != l.x2() || l.y2() != wave.bottom() + 4)
                 continue;
-            const double k = (l.x1() - 100) * 2048 / 1400.0 - 60;
-            const double metres = k * 4700.0 / 500000 / 2;
+            const double metres = scale.metresAt((l.x1() - 100) * 2048 / 1400.0);
             QVERIFY2(std::abs(metres - std::round(metres)) * 500000 * 2 / 4700 * 1400 / 2048 <= 1.0,
                 qPrintable(QString::number(metres)));
             ++ticks;
@@ -360,37 +388,96 @@ private slots:
         QCOMPARE(ZelReportRenderer::flawCount(rec), 0);
     }
 
-    void tenDefectsInASmallCellLeaveNoWave()
+    void tenDefectsKeepTheWaveReadable()
     {
-        // ten defect lines take ten rows of u: on a small page nothing is left for the wave, which
-        // is then left out rather than drawn over the cell title
+        // ten defect lines in a 2 x 2 cell of an A4 page: the texts get smaller (not below the
+        // floor) rather than squeezing the wave to a strip
         ModelRecord rec = makeRecord("M01");
         rec.nFlawNum = 10;
         for (int i = 0; i < 10; ++i)
-            rec.flaws[i] = {100 + 50 * i, 120 + 50 * i, i % 3, i % 4};
+            rec.flaws[i] = {150 + 70 * i, 190 + 70 * i, 0, 3};
+        toGb18030(QString(119, QChar(0x6CE8)), rec.szResultDesc, 239);
         ZelReportRenderer r = rendererWith({rec}, 2, 2);
-        RecordingPaintDevice dev(800, 1100);
+        r.setImageMode(false);
+        RecordingPaintDevice dev(4961, 7016, 600);
         QPainter p(&dev);
         r.startPass();
         r.drawPage(&p);
-        QCOMPARE(r.cursor(), 1);
-        QVERIFY(dev.engine().polylines.isEmpty());
+        const QRectF grid = r.layout().grid;
+        const ZelReportRenderer::CellLayout c
+            = r.cellLayout(QRectF(grid.topLeft(), QSizeF(grid.width() / 2, grid.height() / 2)), 0);
+        QVERIFY2(
+            c.wave.height() >= 0.25 * grid.height() / 2 - 1, qPrintable(QString::number(c.wave.height())));
+        QVERIFY(c.resultPoints >= ReportTextFit::kFloorPoints && c.resultPoints < 10);
         QCOMPARE(dev.engine().allText().filter(QStringLiteral("缺陷范围")).size(), 10);
+        QVERIFY(dev.engine().allText().filter(QStringLiteral("…")).isEmpty());
+        // and on a page far too small for it, nothing is drawn outside the cell's page
+        ZelReportRenderer tiny = rendererWith({rec}, 2, 2);
+        QImage img(400, 560, QImage::Format_RGB32);
+        QPainter ip(&img);
+        tiny.startPass();
+        tiny.drawPage(&ip);
+        QCOMPARE(tiny.cursor(), 1);
     }
 
+    void pagesCountThemselves()
+    {
+        QVector<ModelRecord> recs;
+        for (int i = 0; i < 5; ++i)
+            recs << makeRecord(QStringLiteral("M%1").arg(i));
+        ZelReportRenderer r = rendererWith(recs, 1, 2);
+        RecordingPaintDevice dev(1680, 2376, 102);
+        QPainter p(&dev);
+        r.startPass();
+        for (int i = 0; i < 3; ++i)
+            r.drawPage(&p);
+        const QStringList texts = dev.engine().allText();
+        for (const char* page : {"第 1 页 共 3 页", "第 2 页 共 3 页", "第 3 页 共 3 页"})
+            QVERIFY2(texts.contains(QString::fromUtf8(page)), page);
+        // a pass over a range numbers its pages as they stand in the report
+        RecordingPaintDevice range(1680, 2376, 102);
+        QPainter rp(&range);
+        r.startPass(2);
+        r.drawPage(&rp);
+        QVERIFY(range.engine().allText().contains(QStringLiteral("第 2 页 共 3 页")));
+        // a renderer of one page's models is told which page it draws; pages put before the
+        // cells (a summary) move the numbers on
+        ZelReportRenderer slice = rendererWith(recs.mid(4), 1, 2);
+        slice.setPageNumbering(3, 3);
+        QCOMPARE(slice.pageNumber(), 3);
+        QCOMPARE(slice.pageTotal(), 3);
+        r.setPageNumbering(2);
+        r.startPass();
+        QCOMPARE(r.pageNumber(), 2);
+        QCOMPARE(r.pageTotal(), 4);
+    }
+
+    void traceKeepsEveryPeak_data()
+    {
+        QTest::addColumn<double>("column");
+        QTest::newRow("device pixel (page image)") << 1.0;
+        QTest::newRow("0.1 mm at 600 dpi (PDF)") << 600 / 254.0;
+    }
     void traceKeepsEveryPeak()
     {
+        QFETCH(double, column);
         std::int32_t s[8192];
         for (int i = 0; i < 8192; ++i)
             s[i] = (i * 7919) % 2001 - 1000;
         s[4321] = 5000; // one spike
+        s[6000] = -4000; // and one down
         const QRectF rect(0, 0, 1000, 400);
-        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000);
-        QVERIFY(pts.size() <= 4 * 1000 + 4);
-        double topmost = 1e9;
-        for (const QPointF& pt : pts)
+        const QVector<QPointF> pts = ZelReportRenderer::tracePoints(s, 8192, rect, 1.0, 12000, column);
+        // the lowest and highest of each column, at whole pixels
+        QVERIFY(pts.size() <= 2 * int(std::ceil(1000 / column)) + 2);
+        double topmost = 1e9, lowest = -1e9;
+        for (const QPointF& pt : pts) {
+            QCOMPARE(pt.y(), std::round(pt.y()));
             topmost = std::min(topmost, pt.y());
-        QCOMPARE(topmost, double(float(200.0 - 5000.0f * 400 / 12000)));
+            lowest = std::max(lowest, pt.y());
+        }
+        QCOMPARE(topmost, std::round(200.0 - 5000.0 * 400 / 12000));
+        QCOMPARE(lowest, std::round(200.0 + 4000.0 * 400 / 12000));
     }
 
     void pageImageIsA4AtEightPixelsPerMillimetre()

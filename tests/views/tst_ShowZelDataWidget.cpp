@@ -122,9 +122,12 @@ private slots:
     void eleventhDefectIsRefusedWithAWarning()
     {
         ShowZelDataWidget v;
-        v.setParams(modelWith(10));
+        v.setParams(modelWith(9));
         ZelResultInfoWidget* result = v.modelInfoWidget()->resultInfoWidget();
+        FlawEntity tenth = flaw(650, 660);
+        emit v.modelInfoWidget()->singleWaveWidget()->sigMarkFlaw(tenth);
         const QVector<FlawEntity> before = result->flaws();
+        QCOMPARE(before.size(), 10);
         const int heightBefore = v.modelInfoWidget()->singleWaveWidget()->maximumHeight();
         QSignalSpy spy(&v, &ShowZelDataWidget::sigDisableUndoRedo);
         FlawEntity extra = flaw(700, 750);
@@ -135,7 +138,7 @@ private slots:
             QCOMPARE(closer.titles, QStringList{QString::fromUtf8("提示")});
         }
         QCOMPARE(result->flaws(), before);
-        QCOMPARE(result->flawHistory(), before);
+        QCOMPARE(result->flawHistory(), QVector<FlawEntity>{tenth});
         QCOMPARE(spy.count(), 0);
         QCOMPARE(v.modelInfoWidget()->singleWaveWidget()->maximumHeight(), heightBefore);
 
@@ -148,11 +151,11 @@ private slots:
 
     void undoRedoTravelThroughTheContainer()
     {
-        SettingsStore::instance()->bMarksFromModel = true;
         ShowZelDataWidget v;
         QSignalSpy spy(&v, &ShowZelDataWidget::sigDisableUndoRedo);
-        v.setParams(modelWith(0));
-        QCOMPARE(lastState(spy), qMakePair(true, true)); // a fresh model without defects
+        v.setParams(modelWith(2));
+        QCOMPARE(lastState(spy), qMakePair(true, true)); // as loaded: nothing to undo
+        spy.clear();
         FlawEntity d1 = flaw(300, 200, 1, 2);
         emit v.modelInfoWidget()->singleWaveWidget()->sigMarkFlaw(d1);
         QCOMPARE(spy.count(), 2);
@@ -164,22 +167,20 @@ private slots:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0), spy.at(1));
         QCOMPARE(lastState(spy), qMakePair(true, false));
-        SettingsStore::instance()->bMarksFromModel = false; // the user has set a mark meanwhile
         spy.clear();
         v.redoFlaw();
-        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.count(), 2);
         QCOMPARE(lastState(spy), qMakePair(false, true));
-        QCOMPARE(v.modelInfoWidget()->resultInfoWidget()->flaws(), QVector<FlawEntity>{d1});
+        QCOMPARE(v.modelInfoWidget()->resultInfoWidget()->flaws().last(), d1);
+        QCOMPARE(v.modelInfoWidget()->resultInfoWidget()->flawCount(), 3);
     }
 
     void getFlawListWritesTwoIntoARecordThatHeldFive()
     {
         ShowZelDataWidget v;
-        const ModelRecord five = modelWith(5);
+        ModelRecord five = modelWith(5);
+        five.nFlawNum = 2; // three old defects' bytes behind the count
         v.setParams(five);
-        v.undoFlaw();
-        v.undoFlaw();
-        v.undoFlaw();
         ModelRecord out = five;
         v.getFlawList(&out);
         QCOMPARE(int(out.nFlawNum), 2);

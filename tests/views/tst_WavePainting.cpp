@@ -269,18 +269,21 @@ private slots:
         QVERIFY(!isBlack(img, 196, yAxis + 3));
     }
 
-    void lengthAxisStartsAtTheHead()
+    // The length axis is the bolt's scale: from the head mark, V1 to the free end, V2 beyond.
+    void lengthAxisFollowsTheBoltsScale()
     {
         SettingsStore::instance()->nAxisMode = 1;
         ZelSingleWaveWidget v;
-        // 4 m shown over 1000 samples; head at 100: metre k at sample 100 + 250 k.
-        ZelSingleWaveAssistantWidget* p = showView(v, 1, markedRecord(100, 300, 900, -1), flat());
+        // Head 100, free end 300 at 5 mm a sample (1 m), then 4 mm a sample: 2 m at 550, 3 m at 800.
+        ModelRecord rec = markedRecord(100, 300, 900, -1);
+        rec.nFreeSegV = 5000;
+        ZelSingleWaveAssistantWidget* p = showView(v, 1, rec, flat());
         QVERIFY(p);
         const QImage img = paint(p);
         const int yAxis = kViewH - 30 + 2;
-        for (int x : {140, 390, 640, 890})
+        for (int x : {140, 340, 590, 840})
             QVERIFY2(isBlack(img, x, yAxis + 7), qPrintable(QString::number(x)));
-        QVERIFY(!isBlack(img, 355, yAxis + 7));
+        QVERIFY(!isBlack(img, 390, yAxis + 7)); // where V2 alone would put 1 m
         QVERIFY(!isBlack(img, 1000, yAxis + 7));
     }
 

@@ -12,6 +12,18 @@ using namespace WaveViewMath;
 
 Q_DECLARE_METATYPE(WaveViewMath::Marks)
 
+namespace {
+// The bolt's scale of a record with these marks, rate and velocities.
+LengthScale::Scale scaleOf(int head, int free, int tail, quint32 fs, quint32 v1, quint32 v2)
+{
+    ModelRecord rec{};
+    rec.nSampleRate = fs;
+    rec.nFreeSegV = v1;
+    rec.nConcreteSegV = v2;
+    return LengthScale::Scale(rec, head, free, tail);
+}
+} // namespace
+
 class tst_WaveViewMath : public QObject {
     Q_OBJECT
 
@@ -139,8 +151,8 @@ private slots:
 
     void lengthAxis_data()
     {
-        // 1000 samples over 1000 pixels from x = 40, head mark at sample 100: the scale covers
-        // the 900 samples after the head, so a shown length L leaves 0.9 L metres to label.
+        // 1000 samples over 1000 pixels from x = 40, head mark at sample 100, one velocity: the
+        // scale covers the 900 samples after the head, so a shown length L leaves 0.9 L metres.
         QTest::addColumn<float>("end");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("lastLabel");
@@ -157,7 +169,10 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, lastLabel);
         QFETCH(int, secondX);
-        const LengthAxis a = WaveViewMath::lengthAxis(0.0f, end, 100, 40, 1000, 1000);
+        // 1000 samples at 500 kHz are end metres at v = end * 1000 m/s.
+        const quint32 v = quint32(std::lround(end * 1000.0));
+        const LengthAxis a
+            = WaveViewMath::lengthAxis(scaleOf(100, 100, 900, 500000, v, v), 0, 40, 1000, 1000);
         QCOMPARE(a.ticks.size(), count);
         QCOMPARE(a.ticks.last().label, lastLabel);
         QVERIFY(a.ticks.last().last);
@@ -172,52 +187,51 @@ private slots:
             QVERIFY(t.x <= 1040);
     }
 
-    // Metre k lies within one pixel of the sample that k metres past the head gives, at the
-    // read-out's scale; the sample site's M04 bottom (3.999 m) sits next to the 4 m tick.
-    void lengthTicksSitAtTheirSamples_data()
+    // The axis and the read-out are one scale: metre k lies within one pixel of the first sample
+    // the read-out's dL puts k metres from the head, free segment at V1 and all.
+    void lengthTicksSitWhereTheReadoutSaysSo_data()
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("head");
+        QTest::addColumn<int>("free");
         QTest::addColumn<int>("fs");
-        QTest::addColumn<int>("v");
-        QTest::newRow("bolt 2048 @ 500 kHz, 4700 m/s") << 2048 << 1400 << 60 << 500000 << 4700;
-        QTest::newRow("cable 4096 @ 200 kHz") << 4096 << 1500 << 80 << 200000 << 4700;
-        QTest::newRow("zoomed: 512 shown") << 512 << 1000 << 60 << 500000 << 4700;
-        QTest::newRow("odd velocity") << 1000 << 777 << 13 << 100000 << 5181;
+        QTest::addColumn<int>("v1");
+        QTest::addColumn<int>("v2");
+        QTest::newRow("bolt 2048 @ 500 kHz") << 2048 << 1400 << 60 << 200 << 500000 << 5180 << 4700;
+        QTest::newRow("cable 4096 @ 200 kHz") << 4096 << 1500 << 80 << 1500 << 200000 << 5000 << 4300;
+        QTest::newRow("zoomed: 512 shown") << 512 << 1000 << 60 << 100 << 500000 << 5180 << 4700;
+        QTest::newRow("odd velocity") << 1000 << 777 << 13 << 13 << 100000 << 5181 << 5181;
     }
-    void lengthTicksSitAtTheirSamples()
+    void lengthTicksSitWhereTheReadoutSaysSo()
     {
         QFETCH(int, n);
         QFETCH(int, w);
         QFETCH(int, head);
+        QFETCH(int, free);
         QFETCH(int, fs);
-        QFETCH(int, v);
-        const LengthAxis a = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(n, fs, v), head, 40, w, n);
+        QFETCH(int, v1);
+        QFETCH(int, v2);
+        const LengthScale::Scale scale = scaleOf(head, free, n, quint32(fs), quint32(v1), quint32(v2));
+        const LengthAxis a = WaveViewMath::lengthAxis(scale, 0, 40, w, n);
         QVERIFY(a.ticks.size() >= 2);
         for (int k = 0; k < a.ticks.size(); ++k) {
             const int metres = k * a.step;
-            // the read-out's dL over the sample index gives k metres there
-            // (read out on a plot of one pixel per sample, so that its sample number is s itself)
+            // read out on a plot of one pixel per sample, so that its sample number is s itself
             int s = head;
-            while (readoutValues(s, 0, n, n, fs, v, 1.0, head, 0).dL < metres - 1e-9)
+            while (readoutValues(s, 0, n, n, quint32(fs), 1.0, scale, 0).dL < metres - 1e-6)
                 ++s;
             QVERIFY2(qAbs(a.ticks[k].x - markPixel(s, double(w) / n, 40)) <= 1,
                 qPrintable(QStringLiteral("%1 m: tick %2, sample %3").arg(metres).arg(a.ticks[k].x).arg(s)));
         }
-        const double bottom = 3.999 / (4700.0 / 500000 / 2) + 60;
-        const LengthAxis m04
-            = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(2048, 500000, 4700), 60, 40, 1400, 2048);
-        QVERIFY(qAbs(m04.ticks[4].x - markPixel(int(bottom), 1400.0 / 2048, 40)) <= 1);
     }
 
     void lengthAxisOfADamagedRecord()
     {
-        QCOMPARE(lengthEndMetres(8192, 0, 4000), 0.0f);
-        QCOMPARE(lengthEndMetres(8192, 500000, 4000), float(8192.0 / 500000 * 4000 * 0.5));
+        QVERIFY(
+            WaveViewMath::lengthAxis(scaleOf(0, 0, 100, 0, 4000, 4000), 0, 40, 1000, 8192).ticks.isEmpty());
         // fs 1 Hz: 16 million metres must not mean 8 million labels.
-        const LengthAxis a
-            = WaveViewMath::lengthAxis(0.0f, lengthEndMetres(8192, 1, 4000), 0, 40, 1000, 8192);
+        const LengthAxis a = WaveViewMath::lengthAxis(scaleOf(0, 0, 8192, 1, 4000, 4000), 0, 40, 1000, 8192);
         QVERIFY(a.ticks.size() <= kMaxLengthLabels + 1);
         QVERIFY(a.ticks.size() > 1);
         QCOMPARE(lengthLabelLeft(100, 20, false), 80);
@@ -226,19 +240,21 @@ private slots:
 
     void readout()
     {
-        Readout r = readoutValues(540, 40, 1000, 1000, 500000, 4001, 1.0, 100, -123);
+        // Head 100, free end 200 at 5 mm a sample (0.5 m), then 4 mm: sample 500 is 1.7 m down.
+        const LengthScale::Scale scale = scaleOf(100, 200, 900, 500000, 5000, 4000);
+        Readout r = readoutValues(540, 40, 1000, 1000, 500000, 1.0, scale, -123);
         QCOMPARE(r.no, 500);
         QCOMPARE(r.a, -123);
         QCOMPARE(r.ex, 1);
         QVERIFY(std::fabs(r.t - 1.0) < 1e-12);
-        QVERIFY(std::fabs(r.dL - 1.6) < 1e-12); // 4001 m/s halves to 2000 in integers
-        QCOMPARE(readoutText(r), QString("No: 500,\tT: 1.000 ms,\tA: -123 mv,\tdL: 1.600 m,\t Ex:1 x"));
+        QVERIFY(std::fabs(r.dL - 1.7) < 1e-6);
+        QCOMPARE(readoutText(r), QString("No: 500,\tT: 1.000 ms,\tA: -123 mv,\tdL: 1.700 m,\t Ex:1 x"));
 
-        r = readoutValues(540, 40, 1000, 2000, 500000, 4000, 2.5, -1, 0);
+        r = readoutValues(540, 40, 1000, 2000, 500000, 2.5, scale, 0);
         QCOMPARE(r.no, 400); // 500.5 / (1000 / 2000 * 2.5)
         QCOMPARE(r.ex, 2);
 
-        r = readoutValues(540, 40, 1000, 0, 0, 0, 0.0, -1, 5);
+        r = readoutValues(540, 40, 1000, 0, 0, 0.0, scaleOf(-1, -1, -1, 0, 0, 0), 5);
         QCOMPARE(r.no, 0);
         QCOMPARE(r.t, 0.0);
         QCOMPARE(r.dL, 0.0);

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QTextCodec>
 
 #include <cstring>
 
@@ -189,6 +190,75 @@ SampleSite SampleSite::anchorCableExample()
     model(site.points[4], 3, 0.26, 85.0f, 1, QStringLiteral("锚固段局部注浆欠饱满，锚固质量Ⅱ类。"));
     site.points[4].flaws = {{1800, 1900, 0, 0}, {2300, 2360, 1, 1}};
     model(site.points[7], 0, 0.2, 91.0f, 0, QStringLiteral("锚索长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
+    return site;
+}
+
+QString SampleSite::textOfBytes(const QString& seed, int maxBytes)
+{
+    QString out;
+    int bytes = 0;
+    for (int i = 0; !seed.isEmpty(); ++i) {
+        const QChar c = seed.at(i % seed.size());
+        const int n = QTextCodec::codecForName("GB18030")->fromUnicode(QString(c)).size();
+        if (bytes + n > maxBytes)
+            break;
+        out += c;
+        bytes += n;
+    }
+    for (int d = 0; bytes < maxBytes; ++d, ++bytes)
+        out += QChar('0' + d % 10);
+    return out;
+}
+
+SampleSite SampleSite::longTextsSite(bool latin)
+{
+    SampleSite site;
+    site.name = latin ? QStringLiteral("long-texts-latin") : QStringLiteral("long-texts");
+    site.kind = 0;
+    auto text = [latin](const char* ideographs, int bytes) {
+        return textOfBytes(latin ? QStringLiteral("WMW MWWM WWMW ") : QString::fromUtf8(ideographs), bytes);
+    };
+    const struct {
+        ProjectInfoBlock::Slot slot;
+        const char* seed;
+    } fields[] = {
+        {ProjectInfoBlock::ProjectName, "示例省示例市至示例县高速公路边坡锚固工程"},
+        {ProjectInfoBlock::ItemName, "第三合同段左侧边坡上部加固及防护项目"},
+        {ProjectInfoBlock::UnitName, "全长粘结型砂浆锚杆第二分部工程单元"},
+        {ProjectInfoBlock::Instrument, "声波反射锚杆无损检测仪型号规格"},
+        {ProjectInfoBlock::Standard, "锚杆锚固质量无损检测技术规程行业标准"},
+        {ProjectInfoBlock::Constructor, "示例路桥建设集团有限公司第四工程处"},
+        {ProjectInfoBlock::Supervisor, "示例交通工程监理咨询有限责任公司"},
+        {ProjectInfoBlock::TestingOrg, "示例省建设工程质量安全检测中心站"},
+        {ProjectInfoBlock::ReportNo, "检测报告编号年度字第号"},
+        {ProjectInfoBlock::Tester, "检测人员姓名欧阳司马上官诸葛"},
+        {ProjectInfoBlock::Interpreter, "解释人员姓名长孙慕容皇甫东方"},
+        {ProjectInfoBlock::Checker, "校核人员姓名令狐独孤公孙西门"},
+    };
+    for (const auto& f : fields)
+        site.block.setText(f.slot, text(f.seed, 39));
+    // The description as a sentence: 239 bytes of capitals fill no report cell; they are cut.
+    const QString description = latin
+        ? textOfBytes(QStringLiteral("Bolt length meets the design, grout full and dense, bottom echo "
+                                     "clear, no defect along the anchored length; quality class I. "),
+            239)
+        : text("锚杆长度满足设计要求，杆体注浆饱满密实，底端反射清晰可见，锚固段未见明显缺陷，综合判定锚固质"
+               "量等级为"
+               "合格，建议按设计进行验收并做好记录存档备查。",
+            239);
+    for (int i = 0; i < 4; ++i) {
+        // Unique in their last bytes: each is a test point's name.
+        const QString name
+            = text("锚杆超长编号示例检测点第", 29) + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        SamplePoint p = point(name, text("边坡第三排左侧第十二号锚杆位置附近区域", 39), 18000, 1000, 41 + i);
+        p.data.newLayout = true; // the old layout's test number holds ten bytes
+        p.data.sampleNum = 4096;
+        p.data.pulseHz = 10000.0;
+        model(p, 0, 0.21, 92.0f, 0, description);
+        for (int k = 0; k < kMaxFlaws; ++k)
+            p.flaws.append({2200 + 160 * k, 2300 + 160 * k, 0, 3}); // 不密实, 很严重, past 10 m
+        site.points.append(p);
+    }
     return site;
 }
 

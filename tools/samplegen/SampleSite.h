@@ -47,6 +47,15 @@ struct SampleSite {
     // of a slope, with Chinese test positions.
     static SampleSite anchorBoltExample();
     static SampleSite anchorCableExample();
+
+    // Every text of the report at the longest its field takes (gb18030 bytes): the twelve
+    // project fields 39, the test numbers 31, the test positions 39, the descriptions 239, and
+    // ten defects per model with two-digit depths. `latin`: the short texts of wide capitals
+    // instead of ideographs (the widest a byte limit allows), the description a Latin sentence. Four modelled bolts, site
+    // "long-texts" (or "long-texts-latin").
+    static SampleSite longTextsSite(bool latin = false);
+    // seed repeated (and then digits) up to exactly maxBytes bytes of gb18030.
+    static QString textOfBytes(const QString& seed, int maxBytes);
 };
 
 } // namespace samplegen

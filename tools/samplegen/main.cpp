@@ -6,9 +6,13 @@
 //   halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C] [--design MM]
 //                    [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]
 //                    [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]
+//   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
+//   halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]
+//                    the automatic reading's labelled set: two sites and DIR/labels.csv
 #include "samplegen/SampleDataFile.h"
+#include "samplegen/SampleReadingSet.h"
 #include "samplegen/SampleSite.h"
 #include "samplegen/SampleVynFile.h"
 
@@ -30,8 +34,10 @@ int usage()
         "       halvix-samplegen datafile OUT [--new] [--waves N] [--samples N] [--rate-code C]\n"
         "              [--design MM] [--free MM] [--v1 V] [--v2 V] [--testno T] [--date D] [--pos TEXT]\n"
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
+        "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
-        "              [--seed S] [--truncate BYTES]\n");
+        "              [--seed S] [--truncate BYTES]\n"
+        "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
     return 2;
 }
 
@@ -51,6 +57,17 @@ int examples(const QStringList& args)
         if (!site.write(args[0], &error))
             return fail(error);
     if (!samplegen::SampleVynFile::writeLowStrainExample(args[0], &error))
+        return fail(error);
+    return 0;
+}
+
+int longTexts(const QStringList& args)
+{
+    const bool latin = args.contains(QStringLiteral("--latin"));
+    if (args.size() != (latin ? 2 : 1) || args[0].startsWith(QLatin1String("--")))
+        return usage();
+    QString error;
+    if (!samplegen::SampleSite::longTextsSite(latin).write(args[0], &error))
         return fail(error);
     return 0;
 }
@@ -174,6 +191,33 @@ int vyn(const QStringList& args)
         });
 }
 
+// The labelled set of the automatic reading; options as for the files above.
+int readingSet(QStringList args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString dir = args.takeFirst();
+    samplegen::ReadingSetOptions o;
+    const QMap<QString, Setter> options{
+        {QStringLiteral("--bolts"), intInto(o.bolts)},
+        {QStringLiteral("--cables"), intInto(o.cables)},
+        {QStringLiteral("--seed"), seedInto(o.seed)},
+    };
+    for (int i = 0; i < args.size(); i += 2) {
+        const auto setter = options.constFind(args[i]);
+        if (setter == options.constEnd() || i + 1 >= args.size())
+            return usage();
+        if (!(*setter)(args[i + 1]))
+            return fail(QStringLiteral("bad value for %1: %2").arg(args[i], args[i + 1]));
+    }
+    if (o.bolts < 0 || o.cables < 0 || o.bolts > 512 || o.cables > 512)
+        return fail(QStringLiteral("--bolts and --cables take 0 to 512 points each"));
+    QString error;
+    if (!samplegen::writeReadingSet(dir, samplegen::makeReadingSet(o), &error))
+        return fail(error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,5 +234,9 @@ int main(int argc, char** argv)
         return datafile(args);
     if (command == QLatin1String("vyn"))
         return vyn(args);
+    if (command == QLatin1String("reading"))
+        return readingSet(args);
+    if (command == QLatin1String("longtexts"))
+        return longTexts(args);
     return usage();
 }
