@@ -3,8 +3,6 @@
 // temporary folder, so the page cache is warm), read on 1 and on 4 worker threads; and the window
 // while it reads them: how soon the first row shows, when the table is full, and the longest any
 // one event (a paint above all) held the GUI thread meanwhile.
-#include "ReviewSite.h"
-
 #include "mainwindow/MainWindow.h"
 #include "project/BatchReading.h"
 #include "project/ui/ReviewTableModel.h"
@@ -24,15 +22,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
 constexpr int kPoints = 512;
 
 // The reading each point gets.
-PointProposal readPoint(const TestDataFile& data)
+ReadingProposal readPoint(const TestDataFile& data)
 {
-    return reviewsite::propose(data);
+    return readTestPoint(data);
 }
 
 struct Site {
@@ -101,14 +100,18 @@ public:
         }
         QElapsedTimer t;
         t.start();
+        const double cpu0 = threadCpuMs();
         const bool r = QApplication::notify(receiver, event);
         --m_depth;
         if (m_recording) {
             const double ms = t.nsecsElapsed() / 1e6;
+            const double cpu = threadCpuMs() - cpu0;
             const bool paint = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
             maxEventMs = std::max(maxEventMs, ms);
+            maxEventCpuMs = std::max(maxEventCpuMs, cpu);
             if (paint) {
                 maxPaintMs = std::max(maxPaintMs, ms);
+                maxPaintCpuMs = std::max(maxPaintCpuMs, cpu);
                 ++paints;
             }
         }
@@ -118,14 +121,21 @@ public:
     {
         m_recording = on;
         if (on) {
-            maxEventMs = maxPaintMs = 0;
+            maxEventMs = maxPaintMs = maxEventCpuMs = maxPaintCpuMs = 0;
             paints = 0;
         }
     }
-    double maxEventMs = 0, maxPaintMs = 0;
+    // Wall time, and the GUI thread's own CPU time (what a loaded machine does not inflate).
+    double maxEventMs = 0, maxPaintMs = 0, maxEventCpuMs = 0, maxPaintCpuMs = 0;
     int paints = 0;
 
 private:
+    static double threadCpuMs()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
     int m_depth = 0;
     bool m_recording = false;
 };
@@ -148,7 +158,7 @@ void BM_ReviewWindow(benchmark::State& state)
     settle.start();
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    double firstRow = 0, full = 0, maxEvent = 0, maxPaint = 0;
+    double firstRow = 0, full = 0, maxEvent = 0, maxPaint = 0, maxEventCpu = 0, maxPaintCpu = 0;
     int paints = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -172,6 +182,8 @@ void BM_ReviewWindow(benchmark::State& state)
         full = std::max(full, done);
         maxEvent = std::max(maxEvent, app->maxEventMs);
         maxPaint = std::max(maxPaint, app->maxPaintMs);
+        maxEventCpu = std::max(maxEventCpu, app->maxEventCpuMs);
+        maxPaintCpu = std::max(maxPaintCpu, app->maxPaintCpuMs);
         paints += app->paints;
         state.SetIterationTime(done / 1000.0);
     }
@@ -179,6 +191,8 @@ void BM_ReviewWindow(benchmark::State& state)
     state.counters["table_full_ms"] = full;
     state.counters["max_event_ms"] = maxEvent;
     state.counters["max_paint_ms"] = maxPaint;
+    state.counters["max_event_cpu_ms"] = maxEventCpu;
+    state.counters["max_paint_cpu_ms"] = maxPaintCpu;
     state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReviewWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

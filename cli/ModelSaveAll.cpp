@@ -56,7 +56,7 @@ int runSaveAll(const Args& a)
             models.append({o.strName, o.model.record, o.model.wave, false});
         else
             left.append(QJsonObject{{"name", o.strName},
-                {"reason", o.bRead ? o.proposal.strReason : o.strError}, {"read", o.bRead}});
+                {"reason", o.bRead ? proposalReason(o.proposal) : o.strError}, {"read", o.bRead}});
     }
     QJsonObject out{{"modelled", QJsonArray::fromStringList(modelled)}};
     QJsonArray saved;
@@ -68,8 +68,8 @@ int runSaveAll(const Args& a)
             const BatchReading::Outcome* o = byName.value(name);
             const ModelRecord& rec = o->model.record;
             saved.append(QJsonObject{{"name", name}, {"grade", int(rec.nQualityGrade)},
-                {"gradeName", gradeName(rec.nQualityGrade)}, {"confidence", o->proposal.dConfidence},
-                {"short", o->proposal.nShort == 1}});
+                {"gradeName", gradeName(rec.nQualityGrade)}, {"confidence", o->proposal.confidence},
+                {"short", o->proposal.isShort.value_or(false)}});
         }
         for (const QString& name : r.kept)
             left.append(

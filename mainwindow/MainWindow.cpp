@@ -55,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent)
     createStatusBar();
     createCentralArea();
     createReviewDock();
+    m_pointReader = automaticReader();
     enableFileCommands(false);
 
     QMetaObject::connectSlotsByName(this);

@@ -9,7 +9,7 @@
 #include "datafiles/WaveBlock.h"
 #include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
-#include "project/PointProposal.h"
+#include "project/ProposedModel.h"
 #include "project/ProjectSession.h"
 
 #include <QByteArray>

@@ -4,6 +4,7 @@
 // test point with its proposal applied, and the summary of the saved models under the table.
 #include "mainwindow/MainWindow.h"
 
+#include "base/CpuCount.h"
 #include "base/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
@@ -21,6 +22,8 @@
 #include <QFileSystemWatcher>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // How often the table takes in what the workers read: often enough to look live, seldom enough
@@ -102,7 +105,8 @@ void MainWindow::on_actionFileBatchRead_triggered()
         return;
     }
     m_pBatch.reset(new BatchReading(m_session.projectFile(), m_session.kind(), m_session.block()));
-    m_pBatch->start(names, m_pointReader);
+    // One CPU stays with the window, so that it paints and answers while the others read.
+    m_pBatch->start(names, m_pointReader, std::max(1, usableCpuCount() - 1));
     m_nBatchStartMs = QDateTime::currentMSecsSinceEpoch();
     review->setProgress(0, names.size(), true);
     review->setStatusText(tr("正在读取……"));
@@ -296,7 +300,7 @@ void MainWindow::onReviewOpenTestPoint(const QString& name)
     }
     // The wave as the wave list holds it, so that the views share one block; the record is the
     // proposal's, evaluated and marked as proposed.
-    const SharedWaveBlock wave = viewGetWaveData(o->proposal.nWave);
+    const SharedWaveBlock wave = viewGetWaveData(o->proposal.wave);
     if (!wave)
         return;
     m_pSettings->dStretch = m_session.record().dStretch;
@@ -305,12 +309,12 @@ void MainWindow::onReviewOpenTestPoint(const QString& name)
         report(r);
         return;
     }
-    m_nFocusIndex = o->proposal.nWave;
+    m_nFocusIndex = o->proposal.wave;
     showModel();
     // Not saved yet: the engineer confirms (结果参数) or corrects the marks, then saves.
     m_session.markDirty();
     statusBar()->showMessage(tr("测点【%1】：已套用自动判读结果（置信度%2%），请确认或修改后保存。")
                                  .arg(name)
-                                 .arg(qRound(o->proposal.dConfidence * 100)),
+                                 .arg(qRound(o->proposal.confidence * 100)),
         kNoteMs);
 }

@@ -55,10 +55,10 @@ ReviewRow makeReviewRow(
         row.bRead = outcome->bRead;
         row.strPosition = outcome->strTestPos;
         row.bProposal = outcome->bModel;
-        row.strReason = outcome->bRead ? outcome->proposal.strReason : outcome->strError;
+        row.strReason = outcome->bRead ? proposalReason(outcome->proposal) : outcome->strError;
         if (outcome->bRead) {
-            row.dDesign = outcome->proposal.dDesign;
-            row.dConfidence = outcome->proposal.dConfidence;
+            row.dDesign = outcome->proposal.designLength;
+            row.dConfidence = outcome->proposal.confidence;
         }
         // What accepting would store, evaluated as the model will be.
         if (outcome->bModel)

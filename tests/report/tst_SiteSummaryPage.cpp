@@ -71,6 +71,15 @@ QVector<QStringList> pageTexts(ZelReportRenderer& r, int first = 1)
     return pages;
 }
 
+// The page without its number ("第 x 页 共 y 页").
+QStringList withoutNumber(QStringList texts)
+{
+    texts.erase(
+        std::remove_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("第 "); }),
+        texts.end());
+    return texts;
+}
+
 bool says(const QStringList& texts, const QString& what)
 {
     return texts.join(QLatin1Char('\n')).contains(what);
@@ -107,17 +116,22 @@ private slots:
         QVERIFY(says(texts.last(), QStringLiteral("T3")));
     }
 
-    // The model pages after the summary are the pages without it; a pass from page 2 starts with
-    // the first model, and a second pass shows the summary again.
+    // The model pages after the summary are the pages without it, numbered on from it; a pass from
+    // page 2 starts with the first model, and a second pass shows the summary again.
     void modelPagesFollowUnchanged()
     {
         ZelReportRenderer with = renderer(true, true), without = renderer(true, false);
         const QVector<QStringList> a = pageTexts(with), b = pageTexts(without);
-        QCOMPARE(a.mid(1), b);
+        QCOMPARE(a.size(), 3);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(withoutNumber(a[i + 1]), withoutNumber(b[i]));
+        QVERIFY(a[0].contains(QStringLiteral("第 1 页 共 3 页")));
+        QVERIFY(a[1].contains(QStringLiteral("第 2 页 共 3 页")));
+        QVERIFY(b[0].contains(QStringLiteral("第 1 页 共 2 页")));
         QVERIFY(!says(a.first(), QStringLiteral("测试编号")));
         QVERIFY(says(a.first(), QStringLiteral("未评定的测点（5个）")));
         const QVector<QStringList> fromTwo = pageTexts(with, 2);
-        QCOMPARE(fromTwo, b);
+        QCOMPARE(fromTwo, a.mid(1));
         QCOMPARE(pageTexts(with), a);
     }
 
