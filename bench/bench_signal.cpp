@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis routines at m = 8192, as every repaint of the analysis page runs them. The wave is
 // the one bench/peers/signal_peers.py builds for numpy and scipy, so the figures compare.
+#include "signal/ButterworthFilter.h"
 #include "signal/ReflectionExtraction.h"
 #include "signal/SignalRoutines.h"
 
@@ -81,6 +82,31 @@ void BM_Filter(benchmark::State& state)
 }
 BENCHMARK(BM_Filter)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The band pass of BM_Filter/0 in its two halves, as the peers are timed too: the design alone,
+// and the filter run with the design done once.
+void BM_BandPassDesign(benchmark::State& state)
+{
+    std::vector<analysis::Biquad> sections;
+    for (auto _ : state) {
+        analysis::designButterworth(analysis::FilterKind::BandPass, 1, kFs, 2500.0, 6000.0, sections);
+        benchmark::DoNotOptimize(sections.data());
+    }
+}
+BENCHMARK(BM_BandPassDesign)->Unit(benchmark::kMicrosecond);
+
+void BM_BandPassRun(benchmark::State& state)
+{
+    const std::vector<double> x = boltWave();
+    std::vector<double> out(kM, 0.0);
+    std::vector<analysis::Biquad> sections;
+    analysis::designButterworth(analysis::FilterKind::BandPass, 1, kFs, 2500.0, 6000.0, sections);
+    for (auto _ : state) {
+        analysis::runSections(sections, x.data(), kM, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_BandPassRun)->Unit(benchmark::kMicrosecond);
+
 void BM_Phase(benchmark::State& state)
 {
     quiet();
@@ -144,8 +170,9 @@ BENCHMARK(BM_ReflectionExtraction)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond
 // runs towards lag m. Arg: 0 a flat wave (5 everywhere), 1 an all-zero one, 2 a record zero-filled
 // after its first 60 samples, 3 the bolt wave clipped (gain 40, held at +-32767), 4 the bolt wave
 // held flat after sample 400 (a record cut short), 5 a steady sine in whole millivolts, 6 the
-// same unrounded, 7 a straight ramp; each as mode 103 (start lag 0) and mode 106 (start lag 3
-// on the band-passed wave, as the view feeds it).
+// same unrounded, 7 a straight ramp, 8 a square wave of two levels 1 mV apart and 20 samples long
+// (a live pair every 20 samples, and no lag gives a peak); each as mode 103 (start lag 0) and mode
+// 106 (start lag 3 on the band-passed wave, as the view feeds it).
 std::vector<double> worstWave(int kind)
 {
     std::vector<double> x = boltWave();
@@ -173,8 +200,11 @@ std::vector<double> worstWave(int kind)
         case 6:
             v = 1000.0 * std::sin(i * 0.3);
             break;
-        default:
+        case 7:
             v = i - 4000.0; // a straight ramp: a constant ratio at every lag, no flat pair
+            break;
+        default:
+            v = (i / 20) % 2 ? 1001.0 : 1000.0;
             break;
         }
     }
@@ -202,7 +232,25 @@ void BM_ReflectionWorstCase(benchmark::State& state)
     state.counters["first_lag"] = lag;
 }
 BENCHMARK(BM_ReflectionWorstCase)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 3}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// How the worst case grows with m: the straight ramp (mode 103) over its first m samples.
+void BM_ReflectionRampGrowth(benchmark::State& state)
+{
+    quiet();
+    const std::vector<double> x = worstWave(7);
+    const int m = int(state.range(0));
+    for (auto _ : state) {
+        extractReflection(x.data(), m, 0);
+        benchmark::DoNotOptimize(g_dReflectTrace);
+    }
+    state.SetComplexityN(m);
+}
+BENCHMARK(BM_ReflectionRampGrowth)
+    ->RangeMultiplier(2)
+    ->Range(1024, kM)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -221,7 +221,7 @@ bool ExcelEngineNew::setColumnWidthAutoFit()
         fit(c, sh.header[c], 3); // bold is wider
     for (const Row& r : sh.rows)
         for (int c = 0; c < r.size(); ++c)
-            fit(c, cellText(sh, c, r[c]), 2);
+            fit(c, cellText(sh, c, r[c]), isNumber(r[c]) ? 2 : 3); // texts are indented
     for (double& w : sh.widths)
         w = std::min(w, kMaxColumnWidth);
     return true;
@@ -263,16 +263,26 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
         if (err == LXW_NO_ERROR && e != LXW_NO_ERROR)
             err = e;
     };
+    // Every cell of a row centred vertically, so that a wrapped defect list and the cells beside
+    // it read as one row; texts one indent from their left border and numbers centred, so that
+    // no text runs into the number of the column before it.
     lxw_format* bold = workbook_add_format(book);
+    lxw_format* textFormat = workbook_add_format(book);
     lxw_format* wrap = workbook_add_format(book);
-    if (!bold || !wrap) {
+    if (!bold || !textFormat || !wrap) {
         workbook_close(book);
         m_strError = tr("无法创建Excel工作表。");
         return false;
     }
     format_set_bold(bold);
+    format_set_align(bold, LXW_ALIGN_CENTER);
+    format_set_align(bold, LXW_ALIGN_VERTICAL_CENTER);
+    for (lxw_format* f : {textFormat, wrap}) {
+        format_set_align(f, LXW_ALIGN_LEFT);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_indent(f, 1);
+    }
     format_set_text_wrap(wrap);
-    format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
     for (const Sheet& sh : qAsConst(m_sheets)) {
         const QByteArray sheetName = sh.name.toUtf8();
         lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
@@ -292,7 +302,17 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
                 return false;
             }
             format_set_num_format(numberFormats[c], sh.numberFormats[c].toUtf8().constData());
+            format_set_align(numberFormats[c], LXW_ALIGN_CENTER);
+            format_set_align(numberFormats[c], LXW_ALIGN_VERTICAL_CENTER);
         }
+        lxw_format* number = workbook_add_format(book); // a number of a column without a format
+        if (!number) {
+            workbook_close(book);
+            m_strError = tr("无法创建Excel单元格格式。");
+            return false;
+        }
+        format_set_align(number, LXW_ALIGN_CENTER);
+        format_set_align(number, LXW_ALIGN_VERTICAL_CENTER);
 
         for (int c = 0; c < sh.header.size(); ++c)
             check(worksheet_write_string(sheet, 0, lxw_col_t(c), sh.header[c].toUtf8().constData(), bold));
@@ -314,14 +334,16 @@ bool ExcelEngineNew::writeWorkbook(const QString& path)
                 if (isNumber(v)) {
                     const double d = v.toDouble();
                     // A number that is not finite has no cell form: the cell stays empty.
-                    if (std::isfinite(d))
-                        check(worksheet_write_number(sheet, row, col, d, numberFormats.value(c)));
+                    if (std::isfinite(d)) {
+                        lxw_format* f = numberFormats.value(c);
+                        check(worksheet_write_number(sheet, row, col, d, f ? f : number));
+                    }
                 } else if (!v.isNull()) {
                     const QString text = v.toString();
                     const int n = text.count(QLatin1Char('\n')) + 1;
                     lines = std::max(lines, n);
                     check(worksheet_write_string(
-                        sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : nullptr));
+                        sheet, row, col, text.toUtf8().constData(), n > 1 ? wrap : textFormat));
                 }
             }
             if (lines > 1)

@@ -12,9 +12,11 @@
 // that gives a usable trace and keeps it and the next two.
 //
 // The module buffers below are shared by every call and by the view that reads the traces: these
-// routines are for the GUI thread only. Each step is O(count) and the lag search is bounded by m,
-// so the worst case (no lag gives a peak) is m steps; on flat stretches (a flat, zero-filled or
-// clipped record) the search skips what is exactly 0 and costs far less (see the .cpp).
+// routines are for the GUI thread only. Each plain step is O(count) and the lag search is bounded
+// by m, so the plain search's worst case (no lag gives a peak) is m steps, O(m^2). The search
+// gives the same lag and traces with far less work: on flat stretches it skips what is exactly 0,
+// and elsewhere only the kept first 900 values and a bound on the rest decide a lag, so that it is
+// linear in m (see the .cpp).
 
 constexpr int kReflectTraces = 3;
 constexpr int kReflectKeep = 900; // samples of a trace that survive

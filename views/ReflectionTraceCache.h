@@ -13,9 +13,8 @@ class ReflectionSearch;
 // The last three reflection traces (analysis modes 103 and 106) of one view, with what they were
 // computed from: the mode, the routines' parameters and the input values. A repaint with the same
 // wave and parameters draws them again instead of searching again. A search runs in slices of a
-// few milliseconds, one per paint, so that no paint waits for all of it: the search is fast on
-// the waves records give (flat stretches are skipped), but a wave without flat pairs on which no
-// lag gives a peak still costs m full steps (tens of milliseconds).
+// few milliseconds, one per paint, so that no paint waits for all of it: the search's worst case
+// (no lag gives a peak) takes a few milliseconds at 8192 samples, more on a slow machine.
 class ReflectionTraceCache {
 public:
     using Traces = std::array<std::vector<double>, 3>;

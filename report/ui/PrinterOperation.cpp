@@ -26,6 +26,9 @@ PrinterOperation::PrinterOperation(QWidget* parent)
     : QWidget(parent)
 {
     m_pPrinter = new QPrinter(QPrinter::HighResolution);
+    // The sheet the report is laid out for and 导出PDF writes (a printer's own default may be
+    // Letter); the print dialog may still choose another.
+    m_pPrinter->setPageSize(QPageSize(QPageSize::A4));
     m_pSetupDialog = new PrinterSetupDialog;
     m_pPreviewDialog = new PrinterPreviewDialog;
     m_pPreviewDialog->setPrinter(m_pPrinter);
@@ -36,6 +39,13 @@ PrinterOperation::PrinterOperation(QWidget* parent)
         m_pPreviewDialog, &PrinterPreviewDialog::progressPrompt, this, &PrinterOperation::onProgressPrompt);
     connect(m_pPreviewDialog, &PrinterPreviewDialog::passFailed, this,
         [this](const QString& text) { showMessage(ReportMessage::Critical, text); });
+    // The job a print sent is followed until it ends: a queue that cancels or aborts it is said.
+    connect(m_pPreviewDialog, &PrinterPreviewDialog::jobSent, &m_jobWatch, &PrintJobWatch::watch);
+    connect(&m_jobWatch, &PrintJobWatch::finished, this, [this](bool ok, const QString& text) {
+        if (!ok)
+            showMessage(ReportMessage::Critical, text);
+        emit printJobFinished(ok, text);
+    });
     connect(m_pPreviewDialog, &PrinterPreviewDialog::jobFailed, this, [this](const QString& reason) {
         showMessage(ReportMessage::Critical, tr("导出失败：%1").arg(reason));
     });

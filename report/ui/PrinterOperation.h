@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/ReportData.h"
+#include "report/ui/PrintJobWatch.h"
 #include "report/ui/ReportMessage.h"
 
 #include <QWidget>
@@ -36,6 +37,7 @@ public:
     QPrinter* printer() const { return m_pPrinter; }
     PrinterSetupDialog* setupDialog() const { return m_pSetupDialog; }
     PrinterPreviewDialog* previewHost() const { return m_pPreviewDialog; }
+    PrintJobWatch* jobWatch() { return &m_jobWatch; }
     ProgressDialog* progressDialog() const { return m_pProgressDialog; }
     QString outputFile() const { return m_strOutputFile; }
 
@@ -77,6 +79,8 @@ signals:
     void printCilcked();
     // A finished file was saved; opened tells whether an application took it.
     void outputSaved(const QString& path, bool opened);
+    // A print job sent to a CUPS queue ended: printed (ok), or text says what was not.
+    void printJobFinished(bool ok, const QString& text);
 
 public slots:
     void onProgressPrompt(int process);
@@ -97,6 +101,7 @@ private:
     QString m_strOutputFile;
     bool m_bPassRunning = false; // a PDF export or a print, both on this thread
 
+    PrintJobWatch m_jobWatch;
     ReportMessage::Sink m_message;
     SaveFileChooser m_chooseSaveFile;
     DialogRunner m_runDialog;

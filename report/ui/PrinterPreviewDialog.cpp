@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ui/PrinterPreviewDialog.h"
 
+#include "report/ui/CupsJob.h"
+#include "report/ui/PrintJobWatch.h"
+
 #include <QPainter>
 #include <QPrinter>
 
@@ -78,12 +81,18 @@ void PrinterPreviewDialog::drawPrintPreview(QPrinter* printer)
     }
     // Skip the pages before the range.
     r.startPassAtPage(first);
+    // Qt hands the pages to a CUPS queue when the painter ends, and does not say whether the
+    // queue took them: the queue's jobs before and after tell.
+    const bool toQueue = CupsJob::printsToQueue(printer);
+    const QString queue = CupsJob::queueName(printer);
+    const QSet<int> before = toQueue ? CupsJob::jobIds(queue) : QSet<int>();
     QPainter painter;
     if (!painter.begin(printer)) {
         m_strLastError = tr("无法在打印机上开始绘制，报告未打印。");
         emit passFailed(m_strLastError);
         return;
     }
+    int drawn = first - 1;
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer->newPage()) {
             m_strLastError = tr("打印到第%1页时出错：已打印第%2至%3页，其余各页未打印。")
@@ -93,8 +102,18 @@ void PrinterPreviewDialog::drawPrintPreview(QPrinter* printer)
             break;
         }
         r.drawPage(&painter);
+        drawn = page;
+        emit pagePrinted(page);
     }
     painter.end();
+    if (toQueue && drawn >= first) {
+        const CupsJob::Sent sent = CupsJob::sentJob(queue, before);
+        if (sent.jobId > 0)
+            emit jobSent(queue, sent.jobId, first, drawn);
+        else
+            m_strLastError = tr("打印机“%1”没有接受打印作业（%2）：报告%3都没有打印。")
+                                 .arg(queue, sent.error, PrintJobWatch::pagesText(first, drawn));
+    }
     if (!m_strLastError.isEmpty())
         emit passFailed(m_strLastError);
 }

@@ -47,6 +47,11 @@ signals:
     void progressPrompt(int process);
     // A printer pass failed; the text says what was and was not printed.
     void passFailed(const QString& text);
+    // A pass on a CUPS queue ended and the queue took its pages, the report's firstPage to
+    // lastPage, as job jobId (how the job ends is for a PrintJobWatch to learn).
+    void jobSent(const QString& queue, int jobId, int firstPage, int lastPage);
+    // Page `page` of the report has been drawn onto the printer.
+    void pagePrinted(int page);
     void jobFailed(const QString& reason);
 
 public slots:

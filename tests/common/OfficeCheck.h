@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace officecheck {
 
@@ -94,6 +95,51 @@ inline QVector<QStringList> readCsv(const QString& path)
     if (!cell.isEmpty() || !row.isEmpty())
         rows << (row << cell);
     Q_UNUSED(any);
+    return rows;
+}
+
+// The cells of the first sheet of a flat ODF spreadsheet (LibreOffice's "fods", what it made of a
+// workbook) as rows of the properties of each cell's style ("style:vertical-align" -> "middle",
+// "fo:text-align" -> "start", "fo:margin-left" -> "0.1457in", ...), repeated cells expanded.
+inline QVector<QVector<QMap<QString, QString>>> fodsCellStyles(const QString& path)
+{
+    QFile f(path);
+    QVector<QVector<QMap<QString, QString>>> rows;
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    QXmlStreamReader xml(&f);
+    QMap<QString, QMap<QString, QString>> styles;
+    QString style;
+    bool inTable = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.qualifiedName().toString();
+            if (name == QLatin1String("style:style")) {
+                style = xml.attributes().value(QLatin1String("style:name")).toString();
+            } else if (name.startsWith(QLatin1String("style:")) && name.endsWith(QLatin1String("-properties"))
+                && !style.isEmpty()) {
+                for (const QXmlStreamAttribute& a : xml.attributes())
+                    styles[style].insert(a.qualifiedName().toString(), a.value().toString());
+            } else if (name == QLatin1String("table:table")) {
+                if (inTable)
+                    break; // the first sheet only
+                inTable = true;
+            } else if (name == QLatin1String("table:table-row")) {
+                rows.append(QVector<QMap<QString, QString>>());
+            } else if (name == QLatin1String("table:table-cell") && !rows.isEmpty()) {
+                const QXmlStreamAttributes a = xml.attributes();
+                const int repeat
+                    = std::max(1, a.value(QLatin1String("table:number-columns-repeated")).toInt());
+                const QMap<QString, QString> props
+                    = styles.value(a.value(QLatin1String("table:style-name")).toString());
+                for (int i = 0; i < repeat && rows.last().size() < 64; ++i)
+                    rows.last().append(props);
+            }
+        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("style:style")) {
+            style.clear();
+        }
+    }
     return rows;
 }
 

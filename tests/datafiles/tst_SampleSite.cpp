@@ -28,8 +28,12 @@ private slots:
     }
 
     // What the generator writes reads back as the instrument's files: the automatic head on the
-    // stress pulse of every wave, the models at their entries.
-    void sitesReadBack_data() { sites_data(); }
+    // stress pulse of every wave, the models at their entries; also the benchmarks' large site.
+    void sitesReadBack_data()
+    {
+        sites_data();
+        QTest::newRow("large bolt site, 20 points, 13 modelled") << SampleSite::largeBoltSite(20, 13);
+    }
     void sitesReadBack()
     {
         QFETCH(SampleSite, site);
@@ -41,7 +45,7 @@ private slots:
             = dir + QLatin1Char('/') + site.name + ProjectFile::projectSuffix(ProjectFile::Kind(site.kind));
         QVERIFY(project.read(projectPath).ok());
         QVERIFY(project.isValid());
-        QCOMPARE(project.testedNum(), 8);
+        QCOMPARE(project.testedNum(), site.points.size());
         for (int i = 0; i < site.points.size(); ++i) {
             const samplegen::SamplePoint& point = site.points[i];
             const QString path = TestDataFile::locate(projectPath, site.kind, project.testPointNames()[i]);

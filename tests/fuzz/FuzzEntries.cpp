@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace fuzz {
@@ -42,6 +43,29 @@ std::size_t consume(const QJsonObject& o)
 // The lag search of the reflection extraction is O(m^2) on a flat wave; the fuzzer checks its
 // bounds on shorter views, which take the same paths.
 constexpr int kMaxReflectCount = 1024;
+// Up to this length the search is also compared with the plain steps it stands for.
+constexpr int kMaxComparedCount = 300;
+
+// The search must stop where the plain step-by-step search stops, with the same traces.
+void extractAndCompare(const double* x, int m, int startLag)
+{
+    const int lag = extractReflection(x, m, startLag);
+    if (m < 1 || m > kMaxComparedCount)
+        return;
+    std::vector<std::vector<double>> traces;
+    for (const auto& trace : g_dReflectTrace)
+        traces.emplace_back(trace, trace + m);
+    int plain = startLag;
+    while (extractReflectionStep(plain, m, x) == 0 && plain < m)
+        ++plain;
+    if (plain != lag)
+        __builtin_trap();
+    for (int t = 0; t < kReflectTraces; ++t) {
+        if (std::memcmp(g_dWork, traces[size_t(t)].data(), sizeof(double) * traces[size_t(t)].size()) != 0)
+            __builtin_trap();
+        extractReflectionStep(++plain, m, x);
+    }
+}
 
 void analyse(const ModelRecord& record, const std::int32_t* samples, int sampleCount)
 {
@@ -78,11 +102,11 @@ void analyse(const ModelRecord& record, const std::int32_t* samples, int sampleC
     calcIntegral(p, x.data(), out.data());
 
     const int rm = std::min(m, kMaxReflectCount);
-    extractReflection(x.data(), rm, 0);
+    extractAndCompare(x.data(), rm, 0);
     p.nAnalysisMode = 106;
     std::fill(out.begin(), out.end(), 0.0);
     runDigitalFilter(p, x.data(), out.data());
-    extractReflection(out.data(), rm, 3);
+    extractAndCompare(out.data(), rm, 3);
 
     SharedWaveBlock block = makeWaveBlock();
     const int n = std::clamp(sampleCount, 0, kMaxSamples);

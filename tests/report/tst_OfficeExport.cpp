@@ -139,6 +139,7 @@ private slots:
     void depthsOnTheBoltsScale();
     void workbookReadsBack();
     void libreOfficeShowsTheCells();
+    void libreOfficeAlignsTheRows();
     void documentHasOnePicturePerPage();
     void libreOfficeCountsThePages();
     void failuresReportZeroAndLeaveNothing_data();
@@ -295,6 +296,35 @@ void TestOfficeExport::libreOfficeShowsTheCells()
     QCOMPARE(one[1].size(), 12);
     for (const QString& cell : one[1])
         QVERIFY(!cell.isEmpty());
+}
+
+void TestOfficeExport::libreOfficeAlignsTheRows()
+{
+    // A row with a two-line defect cell: every cell of it centred vertically, the texts one indent
+    // from their border and the numbers centred, so that the lengths before the defect text and
+    // the text never touch.
+    if (!officecheck::haveLibreOffice())
+        QSKIP("LibreOffice is not installed (scripts/setup installs it)");
+    QTemporaryDir dir;
+    QCOMPARE(exportExcel(dir.filePath(QStringLiteral("three.xlsx")), tableModels()).progress.last(), 1);
+    QVERIFY(officecheck::convert(
+        {dir.filePath(QStringLiteral("three.xlsx"))}, QStringLiteral("fods"), dir.path()));
+    const auto rows = officecheck::fodsCellStyles(dir.filePath(QStringLiteral("three.fods")));
+    QVERIFY(rows.size() >= 4);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            const auto& cell = rows[r].value(c);
+            if (r == 3 && c >= ColAmpRatio)
+                continue; // the empty result cells of the model never evaluated
+            QCOMPARE(cell.value(QStringLiteral("style:vertical-align")), QStringLiteral("middle"));
+            const bool number = !numberFormat(c).isEmpty();
+            QCOMPARE(cell.value(QStringLiteral("fo:text-align")),
+                number ? QStringLiteral("center") : QStringLiteral("start"));
+            QString indent = cell.value(QStringLiteral("fo:margin-left"));
+            if (!number)
+                QVERIFY2(indent.remove(QStringLiteral("in")).toDouble() > 0.05, qPrintable(indent));
+        }
+    }
 }
 
 void TestOfficeExport::documentHasOnePicturePerPage()

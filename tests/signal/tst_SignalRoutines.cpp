@@ -3,6 +3,7 @@
 #include "signal/ButterworthFilter.h"
 #include "signal/Calculus.h"
 #include "signal/ReflectionExtraction.h"
+#include "signal/ReflectionKernels.h"
 #include "signal/SignalRoutines.h"
 
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -338,14 +340,17 @@ private slots:
         }
     }
 
-    // The search skips the lags of flat stretches without computing them; it must stop at the
-    // lag the plain search (one full step per lag) stops at, with the same traces to the bit.
+    // The search skips the lags of flat stretches without computing them, and on other waves
+    // decides most lags from the kept window and a bound on the rest; it must stop at the lag the
+    // plain search (one full step per lag) stops at, with the same traces to the bit, in every
+    // vector width of its kernels.
     void fastSearchMatchesThePlainSearch_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("m");
         for (const char* kind : {"flat", "zero", "zero-filled", "clipped", "steps", "spikes", "onset late",
-                 "negative zero", "scattered", "burst", "live"})
+                 "negative zero", "scattered", "burst", "live", "ramp", "noisy ramp", "random", "square",
+                 "live, onset late", "huge"})
             for (int m : {1500, 2048})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind)).arg(m)))
                     << QString::fromLatin1(kind) << m;
@@ -355,6 +360,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, m);
         std::vector<double> x(size_t(m), 0.0);
+        std::mt19937 random{unsigned(m)};
         for (int i = 0; i < m; ++i) {
             const double wave = std::trunc(3000.0 * std::sin(i * 0.09) * std::exp(-i / 400.0));
             if (kind == QLatin1String("flat"))
@@ -377,6 +383,19 @@ private slots:
                 x[size_t(i)] = i >= 300 && i < 360 ? wave + 20.0 : 0.0;
             else if (kind == QLatin1String("live"))
                 x[size_t(i)] = wave;
+            else if (kind == QLatin1String("ramp")) // no flat pair, a constant ratio at every lag
+                x[size_t(i)] = i - 700.0;
+            else if (kind == QLatin1String("noisy ramp"))
+                x[size_t(i)] = 3.0 * i - 2000.0 + double(int(random() % 3) - 1);
+            else if (kind == QLatin1String("random"))
+                x[size_t(i)] = double(int(random() % 65536) - 32768);
+            else if (kind == QLatin1String("square")) // a live pair every 20 samples
+                x[size_t(i)] = (i / 20) % 2 ? 1001.0 : 1000.0;
+            else if (kind == QLatin1String("live, onset late"))
+                x[size_t(i)] = i < 1000 ? std::trunc(20.0 * std::sin(i * 0.7))
+                                        : std::trunc(3000.0 * std::sin(i * 0.09));
+            else if (kind == QLatin1String("huge")) // products beyond double: the plain step only
+                x[size_t(i)] = (wave + 0.5) * 1e160;
         }
         for (int startLag : {0, 3}) {
             // The plain search, step by step.
@@ -389,12 +408,19 @@ private slots:
                 plain.emplace_back(g_dWork, g_dWork + m);
                 extractReflectionStep(++lag, m, x.data());
             }
-            QCOMPARE(extractReflection(x.data(), m, startLag), plainLag);
-            for (int t = 0; t < kReflectTraces; ++t)
-                QVERIFY2(
-                    std::memcmp(plain[size_t(t)].data(), g_dReflectTrace[t], sizeof(double) * size_t(m)) == 0,
-                    qPrintable(QStringLiteral("trace %1 differs, start lag %2").arg(t).arg(startLag)));
+            for (auto width :
+                {reflectkernels::Width::Plain, reflectkernels::Width::Sse2, reflectkernels::Width::Avx}) {
+                reflectkernels::limitWidth(width);
+                const QString where = QStringLiteral("start lag %1, width %2").arg(startLag).arg(int(width));
+                QCOMPARE(extractReflection(x.data(), m, startLag), plainLag);
+                for (int t = 0; t < kReflectTraces; ++t)
+                    QVERIFY2(
+                        std::memcmp(plain[size_t(t)].data(), g_dReflectTrace[t], sizeof(double) * size_t(m))
+                            == 0,
+                        qPrintable(QStringLiteral("trace %1 differs, %2").arg(t).arg(where)));
+            }
         }
+        reflectkernels::limitWidth(reflectkernels::Width::Avx);
     }
 
     // In slices, two searches taking turns: each ends where the whole search ends, with the

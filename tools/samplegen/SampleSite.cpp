@@ -193,6 +193,25 @@ SampleSite SampleSite::anchorCableExample()
     return site;
 }
 
+SampleSite SampleSite::largeBoltSite(int points, int models)
+{
+    const SampleSite example = anchorBoltExample();
+    QVector<SamplePoint> modelled, plain;
+    for (const SamplePoint& p : example.points)
+        (p.modelled ? modelled : plain).append(p);
+    SampleSite site;
+    site.name = QStringLiteral("bolts-%1").arg(points);
+    site.kind = 0;
+    site.block = example.block;
+    for (int i = 0; i < points; ++i) {
+        SamplePoint p = i < models ? modelled[i % modelled.size()] : plain[i % plain.size()];
+        p.data.testNo = QStringLiteral("M%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        p.data.seed = std::uint32_t(1000 + i);
+        site.points.append(p);
+    }
+    return site;
+}
+
 QString SampleSite::textOfBytes(const QString& seed, int maxBytes)
 {
     QString out;

@@ -47,6 +47,10 @@ struct SampleSite {
     // of a slope, with Chinese test positions.
     static SampleSite anchorBoltExample();
     static SampleSite anchorCableExample();
+    // A large anchor bolt site for the benchmarks: points test points M001, M002, ... (at most the
+    // 512 of a project), the first models of them modelled; the anchor bolt example's modelled
+    // points in turn, the rest its other points, each with a data file of its own.
+    static SampleSite largeBoltSite(int points, int models);
 
     // Every text of the report at the longest its field takes (gb18030 bytes): the twelve
     // project fields 39, the test numbers 31, the test positions 39, the descriptions 239, and

@@ -9,6 +9,8 @@
 //   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
+//   halvix-samplegen site DIR [--points N] [--models M]  a large anchor bolt site for the
+//                                        benchmarks: DIR/bolts-N, N test points, M modelled
 //   halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]
 //                    the automatic reading's labelled set: two sites and DIR/labels.csv
 #include "samplegen/SampleDataFile.h"
@@ -37,6 +39,7 @@ int usage()
         "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
         "              [--seed S] [--truncate BYTES]\n"
+        "       halvix-samplegen site DIR [--points N] [--models M]   (DIR/bolts-N/bolts-N.abp)\n"
         "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
     return 2;
 }
@@ -191,6 +194,33 @@ int vyn(const QStringList& args)
         });
 }
 
+// The benchmarks' large site: N test points (512 unless given), the first M modelled (all unless
+// given).
+struct LargeSite {
+    int points = 512;
+    int models = -1;
+    bool write(const QString& dir, QString* error) const
+    {
+        const int m = models < 0 ? points : models;
+        if (points < 1 || points > 512 || m > points) {
+            if (error)
+                *error = QStringLiteral("--points takes 1 to 512, --models 0 to the points");
+            return false;
+        }
+        return samplegen::SampleSite::largeBoltSite(points, m).write(dir, error);
+    }
+};
+
+int site(const QStringList& args)
+{
+    LargeSite s;
+    return writeWithOptions(args, s,
+        {
+            {QStringLiteral("--points"), intInto(s.points)},
+            {QStringLiteral("--models"), intInto(s.models)},
+        });
+}
+
 // The labelled set of the automatic reading; options as for the files above.
 int readingSet(QStringList args)
 {
@@ -234,6 +264,8 @@ int main(int argc, char** argv)
         return datafile(args);
     if (command == QLatin1String("vyn"))
         return vyn(args);
+    if (command == QLatin1String("site"))
+        return site(args);
     if (command == QLatin1String("reading"))
         return readingSet(args);
     if (command == QLatin1String("longtexts"))

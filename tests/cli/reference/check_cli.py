@@ -4,7 +4,8 @@
 Files: the committed examples, files made by halvix-samplegen, files written here byte by byte, and
 random mutations of them. Also the output conventions: stdout only JSON, one error line, exit codes,
 and that reading changes no file. Prints every disagreement; exit status 1 if there was any.
-usage: check_cli.py [--mutations N] [--seed S]   (HALVIX_CLI, HALVIX_TOOLS_DIR, HALVIX_SOURCE_DIR)
+usage: check_cli.py [--mutations N] [--seed S] [--prepare DIR | --files DIR [--shard K/N]]
+       (HALVIX_CLI, HALVIX_TOOLS_DIR, HALVIX_SOURCE_DIR; the last options: shards.py)
 """
 import glob
 import json
@@ -20,6 +21,7 @@ import tempfile
 
 import halvix_ref as ref
 import make_files
+import shards
 
 CLI = os.environ["HALVIX_CLI"]
 SAMPLEGEN = os.path.join(os.environ.get("HALVIX_TOOLS_DIR", ""), "halvix-samplegen")
@@ -298,30 +300,25 @@ def mutate(data, rnd):
     return bytes(data)
 
 
-def main():
-    n_mut = int(sys.argv[sys.argv.index("--mutations") + 1]) if "--mutations" in sys.argv else 40
-    seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
-    rnd = random.Random(seed)
-    tmp = tempfile.mkdtemp(prefix="halvix-ref-")
-    home = tmp + "/home"
-    os.makedirs(home)
+def make_files_to_check(d, n_mut, rnd):
+    """The data files, projects and evaluations to check, the files made in d."""
     data_files = sorted(glob.glob(SOURCE + "/examples/*/*.a?d"))
     projects = sorted(glob.glob(SOURCE + "/examples/*/*.a?p"))
     if os.path.exists(SAMPLEGEN):
-        gen = tmp + "/gen"
+        gen = d + "/gen"
         subprocess.run([SAMPLEGEN, "examples", gen], check=True, capture_output=True)
         for i, extra in enumerate([[], ["--new"], ["--new", "--rate-code", "3", "--word", "22=0"],
                                    ["--samples", "8192", "--waves", "1"], ["--truncate", "900"],
                                    ["--header", "QUORVANE V4.9"], ["--word", "25=65535", "--new"]]):
-            out = "%s/g%d.abd" % (tmp, i)
+            out = "%s/g%d.abd" % (d, i)
             subprocess.run([SAMPLEGEN, "datafile", out] + extra, check=True, capture_output=True)
             data_files.append(out)
         data_files += sorted(glob.glob(gen + "/*/*.a?d"))
         projects += sorted(glob.glob(gen + "/*/*.a?p"))
-    made_data, made_projects = make_files.write_all(tmp + "/made")
+    made_data, made_projects = make_files.write_all(d + "/made")
     data_files += made_data
     projects += made_projects
-    mut_dir = tmp + "/mut"
+    mut_dir = d + "/mut"
     os.makedirs(mut_dir)
     # every kind of file: both layouts, all three kinds, odd models
     sources = [f for f in data_files + projects if os.path.getsize(f)]
@@ -330,24 +327,39 @@ def main():
         out = "%s/m%d%s" % (mut_dir, i, os.path.splitext(src)[1])
         open(out, "wb").write(mutate(open(src, "rb").read(), rnd))
         (projects if out.lower().endswith("p") else data_files).append(out)
-    for f in data_files:
-        check_info(f, home)
-    for f in projects:
-        check_project(f, home)
     evaluations = make_files.EVALUATIONS + [
         (repr(rnd.uniform(-0.2, 1.5)), repr(rnd.choice([rnd.uniform(0, 12), float(rnd.randint(1, 11))])),
          repr(rnd.uniform(0.5, 12))) for _ in range(n_mut // 2)]
-    for r, l, d in evaluations:
-        check_evaluate(r, l, d, home)
-    check_usage(home, tmp)
+    return {"data_files": data_files, "projects": projects, "evaluations": evaluations}
+
+
+def main():
+    n_mut = int(sys.argv[sys.argv.index("--mutations") + 1]) if "--mutations" in sys.argv else 40
+    seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
+    rnd = random.Random(seed)
+    prepare = shards.prepare_dir()
+    if prepare:
+        shards.save(prepare, make_files_to_check(prepare, n_mut, rnd))
+        return 0
+    tmp = tempfile.mkdtemp(prefix="halvix-ref-")
+    home = tmp + "/home"
+    os.makedirs(home)
+    todo = shards.load() or make_files_to_check(tmp, n_mut, rnd)
+    data_files, projects, evaluations = todo["data_files"], todo["projects"], todo["evaluations"]
     examples = SOURCE + "/examples/anchor-bolt/"
-    check_open(tmp, home)
-    check_analyze_reads_only(examples + "M01.abd", examples + "anchor-bolt.abp", home)
+    checks = [lambda f=f: check_info(f, home) for f in data_files]
+    checks += [lambda f=f: check_project(f, home) for f in projects]
+    checks += [lambda e=e: check_evaluate(*e, home) for e in evaluations]
+    checks += [lambda: check_usage(home, tmp), lambda: check_open(tmp, home),
+               lambda: check_analyze_reads_only(examples + "M01.abd", examples + "anchor-bolt.abp", home)]
+    mine, which = shards.mine(checks)
+    for check in mine:
+        check()
     shutil.rmtree(tmp)
     for p in problems:
         print(p)
-    print("%d data files, %d projects, %d evaluations: %d disagreements"
-          % (len(data_files), len(projects), len(evaluations), len(problems)))
+    print("%d data files, %d projects, %d evaluations; %s: %d of %d checks, %d disagreements"
+          % (len(data_files), len(projects), len(evaluations), which, len(mine), len(checks), len(problems)))
     return 1 if problems else 0
 
 

@@ -4,7 +4,8 @@
 Files: the committed piles, files made by halvix-samplegen, edge files written here byte by byte
 (short headers, record indexes that promise more than the file holds, negative ones) and random
 mutations of them. Prints every disagreement; exit status 1 if there was any.
-usage: check_vyn.py [--mutations N] [--seed S]   (HALVIX_CLI, HALVIX_TOOLS_DIR, HALVIX_SOURCE_DIR)
+usage: check_vyn.py [--mutations N] [--seed S] [--prepare DIR | --files DIR [--shard K/N]]
+       (HALVIX_CLI, HALVIX_TOOLS_DIR, HALVIX_SOURCE_DIR; the last options: shards.py)
 """
 import glob
 import json
@@ -17,6 +18,7 @@ import sys
 import tempfile
 
 import halvix_ref as ref
+import shards
 
 CLI = os.environ["HALVIX_CLI"]
 SAMPLEGEN = os.path.join(os.environ.get("HALVIX_TOOLS_DIR", ""), "halvix-samplegen")
@@ -151,39 +153,56 @@ def mutate(data, rnd):
     return bytes(b)
 
 
-def main():
-    n_mut = int(sys.argv[sys.argv.index("--mutations") + 1]) if "--mutations" in sys.argv else 20
-    rnd = random.Random(int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1)
-    tmp = tempfile.mkdtemp(prefix="halvix-vyn-")
-    home = tmp + "/home"
-    os.makedirs(home)
+def make_files_to_check(d, n_mut, rnd):
     files = sorted(glob.glob(SOURCE + "/examples/lowstrain/*.vyn"))
-    if not files:
-        problems.append("no committed piles in examples/lowstrain")
     if os.path.exists(SAMPLEGEN):
         for i, extra in enumerate([[], ["--index", "0", "--samples", "8192"], ["--truncate", "40000"],
                                    ["--index", "5", "--records", "2"], ["--interval", "0", "--samples", "3"]]):
-            p = "%s/g%d.vyn" % (tmp, i)
+            p = "%s/g%d.vyn" % (d, i)
             subprocess.run([SAMPLEGEN, "vyn", p] + extra, check=True, capture_output=True)
             files.append(p)
-    files += edge_files(tmp + "/edge")
+    files += edge_files(d + "/edge")
     sources = [f for f in files if os.path.getsize(f)]
     for i in range(n_mut):
-        p = "%s/m%d.vyn" % (tmp, i)
+        p = "%s/m%d.vyn" % (d, i)
         open(p, "wb").write(mutate(open(rnd.choice(sources), "rb").read(), rnd))
         files.append(p)
+    return {"files": files}
+
+
+def main():
+    n_mut = int(sys.argv[sys.argv.index("--mutations") + 1]) if "--mutations" in sys.argv else 20
+    rnd = random.Random(int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1)
+    prepare = shards.prepare_dir()
+    if prepare:
+        shards.save(prepare, make_files_to_check(prepare, n_mut, rnd))
+        return 0
+    tmp = tempfile.mkdtemp(prefix="halvix-vyn-")
+    home = tmp + "/home"
+    os.makedirs(home)
+    files = (shards.load() or make_files_to_check(tmp, n_mut, rnd))["files"]
     work = tmp + "/open"
     os.makedirs(work)
-    for f in files:
+
+    def committed():
+        if not glob.glob(SOURCE + "/examples/lowstrain/*.vyn"):
+            problems.append("no committed piles in examples/lowstrain")
+
+    def check(f):
         check_info(f, home)
         copy = os.path.join(work, os.path.basename(f))
         shutil.copy(f, copy)
         check_open(copy, home)
         check_open(copy, home)  # the second time it exists
+
+    mine, which = shards.mine([committed] + [lambda f=f: check(f) for f in files])
+    for c in mine:
+        c()
     shutil.rmtree(tmp)
     for p in problems:
         print(p)
-    print("%d low-strain files: %d disagreements" % (len(files), len(problems)))
+    print("%d low-strain files; %s: %d of %d checks, %d disagreements"
+          % (len(files), which, len(mine), len(files) + 1, len(problems)))
     return 1 if problems else 0
 
 
