@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A whole site read in one go: 512 test points of 6 waves x 8192 samples (generated once into a
-// temporary folder, so the page cache is warm), read on 1 and on 4 worker threads; and the window
-// while it reads them: how soon the first row shows, when the table is full, and the longest any
-// one event (a paint above all) held the GUI thread meanwhile.
+// A whole site read in one go: 512 bolts of 6 blows x 8192 samples from the reading's physical echo
+// model (generated once into a temporary folder, so the page cache is warm), read on 1 and on 4 worker
+// threads; and the window while it reads them: how soon the first row shows, when the table is full, and the
+// longest any one event (a paint above all) held the GUI thread meanwhile.
 #include "mainwindow/MainWindow.h"
 #include "project/BatchReading.h"
 #include "project/ui/ReviewTableModel.h"
 #include "project/ui/ZelReviewWidget.h"
+#include "samplegen/SampleReadingSet.h"
 #include "samplegen/SampleSite.h"
 
 #include <QAction>
@@ -44,17 +45,18 @@ const Site& site()
 {
     static Site* s = [] {
         auto* out = new Site;
+        // Bolts of every kind the reading meets (whole, short, voids, buried echoes, clipped
+        // heads, ringing, drift), each of 6 blows of 8192 samples.
+        samplegen::ReadingSetOptions options;
+        options.bolts = kPoints;
+        options.cables = 0;
         samplegen::SampleSite gen;
         gen.name = QStringLiteral("site512");
-        for (int i = 0; i < kPoints; ++i) {
+        for (samplegen::ReadingPointSpec spec : samplegen::readingSetSpecs(options)) {
+            spec.sampleCount = 8192;
+            spec.blows = 6;
             samplegen::SamplePoint p;
-            p.data.testNo = QStringLiteral("M%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-            p.data.testPos = QStringLiteral("K1+%1 边坡").arg(i);
-            p.data.sampleNum = 8192;
-            p.data.designLen = 3000 + 500 * (i % 5);
-            p.data.freeLen = 500;
-            p.data.pulseHz = 10000.0;
-            p.data.seed = std::uint32_t(i + 1);
+            p.data = samplegen::makeReadingPoint(spec).data;
             gen.points.append(p);
         }
         QString error;
