@@ -3,8 +3,10 @@
 // model (generated once into a temporary folder, so the page cache is warm), read on 1 and on 4 worker
 // threads; and the window while it reads them: how soon the first row shows, when the table is full, and the
 // longest any one event (a paint above all) held the GUI thread meanwhile.
+#include "BenchMain.h"
 #include "mainwindow/MainWindow.h"
 #include "project/BatchReading.h"
+#include "project/ModelManager.h"
 #include "project/ui/ReviewTableModel.h"
 #include "project/ui/ZelReviewWidget.h"
 #include "samplegen/SampleReadingSet.h"
@@ -15,8 +17,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +89,45 @@ void BM_BatchRead(benchmark::State& state)
         = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BatchRead)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// "接受所选" on the whole site: 512 proposals saved in one write (one compaction of a project that
+// grows to about 33 MB), the project put back before each run.
+void BM_AcceptAll(benchmark::State& state)
+{
+    const Site& s = site();
+    ProjectInfoBlock block;
+    block.reset();
+    BatchReading batch(s.project, 0, block);
+    batch.start(s.names, &readPoint);
+    batch.wait();
+    QVector<ModelManager::NewModel> models;
+    for (const BatchReading::Outcome& o : batch.takeOutcomes())
+        if (o.bModel)
+            models.append({o.strName, o.model.record, o.model.wave, false});
+    QFile original(s.project);
+    if (!original.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot read the site");
+        return;
+    }
+    const QByteArray bytes = original.readAll();
+    original.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile f(s.project);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            state.SkipWithError("cannot put the site back");
+        f.close();
+        state.ResumeTiming();
+        const ModelManager::SaveManyResult r = ModelManager(s.project).saveModelBlocks(models);
+        if (!r.status.ok())
+            state.SkipWithError("the save failed");
+    }
+    state.counters["models"] = double(models.size());
+    QFile restore(s.project);
+    if (restore.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        restore.write(bytes);
+}
+BENCHMARK(BM_AcceptAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Times every event the GUI thread handles, outermost only (a sendEvent inside one is part of it).
 class TimingApplication : public QApplication {
@@ -203,14 +243,7 @@ BENCHMARK(BM_ReviewWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char** argv)
 {
-    qputenv(
-        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QStandardPaths::setTestModeEnabled(true);
+    useOffscreenPlatform();
     TimingApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

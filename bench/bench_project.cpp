@@ -3,6 +3,7 @@
 // samples (about 34 MB) within 3 times a `cp` of that file on the same disk, both measured here in
 // one run; saving a model under 5 ms whatever the size of the project. The files live in a folder
 // under the current directory (or HALVIX_BENCH_DIR), so that cp and the compaction use one disk.
+#include "BenchMain.h"
 #include "ManagementFixture.h"
 #include "project/ModelManager.h"
 
@@ -186,10 +187,5 @@ BENCHMARK(BM_SaveModel)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
