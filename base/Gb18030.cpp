@@ -47,5 +47,11 @@ QByteArray fieldBytes(const char* field, int fieldSize)
 
 QString fromGb18030(const char* field, int fieldSize)
 {
-    return gbCodec()->toUnicode(fieldBytes(field, fieldSize));
+    const QByteArray bytes = fieldBytes(field, fieldSize);
+    // gb18030 is ASCII below 0x80; most names and numbers are, and the codec opens a converter for
+    // every call.
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    return ascii ? QString::fromLatin1(bytes) : gbCodec()->toUnicode(bytes);
 }

@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Office exports. Goals: the Word export of 100 models at 1 x 1 (100 pages drawn, PNG-encoded,
-// written to "tmpImages", read into the document, zipped and saved, the images removed) under 3 s
-// on two cores; the Excel export of 512 models under 0.5 s. Run with two cores, as on the slowest
-// site laptop:  taskset -c 0,1 build/bench/bench/bench_office
+// The Office exports. Goals: the Word export of 500 models at 1 x 1 (500 pages drawn and PNG-encoded
+// on the pool, zipped into the document from memory and saved) under 5 s on two cores with a peak
+// under 200 MiB; the Excel export of 512 models under 0.5 s; a workbook of one cell in column IV of
+// each of 100 000 rows read in bounded memory. Run with two cores, as on the slowest site laptop:
+//   taskset -c 0,1 build/bench/bench/bench_office
 // The counters give where the Word export spends its time: draw and encode are thread time summed
-// over the two drawing threads, document is reading the images, zipping and saving.
+// over the drawing threads (argument: their number, 0 the default: one per usable CPU), document
+// is building and saving the package; peak_MiB is the process's peak resident memory during the run.
 #include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
+#include "report/XlsxReader.h"
 #include "report/ZelExcelOperation.h"
 #include "report/ZelWordOperation.h"
 
 #include "base/Fonts.h"
 #include "samplegen/SampleSite.h"
 
+#include <KZip>
+
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,19 +59,40 @@ template <typename T> QVector<T> cycled(const QVector<T>& v, int n)
     return out;
 }
 
-void BM_WordExport100(benchmark::State& state)
+// The process's peak resident memory from now on: the kernel's high-water mark reset, read back later.
+void resetPeakMemory()
 {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void BM_WordExport(benchmark::State& state)
+{
+    const int models = int(state.range(0));
     ZelWordOperation word;
-    word.setDrawThreads(int(state.range(0)));
+    word.setDrawThreads(int(state.range(1)));
     ReportParams params = ReportParams::defaults();
     params.block = sample().block;
     int last = -1;
     QObject::connect(&word, &ZelWordOperation::progressPrompt, [&](int p) { last = p; });
-    double draw = 0, encode = 0, document = 0;
+    double draw = 0, encode = 0, document = 0, peak = 0;
     for (auto _ : state) {
+        resetPeakMemory();
         word.setParams(params);
-        word.setModelList(cycled(sample().records, 100));
-        word.setWaveList(cycled(sample().waves, 100));
+        word.setModelList(cycled(sample().records, models));
+        word.setWaveList(cycled(sample().waves, models));
         word.setOutputFile(workDir().filePath(QStringLiteral("out/report.docx")), true);
         word.createPuxWordDoWorker();
         if (last != 1)
@@ -71,14 +100,57 @@ void BM_WordExport100(benchmark::State& state)
         draw += word.lastTimes().dDraw;
         encode += word.lastTimes().dEncode;
         document += word.lastTimes().dDocument;
+        peak = std::max(peak, peakMemoryMiB());
     }
     const double n = double(state.iterations());
+    state.counters["threads"] = word.drawThreads();
     state.counters["draw_ms"] = draw / n;
     state.counters["encode_ms"] = encode / n;
     state.counters["document_ms"] = document / n;
+    state.counters["peak_MiB"] = peak;
     state.counters["docx_MB"] = QFileInfo(workDir().filePath(QStringLiteral("out/report.docx"))).size() / 1e6;
 }
-BENCHMARK(BM_WordExport100)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WordExport)
+    ->Args({100, 2})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// One cell in column IV of each of 100 000 rows (490 KB on disk as the client would save it): as
+// dense rows this took 1 GB.
+void BM_ReadSparseWorkbook(benchmark::State& state)
+{
+    static const QByteArray book = [] {
+        QByteArray sheet = "<worksheet><sheetData>";
+        for (int r = 1; r <= XlsxReader::kMaxRows; ++r)
+            sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"IV" + QByteArray::number(r) + "\"><v>"
+                + QByteArray::number(r) + "</v></c></row>";
+        sheet += "</sheetData></worksheet>";
+        QBuffer buffer;
+        KZip zip(&buffer);
+        zip.open(QIODevice::WriteOnly);
+        zip.writeFile(QStringLiteral("xl/workbook.xml"),
+            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+        zip.writeFile(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        zip.writeFile(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
+        zip.close();
+        return buffer.data();
+    }();
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        XlsxReader reader;
+        if (!reader.readBytes(book) || reader.cellCount() != XlsxReader::kMaxRows)
+            state.SkipWithError("the workbook was not read");
+        peak = std::max(peak, peakMemoryMiB());
+    }
+    state.counters["book_KB"] = book.size() / 1024.0;
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_ReadSparseWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExcelExport512(benchmark::State& state)
 {

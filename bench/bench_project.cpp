@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Model management on project files. Goals: deleting one model from a project of 512 models of 8192
 // samples (about 34 MB) within 3 times a `cp` of that file on the same disk, both measured here in
-// one run; saving a model under 5 ms whatever the size of the project. The files live in a folder
+// one run; saving a model under 5 ms whatever the size of the project; a report's 512 models read
+// back under 5 ms. The files live in a folder
 // under the current directory (or HALVIX_BENCH_DIR), so that cp and the compaction use one disk.
 #include "BenchMain.h"
 #include "ManagementFixture.h"
 #include "project/ModelManager.h"
+#include "report/ReportModelLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,8 +169,26 @@ void BM_SaveModel(benchmark::State& state)
     state.counters["MB"] = double(size) / 1e6;
 }
 
+// A report's models read back (ReportModelLoader: the project read once, each model looked up once
+// by name): 512 models of 2048 samples, with and without their waves (the Excel export takes the
+// records only). Goal: under 5 ms.
+void BM_LoadModels(benchmark::State& state)
+{
+    const QString master = masterProject(512, 2048);
+    ReportData probe;
+    QStringList names;
+    ReportModelLoader::loadFile(master, {}, false, probe, nullptr, &names);
+    for (auto _ : state) {
+        ReportData data;
+        if (!ReportModelLoader::loadFile(master, names, state.range(0) != 0, data) || data.count() != 512)
+            state.SkipWithError("models not read");
+        benchmark::DoNotOptimize(data.records.constData());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadModels)->ArgName("waves")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_CpProjectAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_DeleteOneModel)

@@ -4,7 +4,6 @@
 #include "cli/ManagementOutput.h"
 #include "cli/ModelSaveAll.h"
 
-#include "base/Gb18030.h"
 #include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLock.h"
@@ -23,6 +22,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <cstring>
 
 using namespace cli;
 
@@ -196,6 +196,11 @@ int runSave(const Args& a)
     if (hasRatio)
         record.dAmpRatio = ratio;
     setEvaluationState(record, EvaluationState::None);
+    // The model is the test point's it is made from: it carries that entry's name as its test
+    // number, whatever the data file's header says.
+    const int entryIndex = project.findEntry(name);
+    if (entryIndex >= 0)
+        std::memcpy(record.szTestNo, project.entry(entryIndex).szName, sizeof record.szTestNo);
     QJsonObject evaluation;
     if (evaluate) {
         ProjectInfoBlock block = project.block();
@@ -204,13 +209,11 @@ int runSave(const Args& a)
             {"state", QLatin1String(evaluationStateKey(evaluationState(record)))}};
     }
 
-    // Saving names the model by the record's test number, as the window does.
-    const QString recordName = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
     const SharedWaveBlock block = data.blocks().value(wave);
-    const auto r = ModelManager(path).saveModelBlock(recordName, record, block.get());
+    const auto r = ModelManager(path).saveModelBlock(name, record, block.get());
     if (!r.status.ok())
         return failWith(r.status);
-    QJsonObject out{{"saved", recordName}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
+    QJsonObject out{{"saved", r.name}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
         {"wave", wave}, {"dataFile", dataPath}};
     if (!evaluation.isEmpty())
         out.insert(QStringLiteral("evaluation"), evaluation);
@@ -226,25 +229,32 @@ int runImport(const Args& a)
     if (pos.size() != 3)
         return badUsage(QStringLiteral("model"), QStringLiteral("import needs PROJECTFILE BOOK.xlsx"));
     const QString path = pos[1];
-    ProjectFile project;
-    if (const int read = readProject(path, project); read != Ok)
-        return read;
+    const bool dryRun = a.has(QStringLiteral("--dry-run"));
     XlsxReader book;
     if (!book.read(pos[2]))
         return fail(QStringLiteral("%1: %2").arg(pos[2], book.error()));
+    // The plan is made under the lock, after an operation cut short is dealt with: on the table
+    // and the blocks that the saves then find, with no writer in between.
+    const ProjectLock lock(path);
+    if (lock.isBusy())
+        return fail(lock.problem());
+    if (recoverProject(path, !dryRun) != Ok)
+        return Failed;
+    ProjectFile project;
+    if (const int read = readProject(path, project); read != Ok)
+        return read;
     const ExcelImport::Plan plan = ExcelImport::plan(book, project);
     if (!plan.ok)
         return fail(plan.error);
-    bool applied = false;
-    if (!a.has(QStringLiteral("--dry-run")) && !plan.changes.isEmpty()) {
-        const ExcelImport::ApplyResult r = ExcelImport::apply(path, plan);
-        if (!r.status.ok())
-            return fail(r.status.message());
-        applied = true;
+    const QJsonArray unmatched = QJsonArray::fromStringList(plan.unmatched);
+    if (dryRun || plan.changes.isEmpty()) {
+        printJson({{"changes", plan.changesJson()}, {"unmatched", unmatched}, {"applied", false}});
+        return Ok;
     }
-    printJson({{"changes", plan.changesJson()}, {"unmatched", QJsonArray::fromStringList(plan.unmatched)},
-        {"applied", applied}});
-    return Ok;
+    // A failure after some models went in still prints what was applied.
+    const ExcelImport::ApplyResult r = ExcelImport::apply(path, plan);
+    return finish(r.status,
+        {{"changes", plan.changesJson(r.saved)}, {"unmatched", unmatched}, {"applied", !r.saved.isEmpty()}});
 }
 
 int runModel(const QStringList& args)

@@ -42,6 +42,9 @@ int runVynReport(const QStringList& arguments)
     const FileResult opened = session.openProjectFile(project);
     if (!opened)
         return fail(QStringLiteral("%1: %2").arg(project, opened.message()));
+    const QString unsafe = session.outputProblem(target);
+    if (!unsafe.isEmpty())
+        return fail(unsafe);
     QStringList names = session.fileNames();
     if (args.has(QStringLiteral("--piles"))) {
         names = args.value(QStringLiteral("--piles")).split(QLatin1Char(','), Qt::SkipEmptyParts);

@@ -30,7 +30,7 @@ int runAdd(const QStringList& pos)
     const auto r = m.addTestPoints(pos.mid(2), true);
     return finish(r.status,
         {{"project", pos[1]}, {"dataDir", m.projectDataDir()}, {"added", toArray(r.added)},
-            {"firstIndex", r.firstIndex}, {"copyFailed", toArray(r.copyFailed)}, {"nTestedNum", r.count}});
+            {"firstIndex", r.firstIndex}, {"nTestedNum", r.count}});
 }
 
 int runRename(const QStringList& pos)

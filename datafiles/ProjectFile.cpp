@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -150,32 +152,64 @@ FileResult ProjectFile::read(QIODevice& device)
     readAt(device, kBlockOffset, &m_block, sizeof m_block);
     m_nTestedNum = count;
     readAt(device, kTableOffset, m_testPoints, kTableSize);
+    indexNames();
     return FileResult();
+}
+
+void ProjectFile::setTestedNum(int n)
+{
+    m_nTestedNum = n;
+    indexNames();
+}
+
+void ProjectFile::setEntry(int index, const TestPointEntry& entry)
+{
+    m_testPoints[index] = entry;
+    if (index < m_nTestedNum)
+        indexNames();
+}
+
+void ProjectFile::setTable(int testedNum, const TestPointEntry* entries)
+{
+    std::copy_n(entries, kMaxTestPoints, m_testPoints);
+    setTestedNum(testedNum);
+}
+
+void ProjectFile::indexNames()
+{
+    const int n = std::clamp(m_nTestedNum, 0, kMaxTestPoints);
+    m_names.clear();
+    m_exact.clear();
+    m_folded.clear();
+    m_names.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        m_names.append(entryName(m_testPoints[i]));
+        // The first of equal names wins, as a search from the start finds it.
+        if (!m_exact.contains(m_names.last()))
+            m_exact.insert(m_names.last(), i);
+        const QString folded = m_names.last().toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, i);
+    }
 }
 
 QStringList ProjectFile::testPointNames() const
 {
-    QStringList names;
-    for (int i = 0; i < m_nTestedNum; ++i)
-        names.append(entryName(m_testPoints[i]));
-    return names;
+    return m_names;
 }
 
 QStringList ProjectFile::modelNames() const
 {
     QStringList names;
-    for (int i = 0; i < m_nTestedNum; ++i)
+    for (int i = 0; i < m_names.size(); ++i)
         if (m_testPoints[i].bHasModel != 0)
-            names.append(entryName(m_testPoints[i]));
+            names.append(m_names[i]);
     return names;
 }
 
 int ProjectFile::findEntry(const QString& name, Qt::CaseSensitivity cs) const
 {
-    for (int i = 0; i < m_nTestedNum; ++i)
-        if (entryName(m_testPoints[i]).compare(name, cs) == 0)
-            return i;
-    return -1;
+    return cs == Qt::CaseSensitive ? m_exact.value(name, -1) : m_folded.value(name.toCaseFolded(), -1);
 }
 
 QString ProjectFile::entryName(const TestPointEntry& entry)
@@ -199,7 +233,7 @@ void ProjectFile::setEntryName(TestPointEntry& entry, const QString& name)
     entry.szName[kMaxEntryNameBytes] = '\0';
 }
 
-FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out)
+FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out, bool values)
 {
     const qint64 size = device.size();
     if (offset < 0 || offset + qint64(sizeof(ModelRecord)) > size)
@@ -218,18 +252,24 @@ FileResult ProjectFile::readModelBlock(QIODevice& device, qint64 offset, ModelBl
     if (offset + qint64(sizeof record) + valuesSize > size)
         return FileResult::failure(
             FileResult::ModelOutOfFile, tr("模型的波形数据超出了文件范围，无法读取！"));
-    QByteArray raw(int(valuesSize), '\0');
-    if (device.read(raw.data(), valuesSize) != valuesSize)
-        return FileResult::failure(FileResult::ModelOutOfFile, tr("模型读取失败！"));
+    out.values.clear();
+    if (values) {
+        out.values.resize(int(n) + 2);
+        // The values are little-endian int32 as stored; on a little-endian machine they are read
+        // straight into place.
+        char* into = reinterpret_cast<char*>(out.values.data());
+        if (device.read(into, valuesSize) != valuesSize)
+            return FileResult::failure(FileResult::ModelOutOfFile, tr("模型读取失败！"));
+        if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+            for (std::int32_t& v : out.values)
+                v = qFromLittleEndian(v);
+        }
+    }
 
     // The defect slots beyond ten do not exist; a negative count means none.
     out.nStoredFlawNum = record.nFlawNum;
     record.nFlawNum = std::clamp<std::int32_t>(record.nFlawNum, 0, kMaxFlaws);
     out.record = record;
-    out.values.resize(int(n) + 2);
-    const auto* le = reinterpret_cast<const le_int32*>(raw.constData());
-    for (int i = 0; i < out.values.size(); ++i)
-        out.values[i] = le[i];
     return FileResult();
 }
 
@@ -248,7 +288,16 @@ FileResult ProjectFile::readModel(const QString& name, ModelBlock& out) const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(FileResult::OpenFailed, tr("文件打开失败！"));
-    return readModelBlock(file, m_testPoints[index].nModelOffset, out);
+    return readModelAt(file, index, out);
+}
+
+FileResult ProjectFile::readModelAt(QIODevice& device, int index, ModelBlock& out, bool values) const
+{
+    if (index < 0 || index >= m_nTestedNum || m_testPoints[index].nModelOffset == 0)
+        return FileResult::failure(FileResult::NoModel,
+            tr("测点%1没有保存的模型。")
+                .arg(index >= 0 && index < m_names.size() ? m_names[index] : QString()));
+    return readModelBlock(device, m_testPoints[index].nModelOffset, out, values);
 }
 
 QByteArray ProjectFile::modelBlockBytes(const ModelRecord& record, const std::int32_t* values)

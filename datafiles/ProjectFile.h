@@ -8,6 +8,7 @@
 #include "datafiles/WaveBlock.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -82,16 +83,18 @@ public:
     const ProjectInfoBlock& block() const { return m_block; }
     ProjectInfoBlock& block() { return m_block; }
     int testedNum() const { return m_nTestedNum; }
-    void setTestedNum(int n) { m_nTestedNum = n; }
+    void setTestedNum(int n);
     const TestPointEntry& entry(int index) const { return m_testPoints[index]; }
-    TestPointEntry& entry(int index) { return m_testPoints[index]; }
+    void setEntry(int index, const TestPointEntry& entry);
+    void setTable(int testedNum, const TestPointEntry* entries); // all 512
     const TestPointEntry* entries() const { return m_testPoints; } // all 512
 
     // Names of the used entries, and of those among them with a saved model, in table order.
     QStringList testPointNames() const;
     QStringList modelNames() const;
     // The first used entry named `name`, or -1. Management matches without regard to case, the
-    // report loader exactly.
+    // report loader exactly. The names are decoded once, when the table is read or changed, into an
+    // index: a lookup costs no decoding.
     int findEntry(const QString& name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
 
     static QString entryName(const TestPointEntry& entry);
@@ -113,12 +116,15 @@ public:
         SharedWaveBlock toWaveBlock() const;
     };
     static qint64 modelBlockSize(int sampleNum) { return 680 + 8 * (qint64(sampleNum) + 2); }
-    // Reads the block at an absolute offset, with the bounds checks above.
-    static FileResult readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out);
+    // Reads the block at an absolute offset, with the bounds checks above. Without values only
+    // the record is read (out.values stays empty); the checks are the same.
+    static FileResult readModelBlock(QIODevice& device, qint64 offset, ModelBlock& out, bool values = true);
     // Finds the entry (without regard to case) and reads its model from path(). The record is as
     // stored (nFlawNum clamped); loading it into the views also sets fYScale to 1.0. OpenFailed
     // "文件打开失败！", NoModel when there is no such entry or its offset is 0, or the block errors.
     FileResult readModel(const QString& name, ModelBlock& out) const;
+    // The model of entry index from an open device (the project file read once for many models).
+    FileResult readModelAt(QIODevice& device, int index, ModelBlock& out, bool values = true) const;
 
     // The bytes of a model block: record, the N+2 values (N = record.nSampleNum), zero bytes.
     // values must hold N+2 values; N above 8192 gives an empty array.
@@ -146,10 +152,16 @@ public:
     FileResult createProjectFile(const QString& path, const ProjectInfoBlock* block = nullptr) const;
 
 private:
+    void indexNames();
+
     QString m_path;
     QByteArray m_header;
     bool m_bValid = false;
     ProjectInfoBlock m_block;
     int m_nTestedNum = 0;
     TestPointEntry m_testPoints[kMaxTestPoints];
+    // The used entries' names, and the first index of each exactly and case-folded.
+    QStringList m_names;
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_folded;
 };

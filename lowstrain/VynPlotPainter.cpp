@@ -92,36 +92,75 @@ void VynPlotPainter::paint(QPainter& p, bool decimate) const
     p.restore();
 }
 
+namespace {
+
+QColor roleColor(VynPlot::Role role)
+{
+    switch (role) {
+    case VynPlot::Lead:
+        return kLeadColor;
+    case VynPlot::Blow:
+        return kBlowColor;
+    case VynPlot::Picked:
+        return kPickedColor;
+    case VynPlot::LeftOut:
+        break;
+    }
+    return kLeftOutColor;
+}
+
+// Faint blows first, so that the lead trace lies on top.
+const VynPlot::Role kDrawingOrder[] = {VynPlot::LeftOut, VynPlot::Blow, VynPlot::Picked, VynPlot::Lead};
+
+} // namespace
+
 void VynPlotPainter::paintTraces(QPainter& p, bool decimate) const
 {
     const int n = m_p.nSamples;
     if (n < 1)
         return;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    // Faint blows first, so that the lead trace lies on top.
     // The samples inside the plot: all of them, or those of the depth window.
     int first = 0, end = n;
     if (m_p.hasDepthWindow() && m_p.hasDepth()) {
         first = int(std::floor(sampleOfX(m_plot.left())));
         end = std::min(n, int(std::ceil(sampleOfX(m_plot.right()))) + 1);
     }
-    for (VynPlot::Role role : {VynPlot::LeftOut, VynPlot::Blow, VynPlot::Picked, VynPlot::Lead}) {
+    const bool dense = decimate && end - first > 2 * m_plot.width();
+    bool lead = false, faint = false;
+    for (const VynPlot::Trace& t : m_p.traces)
+        (t.role == VynPlot::Lead ? lead : faint) = true;
+    // Under a lead trace on the screen, the blows go into one image, column by column: through
+    // QPainter, sixteen blows of 8192 samples cost most of a frame however they are decimated.
+    const bool layered = dense && lead && faint;
+    if (layered)
+        paintFaintLayer(p, first, end);
+    // Decimated, a trace is a dense run of short steps that antialiasing only blurs, at several
+    // times the cost.
+    p.setRenderHint(QPainter::Antialiasing, !dense);
+    for (VynPlot::Role role : kDrawingOrder) {
+        if (layered && role != VynPlot::Lead)
+            continue;
         for (const VynPlot::Trace& t : m_p.traces) {
             if (t.role != role)
                 continue;
             const int count = std::min(end, int(t.values.size()));
             QPolygonF line;
-            if (decimate && count - first > 2 * m_plot.width()) {
-                // Each pixel column's lowest and highest value, in the order they come.
+            if (dense) {
+                // Each pixel column's lowest and highest value, in the order they come; one point
+                // where they are less than a pixel apart. The line stroker's cost goes with the
+                // number of segments, so a flat stretch should not cost two per column.
                 line.reserve(int(2 * m_plot.width()) + 4);
                 int column = -1, lo = 0, hi = 0;
                 auto flush = [&] {
                     if (column < 0)
                         return;
                     const int a = std::min(lo, hi), b = std::max(lo, hi);
-                    line << QPointF(xOfSample(a), yOfValue(t.values[a]));
-                    if (b != a)
-                        line << QPointF(xOfSample(b), yOfValue(t.values[b]));
+                    const double ya = yOfValue(t.values[a]), yb = yOfValue(t.values[b]);
+                    if (std::abs(ya - yb) < 1.0) {
+                        line << QPointF(xOfSample(a), (ya + yb) / 2.0);
+                        return;
+                    }
+                    line << QPointF(xOfSample(a), ya) << QPointF(xOfSample(b), yb);
                 };
                 for (int i = first; i < count; ++i) {
                     const int c = int(xOfSample(i));
@@ -140,11 +179,11 @@ void VynPlotPainter::paintTraces(QPainter& p, bool decimate) const
                 for (int i = first; i < count; ++i)
                     line << QPointF(xOfSample(i), yOfValue(t.values[i]));
             }
-            const QColor color = role == VynPlot::Lead ? kLeadColor
-                : role == VynPlot::Blow                ? kBlowColor
-                : role == VynPlot::Picked              ? kPickedColor
-                                                       : kLeftOutColor;
-            QPen pen(color, role == VynPlot::Lead ? 1.4 : 1.0);
+            // One-pixel cosmetic pens on the screen: Qt draws them with its fast line stroker,
+            // where a wider pen makes it outline and fill every segment (tens of ms for 17 traces).
+            // The page draws the lead trace a little heavier, in device-independent width.
+            QPen pen(roleColor(role), decimate ? 1.0 : (role == VynPlot::Lead ? 1.4 : 1.0));
+            pen.setCosmetic(decimate);
             if (role == VynPlot::LeftOut)
                 pen.setStyle(Qt::DashLine);
             p.setPen(pen);
@@ -152,6 +191,60 @@ void VynPlotPainter::paintTraces(QPainter& p, bool decimate) const
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void VynPlotPainter::paintFaintLayer(QPainter& p, int first, int end) const
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QRect r = m_plot.toAlignedRect();
+    QImage layer(r.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    const int w = layer.width(), h = layer.height();
+    uchar* bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (VynPlot::Role role : kDrawingOrder) {
+        if (role == VynPlot::Lead)
+            continue;
+        const QRgb rgb = roleColor(role).rgba();
+        for (const VynPlot::Trace& t : m_p.traces) {
+            if (t.role != role)
+                continue;
+            const int count = std::min(end, int(t.values.size()));
+            // Each column from its lowest to its highest value, joined to the last value of the
+            // column before.
+            int column = -1;
+            double lo = 0.0, hi = 0.0, columnLast = 0.0, before = -1.0;
+            auto flush = [&] {
+                if (column < 0 || column >= w)
+                    return;
+                const double top = before >= 0.0 ? std::min(lo, before) : lo;
+                const double bottom = before >= 0.0 ? std::max(hi, before) : hi;
+                const int y0 = std::clamp(int(std::floor(top)), 0, h - 1);
+                const int y1 = std::clamp(int(std::ceil(bottom)), 0, h - 1);
+                for (int y = y0; y <= y1; ++y)
+                    reinterpret_cast<QRgb*>(bits + y * stride)[column] = rgb;
+            };
+            for (int i = first; i < count; ++i) {
+                const int c = int((xOfSample(i) - r.left()) * dpr);
+                const double y = (yOfValue(t.values[i]) - r.top()) * dpr;
+                if (c != column) {
+                    flush();
+                    before = column >= 0 ? columnLast : -1.0;
+                    column = c;
+                    lo = hi = y;
+                } else {
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+                columnLast = y;
+            }
+            flush();
+        }
+    }
+    layer.setDevicePixelRatio(dpr);
+    p.drawImage(QPointF(r.topLeft()), layer);
 }
 
 void VynPlotPainter::paintAxes(QPainter& p) const
@@ -174,7 +267,7 @@ void VynPlotPainter::paintAxes(QPainter& p) const
     QVector<VynPlotMath::Tick> ticks;
     if (m_p.hasDepthWindow() && m_p.hasDepth())
         ticks = VynPlotMath::rangeTicks(
-            m_p.dDepthFrom, m_p.dDepthTo, m_plot.left(), m_plot.right(), 12, tr("(m)"));
+            m_p.dDepthFrom, m_p.dDepthTo, m_plot.left(), m_plot.right(), 12, tr("(m)"), 0.0);
     else if (m_p.showsDepth())
         ticks = VynPlotMath::rangeTicks(m_p.depthAt(0), m_p.depthAt(std::max(0, m_p.nSamples - 1)),
             m_plot.left(), m_plot.right(), 12, tr("(m)"), 0.0);

@@ -33,6 +33,7 @@ public:
 
 private:
     void paintTraces(QPainter& p, bool decimate) const;
+    void paintFaintLayer(QPainter& p, int first, int end) const;
     void paintAxes(QPainter& p) const;
     void paintToe(QPainter& p) const;
     void paintCursor(QPainter& p) const;

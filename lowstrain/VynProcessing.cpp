@@ -284,19 +284,25 @@ VynProcessed process(const QVector<QVector<int>>& blows, int intervalMicros, con
             out.kept << b;
     if (o.bAverage && !out.kept.isEmpty() && n > 0) {
         out.average = QVector<double>(n, 0.0);
-        QVector<int> counts(n, 0);
-        for (int b : out.kept)
+        std::vector<int> counts(static_cast<size_t>(n), 0);
+        double* avg = out.average.data(); // QVector's operator[] checks for sharing at every call
+        for (int b : qAsConst(out.kept)) {
+            const double* blow = aligned[b].data();
             for (int i = firstValid[b]; i < endValid[b]; ++i) {
-                out.average[i] += aligned[b][i];
+                avg[i] += blow[i];
                 ++counts[i];
             }
+        }
         for (int i = 0; i < n; ++i)
             if (counts[i] > 0)
-                out.average[i] /= counts[i];
+                avg[i] /= counts[i];
     }
     out.blows.reserve(count);
-    for (const auto& blow : aligned)
-        out.blows.append(QVector<double>(blow.begin(), blow.end()));
+    for (const auto& blow : aligned) {
+        QVector<double> v(n);
+        std::copy(blow.begin(), blow.end(), v.data());
+        out.blows.append(v);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowstrain/VynReportPage.h"
 
+#include "lowstrain/VynPlotMath.h"
 #include "lowstrain/VynPlotPainter.h"
 #include "report/ReportParams.h"
 
@@ -178,6 +179,12 @@ void draw(QPainter& painter, const QRectF& page, const VynPileTrace& trace, int 
     for (int i = plot.traces.size() - 1; i >= 0; --i)
         if (plot.traces[i].role != VynPlot::Lead)
             plot.traces.remove(i);
+    // From the head to half the pile's length again below the toe: the part of the record read.
+    if (plot.hasDepth() && trace.pileLength() > 0 && trace.samples() > 1) {
+        plot.dDepthFrom = plot.depthAt(0);
+        plot.dDepthTo
+            = std::min(plot.depthAt(trace.samples() - 1), VynPlotMath::axisEnd(1.5 * trace.pileLength(), 12));
+    }
     painter.setPen(QColor(0xb0, 0xb8, 0xc4));
     const QRectF plotArea(0, y, area.width(), plotHeight);
     painter.drawRect(plotArea);

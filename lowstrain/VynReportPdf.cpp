@@ -2,70 +2,48 @@
 #include "lowstrain/VynReportPdf.h"
 
 #include "lowstrain/VynReportPage.h"
+#include "report/ReportPdf.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
+
+namespace VynReportPdf {
 
 namespace {
 
-QString tr(const char* text)
+// The printable area of the painter's page, in its device's pixels.
+QRectF pageArea(const QPainter& painter)
 {
-    return QCoreApplication::translate("VynReportPdf", text);
+    const QPaintDevice* d = painter.device();
+    return d ? QRectF(0, 0, d->width(), d->height()) : QRectF();
 }
 
 } // namespace
 
-namespace VynReportPdf {
-
 bool drawPages(QPagedPaintDevice& device, QPainter& painter, const QVector<VynPileTrace>& piles)
 {
-    const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     for (int i = 0; i < piles.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        // paintRectPixels is in page coordinates; the painter starts at the printable area.
-        VynReportPage::draw(painter, QRectF(QPointF(0, 0), page.size()), piles[i], i + 1, piles.size());
+        VynReportPage::draw(painter, pageArea(painter), piles[i], i + 1, piles.size());
     }
     return true;
 }
 
 bool write(const QVector<VynPileTrace>& piles, const QString& path, QString* error)
 {
-    auto fail = [error](const QString& message) {
+    if (piles.isEmpty()) {
         if (error)
-            *error = message;
+            *error = QCoreApplication::translate("VynReportPdf", "没有可输出的桩");
         return false;
-    };
-    const QString where = QDir::toNativeSeparators(path);
-    if (piles.isEmpty())
-        return fail(tr("没有可输出的桩"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(tr("无法写入 %1（%2）").arg(where, file.errorString()));
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(kResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        pdf.setCreator(QStringLiteral("Halvix"));
-        pdf.setTitle(tr("基桩低应变检测记录"));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fail(tr("无法开始绘制 %1").arg(where));
-        if (!drawPages(pdf, painter, piles)) {
-            painter.end();
-            return fail(tr("无法在 %1 中开始新的一页").arg(where));
-        }
-        if (!painter.end())
-            return fail(tr("无法完成 %1").arg(where));
     }
-    if (!file.commit())
-        return fail(tr("无法写入 %1（%2）").arg(where, file.errorString()));
-    return true;
+    return ReportPdf::writePages(
+        piles.size(), QCoreApplication::translate("VynReportPdf", "基桩低应变检测记录"),
+        [&piles](QPainter& painter, int page) {
+            VynReportPage::draw(painter, pageArea(painter), piles[page], page + 1, piles.size());
+        },
+        path, error);
 }
 
 } // namespace VynReportPdf

@@ -9,13 +9,11 @@
 class QPagedPaintDevice;
 class QPainter;
 
-// The pile pages (VynReportPage) as a PDF, one pile to an A4 page, as the report's PDF is written:
-// 600 dpi, the text in the TrueType CJK print face, the traces as vector paths. The file appears
-// whole or not at all (written beside it and renamed into place); on failure an existing file of
-// that name is left as it was.
+// The pile pages (VynReportPage) as a PDF, one pile to an A4 page, through the report's PDF writer
+// (ReportPdf::writePages): 600 dpi, the text in the TrueType CJK print face, the traces as vector
+// paths, the file appearing whole or not at all (an existing file of that name is left as it was
+// on failure).
 namespace VynReportPdf {
-
-constexpr int kResolution = 600;
 
 bool write(const QVector<VynPileTrace>& piles, const QString& path, QString* error = nullptr);
 

@@ -145,6 +145,24 @@ void VynSession::close()
     m_strSiteError.clear();
 }
 
+QString VynSession::outputProblem(const QString& target) const
+{
+    const QFileInfo out(target);
+    const QString folder = QFileInfo(out.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || folder != QFileInfo(m_strFolder).canonicalFilePath())
+        return QString();
+    const QString name = out.fileName();
+    const QString suffix = out.suffix();
+    const bool own = suffix.compare(QLatin1String("vyn"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("vyp"), Qt::CaseInsensitive) == 0 || name == VynSiteStore::fileName()
+        || name.startsWith(VynSiteStore::fileName() + QLatin1Char('.'));
+    if (!own)
+        return QString();
+    return tr("不能保存为“%1”：这是文件夹中的低应变数据文件、工程文件或设置文件（或会被当作这样的文件）。"
+              "未写入任何文件，请另选文件名。")
+        .arg(QDir::toNativeSeparators(target));
+}
+
 VynPileTrace VynSession::currentTrace() const
 {
     if (!hasCurrentFile())

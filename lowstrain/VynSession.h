@@ -82,6 +82,11 @@ public:
     // calibrate it; empty when it can.
     static QString checkCalibration(int pileLength, double toeMillis);
 
+    // Empty when an output (a PDF) may be written as target; otherwise the sentence that says why
+    // not: a name that is one of the folder's own files (a .vyn or .vyp in any case, the settings
+    // file or its temporary), the folder reached by any path, would destroy it.
+    QString outputProblem(const QString& target) const;
+
     // The .vyp of a data file: same folder and name, suffix ".vyp".
     static QString projectPathFor(const QString& dataFile);
     // What that .vyp holds: bytes 0..73 of the data file's header, then 950 zero bytes.

@@ -267,8 +267,10 @@ private:
     // or every pile of the folder.
     void onVynPrint(bool allPiles);
     void onVynExportPdf(bool allPiles);
-    // The piles to print; the names of those that could not be read go to problems.
+    // The piles to print; the names of those that could not be read go to problems. None: the
+    // user is told and nothing is put out.
     QVector<VynPileTrace> vynOutputPiles(bool allPiles, QStringList* problems);
+    void reportVynLeftOut(const QStringList& problems);
     void setProjectKind(int kind);
     // After the session opened a project: title, settings, lists, commands, an empty data view.
     void showOpenedProject();

@@ -77,7 +77,7 @@ void MainWindow::onImportExcel(QString fileName)
         m_session.checkTableOnDisk();
     // The model on screen gets the same cells, so that saving it later keeps what was imported.
     ModelRecord& record = m_session.record();
-    const QString current = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    const QString current = m_session.currentModel();
     if (m_session.hasModel() && r.saved.contains(current, Qt::CaseInsensitive)) {
         for (const ExcelImport::Change& c : plan.changes) {
             if (c.name.compare(current, Qt::CaseInsensitive) != 0)

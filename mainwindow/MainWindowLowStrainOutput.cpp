@@ -27,28 +27,9 @@ bool MainWindow::askPrinter(QPrinter* printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QVector<VynPileTrace> MainWindow::vynOutputPiles(bool allPiles, QStringList* problems)
-{
-    QVector<VynPileTrace> piles;
-    if (!allPiles) {
-        if (m_vynSession.hasCurrentFile())
-            piles << m_vynSession.currentTrace();
-        return piles;
-    }
-    for (const QString& name : m_vynSession.fileNames()) {
-        FileResult r;
-        const VynPileTrace t = m_vynSession.traceOf(name, &r);
-        if (r)
-            piles << t;
-        else
-            *problems << tr("%1：%2").arg(name, r.message());
-    }
-    return piles;
-}
-
 namespace {
 
-// What an output that left piles out says after it.
+// What an output that left piles out says.
 QString leftOutText(const QStringList& problems)
 {
     return QCoreApplication::translate("MainWindow", "以下桩无法读取，未输出：\n%1")
@@ -57,14 +38,37 @@ QString leftOutText(const QStringList& problems)
 
 } // namespace
 
+QVector<VynPileTrace> MainWindow::vynOutputPiles(bool allPiles, QStringList* problems)
+{
+    QVector<VynPileTrace> piles;
+    if (!allPiles && m_vynSession.hasCurrentFile())
+        piles << m_vynSession.currentTrace();
+    for (const QString& name : allPiles ? m_vynSession.fileNames() : QStringList()) {
+        FileResult r;
+        const VynPileTrace t = m_vynSession.traceOf(name, &r);
+        if (r)
+            piles << t;
+        else
+            *problems << tr("%1：%2").arg(name, r.message());
+    }
+    if (piles.isEmpty())
+        UserMessage::warning(
+            this, problems->isEmpty() ? tr("没有打开的桩，没有输出任何内容。") : leftOutText(*problems));
+    return piles;
+}
+
+void MainWindow::reportVynLeftOut(const QStringList& problems)
+{
+    if (!problems.isEmpty())
+        UserMessage::warning(this, leftOutText(problems));
+}
+
 void MainWindow::onVynPrint(bool allPiles)
 {
     QStringList problems;
     const QVector<VynPileTrace> piles = vynOutputPiles(allPiles, &problems);
-    if (piles.isEmpty()) {
-        UserMessage::warning(this, problems.isEmpty() ? tr("没有可打印的桩。") : leftOutText(problems));
+    if (piles.isEmpty())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -83,18 +87,15 @@ void MainWindow::onVynPrint(bool allPiles)
         return;
     }
     statusBar()->showMessage(tr("已打印 %1 页").arg(piles.size()), 5000);
-    if (!problems.isEmpty())
-        UserMessage::warning(this, leftOutText(problems));
+    reportVynLeftOut(problems);
 }
 
 void MainWindow::onVynExportPdf(bool allPiles)
 {
     QStringList problems;
     const QVector<VynPileTrace> piles = vynOutputPiles(allPiles, &problems);
-    if (piles.isEmpty()) {
-        UserMessage::warning(this, problems.isEmpty() ? tr("没有可导出的桩。") : leftOutText(problems));
+    if (piles.isEmpty())
         return;
-    }
     const QString folder = m_vynSession.folder();
     const QString base = allPiles ? QDir(folder).dirName() + tr("-低应变")
                                   : QFileInfo(m_vynSession.currentFile()).completeBaseName();
@@ -104,6 +105,11 @@ void MainWindow::onVynExportPdf(bool allPiles)
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
+    const QString unsafe = m_vynSession.outputProblem(path);
+    if (!unsafe.isEmpty()) {
+        UserMessage::critical(this, unsafe);
+        return;
+    }
     QString error;
     if (!VynReportPdf::write(piles, path, &error)) {
         UserMessage::critical(
@@ -112,6 +118,5 @@ void MainWindow::onVynExportPdf(bool allPiles)
     }
     statusBar()->showMessage(
         tr("已导出 %1 页：%2").arg(piles.size()).arg(QDir::toNativeSeparators(path)), 8000);
-    if (!problems.isEmpty())
-        UserMessage::warning(this, leftOutText(problems));
+    reportVynLeftOut(problems);
 }

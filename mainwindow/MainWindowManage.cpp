@@ -159,10 +159,6 @@ void MainWindow::onAddTestData()
         return;
     m_pShowZelInfoWidget->addTestPoints(r.added);
     statusBar()->showMessage(tr("已添加测点：%1").arg(r.added.join(QStringLiteral("、"))), 5000);
-    QStringList problems;
-    for (const QString& name : r.status.ok() ? r.copyFailed : QStringList())
-        problems << tr("测点【%1】的数据文件复制失败（同名文件已存在或无法写入），该测点没有数据").arg(name);
-    reportPartial(problems);
 }
 
 void MainWindow::onDelTestData(QString fileName)
@@ -205,7 +201,7 @@ void MainWindow::onModTestData(QString fileName)
     if (old.isEmpty() || fileName == old)
         return;
     // A name that cannot name a file in the data folder is refused before the question.
-    const QString problem = TestPointName::problem(fileName);
+    const QString problem = TestPointName::newNameProblem(fileName);
     if (!problem.isEmpty()) {
         UserMessage::warning(this, problem);
         m_pShowZelInfoWidget->renameTestPoint(old, QString());

@@ -8,6 +8,7 @@
 #include "project/ManagementResult.h"
 #include "project/ProjectIo.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,8 @@
 
 #include <array>
 
-class ProjectLock;
+class ProjectWrite;
+class QFile;
 
 // Saving and deleting the models of a project file. A model is the block of one test point at the
 // offset its table entry holds (layout in ProjectFile.h). The main window's slots onSaveModel and
@@ -33,15 +35,20 @@ public:
 
     struct SaveResult {
         ManagementResult status;
+        QString name; // the entry's name, under which the model now stands
         int index = -1; // the entry that now holds the model
         TestPointEntry entry{}; // its 40 bytes as written (copy into m_testPoints)
+        ModelRecord record{}; // the record as written: its test number is the entry's name
         qint64 offset = 0; // where the block is
         bool appended = false;
     };
     // Writes record and the first N + 2 values of wave (N the record's nSampleNum) as the model of
-    // the first entry named name (case ignored), in place over its block when there is one and the
-    // new block fits there, else at the end of the file. A project that cannot be opened ends
-    // silently; no entry of that name writes nothing and says so.
+    // the first entry named name (case ignored): the test point the model was made from. The
+    // entry keeps its name, and the record gets it as its test number (szTestNo), whatever the data
+    // file said. In place over its block when there is one and the new block fits there, else at
+    // the end of the file. A project that cannot be opened ends silently; no entry of that name
+    // writes nothing and says so. A failed write is taken back, each step checked; PartlyDone says
+    // what stands changed when that fails too.
     SaveResult saveModelBlock(const QString& name, const ModelRecord& record, const WaveBlock* wave);
 
     struct DeleteResult {
@@ -88,9 +95,11 @@ public:
 
 private:
     friend class TestPointManager;
-    // What a writer that compacts does first, holding lock: recovery, the project's checks, and
-    // the folder, which must take the new file renamed over the project.
-    ManagementResult beginCompaction(const ProjectLock& lock, ManagementResult& recovered);
+    ManagementResult takeSaveBack(QFile& file, qint64 entryPos, const TestPointEntry& oldEntry,
+        qint64 blockAt, const QByteArray& before, qint64 fileSize, const QString& name);
+    // What a writer that compacts does first: the writers' opening, and the folder, which must
+    // take the new file renamed over the project.
+    ManagementResult beginCompaction(ProjectWrite& write);
     // The removal and compaction of deleteModels, for a caller that holds the lock and has
     // checked the preconditions.
     DeleteResult compactWithout(const QStringList& names, const ProjectInfoBlock* block);

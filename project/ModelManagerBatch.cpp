@@ -3,14 +3,16 @@
 #include "project/ModelManager.h"
 
 #include "datafiles/EvaluationState.h"
-#include "datafiles/ProjectLock.h"
 #include "project/ProjectCompactor.h"
 #include "project/ProjectTable.h"
+#include "project/ProjectWrite.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QSet>
+
+#include <cstring>
 
 static QString tr(const char* text)
 {
@@ -49,9 +51,8 @@ ModelManager::SaveManyResult ModelManager::saveModelBlocks(
         }
     }
 
-    const ProjectLock lock(m_strProjectFile);
-    ManagementResult recovered;
-    r.status = beginCompaction(lock, recovered);
+    ProjectWrite write(m_strProjectFile, m_io);
+    r.status = beginCompaction(write);
     if (!r.status)
         return r;
     QFile file(m_strProjectFile);
@@ -79,7 +80,10 @@ ModelManager::SaveManyResult ModelManager::saveModelBlocks(
             continue;
         }
         taken.insert(i);
-        QByteArray bytes = ProjectFile::modelBlockBytes(m.record, m.wave->data());
+        // As a single save: the model is the entry's, and carries its name as the test number.
+        ModelRecord record = m.record;
+        std::memcpy(record.szTestNo, e.szName, sizeof record.szTestNo);
+        QByteArray bytes = ProjectFile::modelBlockBytes(record, m.wave->data());
         bytes.truncate(int(ProjectTable::usedBlockSize(m.record.nSampleNum)));
         fresh.insert(i, bytes);
         r.saved << m.name;
@@ -128,7 +132,6 @@ ModelManager::SaveManyResult ModelManager::saveModelBlocks(
     }
     for (const QString& note : compacted.notes())
         r.status.addNote(note);
-    for (const QString& note : recovered.notes())
-        r.status.addNote(note);
+    write.addRecoveryNotes(r.status);
     return r;
 }

@@ -128,6 +128,145 @@ void release(int fd, bool inBackground)
 #endif
 }
 
+// The old project's bytes: mapped where the system lets us, else read piece by piece.
+class OldBytes {
+public:
+    explicit OldBytes(QFile& file)
+        : m_file(file)
+        , m_size(file.size())
+        , m_map(file.map(0, m_size))
+    {
+    }
+    ~OldBytes() { release(); }
+    OldBytes(const OldBytes&) = delete;
+    OldBytes& operator=(const OldBytes&) = delete;
+
+    qint64 size() const { return m_size; }
+    // size bytes from offset from; null when they cannot be had.
+    const char* at(qint64 from, qint64 size)
+    {
+        if (m_map)
+            return reinterpret_cast<const char*>(m_map) + from;
+        if (!m_file.seek(from))
+            return nullptr;
+        m_read = m_file.read(size);
+        return m_read.size() == size ? m_read.constData() : nullptr;
+    }
+    void release()
+    {
+        if (m_map)
+            m_file.unmap(const_cast<uchar*>(m_map));
+        m_map = nullptr;
+    }
+
+private:
+    QFile& m_file;
+    qint64 m_size;
+    const uchar* m_map;
+    QByteArray m_read;
+};
+
+// The sample count of a block that comes from memory; -1 when it is no whole block.
+qint64 freshSamples(const QByteArray& block)
+{
+    le_uint32 stored = 0;
+    if (block.size() < 680)
+        return -1;
+    std::memcpy(&stored, block.constData(), sizeof stored);
+    const qint64 n = stored;
+    return n <= kMaxSamples && block.size() == ProjectTable::usedBlockSize(n) ? n : -1;
+}
+
+// The sample count of the old block at from; -1 when it cannot be read whole.
+qint64 oldSamples(OldBytes& old, qint64 from)
+{
+    qint64 n = -1;
+    if (from > 0 && from + 680 <= old.size()) {
+        le_uint32 stored;
+        const char* p = old.at(from, sizeof stored);
+        if (p) {
+            std::memcpy(&stored, p, sizeof stored);
+            n = stored;
+        }
+    }
+    return n >= 0 && n <= kMaxSamples && from + ProjectTable::usedBlockSize(n) <= old.size() ? n : -1;
+}
+
+// Where each kept block goes: packed from 21530 in table order, the new offsets put into the
+// entries. A flagged entry whose old block cannot be read loses its flag, with a note on result; a
+// fresh block that is not whole fails it all (failedText). end is the size of the new file.
+ManagementResult placeBlocks(OldBytes& old, ProjectTable& table, const ProjectCompactor::FreshBlocks& fresh,
+    const QString& failedText, QVector<Kept>& kept, qint64& end, ManagementResult& result)
+{
+    end = ProjectFile::kModelsOffset;
+    for (int i = 0; i < table.count; ++i) {
+        TestPointEntry& e = table.entries[size_t(i)];
+        const qint64 from = e.nModelOffset;
+        if (!e.bHasModel) {
+            e.nModelOffset = 0;
+            continue;
+        }
+        const auto own = fresh.constFind(i);
+        const bool isFresh = own != fresh.constEnd();
+        const qint64 n = isFresh ? freshSamples(*own) : oldSamples(old, from);
+        if (n < 0 && isFresh)
+            return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
+        if (n < 0) {
+            result.addNote(
+                tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectFile::entryName(e)).arg(from));
+            e.bHasModel = 0;
+            e.nModelOffset = 0;
+            continue;
+        }
+        if (end + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
+            return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
+                tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
+        kept.append({isFresh ? 0 : from, n, isFresh ? &own.value() : nullptr});
+        e.nModelOffset = std::int32_t(end);
+        end += ProjectFile::modelBlockSize(n);
+    }
+    return ManagementResult::success();
+}
+
+// The new file can go where the project is: room for it (where the file system tells), and the
+// project's name no link (the new file replaces the name, never what a link there points to).
+ManagementResult checkTarget(ProjectIo& io, const QString& projectPath, qint64 size)
+{
+    const qint64 free = io.freeBytes(QFileInfo(projectPath).absolutePath());
+    if (free >= 0 && free < size)
+        return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
+            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！").arg(size).arg(free));
+    if (SafeFile::isLink(projectPath))
+        return ManagementResult(ManagementResult::UnsafeLink, ManagementResult::Warning,
+            tr("工程文件%1是符号链接，不能写入，工程文件未改变！").arg(projectPath));
+    return ManagementResult::success();
+}
+
+// The head (the slots past the count zero) and every kept block, written into out and synced.
+bool writeNewFile(
+    ProjectIo& io, OldBytes& old, const ProjectTable& table, const QVector<Kept>& kept, QFile& out)
+{
+    QByteArray head(int(ProjectFile::kModelsOffset), '\0');
+    QBuffer headBuffer(&head);
+    headBuffer.open(QIODevice::WriteOnly); // a QBuffer keeps its bytes: only the parts change
+    bool ok = ProjectFile::writeHeader(headBuffer, table.header)
+        && ProjectFile::writeBlock(headBuffer, table.block)
+        && ProjectFile::writeTestedNum(headBuffer, table.count);
+    for (int i = 0; ok && i < table.count; ++i)
+        ok = ProjectFile::writeEntry(headBuffer, i, table.entries[size_t(i)]);
+
+    Stager stage(io, out);
+    ok = ok && stage.append(head.constData(), head.size());
+    for (const Kept& k : kept) {
+        const qint64 used = ProjectTable::usedBlockSize(k.n);
+        const char* p = !ok ? nullptr : k.fresh ? k.fresh->constData() : old.at(k.from, used);
+        ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
+        if (!ok)
+            break;
+    }
+    return ok && stage.flush() && io.sync(out);
+}
+
 } // namespace
 
 ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, const QString& projectPath)
@@ -140,130 +279,31 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
     const FreshBlocks& fresh, const QString& failedText)
 {
     ManagementResult result = ManagementResult::success();
-    const qint64 oldSize = old.size();
-    const uchar* map = old.map(0, oldSize);
-    QByteArray readBuf;
-    // The used part of the block at offset, from the map or read into readBuf.
-    auto blockBytes = [&](qint64 from, qint64 size) -> const char* {
-        if (map)
-            return reinterpret_cast<const char*>(map) + from;
-        if (!old.seek(from))
-            return nullptr;
-        readBuf = old.read(size);
-        return readBuf.size() == size ? readBuf.constData() : nullptr;
-    };
-
-    // Where each kept block goes: packed from 21530 in table order.
+    OldBytes bytes(old);
     QVector<Kept> kept;
-    qint64 cursor = ProjectFile::kModelsOffset;
-    for (int i = 0; i < table.count; ++i) {
-        TestPointEntry& e = table.entries[size_t(i)];
-        const qint64 from = e.nModelOffset;
-        if (!e.bHasModel) {
-            e.nModelOffset = 0;
-            continue;
-        }
-        const auto own = fresh.constFind(i);
-        if (own != fresh.constEnd()) {
-            le_uint32 stored = 0;
-            if (own->size() >= 680)
-                std::memcpy(&stored, own->constData(), sizeof stored);
-            const qint64 n = stored;
-            if (own->size() < 680 || n > kMaxSamples || own->size() != ProjectTable::usedBlockSize(n))
-                return ManagementResult(
-                    ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
-            if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
-                return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
-                    tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
-            kept.append({0, n, &own.value()});
-            e.nModelOffset = std::int32_t(cursor);
-            cursor += ProjectFile::modelBlockSize(n);
-            continue;
-        }
-        qint64 n = -1;
-        if (from > 0 && from + 680 <= oldSize) {
-            le_uint32 stored;
-            const char* p = blockBytes(from, sizeof stored);
-            if (p) {
-                std::memcpy(&stored, p, sizeof stored);
-                n = stored;
-            }
-        }
-        if (n < 0 || n > kMaxSamples || from + ProjectTable::usedBlockSize(n) > oldSize) {
-            result.addNote(
-                tr("测点【%1】的模型数据损坏（位置 %2），已丢弃").arg(ProjectFile::entryName(e)).arg(from));
-            e.bHasModel = 0;
-            e.nModelOffset = 0;
-            continue;
-        }
-        if (cursor + ProjectFile::modelBlockSize(n) > std::numeric_limits<std::int32_t>::max())
-            return ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical,
-                tr("工程文件超过2GB，无法压缩，工程文件未改变！"));
-        kept.append({from, n, nullptr});
-        e.nModelOffset = std::int32_t(cursor);
-        cursor += ProjectFile::modelBlockSize(n);
-    }
-
-    // Where the file system tells, a compaction that cannot fit is not started.
-    const qint64 free = m_io.freeBytes(QFileInfo(projectPath).absolutePath());
-    if (free >= 0 && free < cursor)
-        return ManagementResult(ManagementResult::NoRoom, ManagementResult::Critical,
-            tr("磁盘空间不足：压缩后的工程文件需要%1字节，只剩%2字节，工程文件未改变！")
-                .arg(cursor)
-                .arg(free));
-    // The new file replaces the name, never what a link there points to.
-    if (SafeFile::isLink(projectPath))
-        return ManagementResult(ManagementResult::UnsafeLink, ManagementResult::Warning,
-            tr("工程文件%1是符号链接，不能写入，工程文件未改变！").arg(projectPath));
+    qint64 size = 0;
+    ManagementResult step = placeBlocks(bytes, table, fresh, failedText, kept, size, result);
+    if (step.ok())
+        step = checkTarget(m_io, projectPath, size);
+    if (!step)
+        return step;
 
     const QString newPath = newFilePath(projectPath);
     const ManagementResult failed(ManagementResult::WriteFailed, ManagementResult::Critical, failedText);
-    QFile out(newPath);
     // A ".new" left by a compaction that was cut short is dropped, and the file is made afresh:
     // opening an existing one would write through whatever it is (a link, say) instead.
+    QFile out(newPath);
     QFile::remove(newPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        if (map)
-            old.unmap(const_cast<uchar*>(map));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return failed;
-    }
-    auto abandon = [&]() {
-        out.close();
-        QFile::remove(newPath);
-        if (map)
-            old.unmap(const_cast<uchar*>(map));
-        return failed;
-    };
-
-    // The new head in memory; the slots past the count stay zero.
-    QByteArray head(int(ProjectFile::kModelsOffset), '\0');
-    QBuffer headBuffer(&head);
-    headBuffer.open(QIODevice::WriteOnly); // a QBuffer keeps its bytes: only the parts change
-    bool ok = ProjectFile::writeHeader(headBuffer, table.header)
-        && ProjectFile::writeBlock(headBuffer, table.block)
-        && ProjectFile::writeTestedNum(headBuffer, table.count);
-    for (int i = 0; ok && i < table.count; ++i)
-        ok = ProjectFile::writeEntry(headBuffer, i, table.entries[size_t(i)]);
-
-    Stager stage(m_io, out);
-    ok = ok && stage.append(head.constData(), head.size());
-    for (const Kept& k : kept) {
-        const qint64 used = ProjectTable::usedBlockSize(k.n);
-        const char* p = !ok ? nullptr : k.fresh ? k.fresh->constData() : blockBytes(k.from, used);
-        ok = p && stage.append(p, used) && stage.zeros(4 * (k.n + 2));
-        if (!ok)
-            break;
-    }
-    ok = ok && stage.flush() && m_io.sync(out);
-    if (!ok)
-        return abandon();
+    const bool written = writeNewFile(m_io, bytes, table, kept, out);
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        return abandon();
+    if (!written || out.error() != QFileDevice::NoError) {
+        QFile::remove(newPath);
+        return failed;
+    }
     out.setPermissions(old.permissions());
-    if (map)
-        old.unmap(const_cast<uchar*>(map));
-    map = nullptr;
+    bytes.release();
     const int keep = keepOpen(old);
     old.close();
     if (!m_io.replace(newPath, projectPath)) {
@@ -272,6 +312,6 @@ ManagementResult ProjectCompactor::compact(QFile& old, ProjectTable& table, cons
         return failed;
     }
     release(keep, true);
-    result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(cursor));
+    result.addNote(tr("工程文件已压缩：%1 个模型，%2 字节").arg(kept.size()).arg(size));
     return result;
 }

@@ -86,6 +86,21 @@ bool ProjectIo::copy(const QString& from, const QString& to)
     return SafeFile::copyNew(from, to);
 }
 
+bool ProjectIo::putBack(QFileDevice& file, qint64 offset, const QByteArray& bytes)
+{
+    return file.isOpen() && file.seek(offset) && file.write(bytes) == bytes.size() && ProjectIo::sync(file);
+}
+
+bool ProjectIo::truncate(QFileDevice& file, qint64 size)
+{
+    return file.isOpen() && file.resize(size) && ProjectIo::sync(file);
+}
+
+bool ProjectIo::remove(const QString& path)
+{
+    return SafeFile::removeDurably(path);
+}
+
 qint64 ProjectIo::freeBytes(const QString& path)
 {
     return SafeFile::freeBytes(path);

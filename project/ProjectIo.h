@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QFileDevice;
 
 // The few calls through which the management operations change files on disk. The operations take
 // one by reference so that a test can hand in one that runs out of room after N bytes, or fails a
-// flush, a rename or a copy (or ends the process there), and check that the site survives. Undoing a failed
-// write (putting back bytes the file held, truncating what was appended) goes straight to the file: it needs
-// no new room on the disk.
+// flush, a rename or a copy (or ends the process there), and check that the site survives. Undoing a
+// failed write (putting back bytes the file held, truncating what was appended, removing a copy)
+// has calls of its own: it needs no new room on the disk, and a test can fail it on its own.
 class ProjectIo {
 public:
     virtual ~ProjectIo();
@@ -29,6 +30,14 @@ public:
     virtual bool rename(const QString& from, const QString& to);
     // Copies from into a new file to (never over anything there), synced before it gets the name.
     virtual bool copy(const QString& from, const QString& to);
+
+    // Undo steps, each checked and made durable before it says true.
+    // Puts back bytes at offset that the file held before (seek, write, sync).
+    virtual bool putBack(QFileDevice& file, qint64 offset, const QByteArray& bytes);
+    // Cuts the file back to size (and syncs it).
+    virtual bool truncate(QFileDevice& file, qint64 size);
+    // Removes a file this operation made (a link itself, never what it points to), durably.
+    virtual bool remove(const QString& path);
 
     // Bytes the file system of path still takes (-1 when it does not tell).
     virtual qint64 freeBytes(const QString& path);

@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <functional>
+
 static QString tr(const char* text)
 {
     return QCoreApplication::translate("ProjectRecovery", text);
@@ -59,16 +61,9 @@ ManagementResult ProjectRecovery::recover(const QString& projectPath, ProjectIo&
     return recoverLocked(projectPath, io);
 }
 
-// The names in a record are used in paths only as the operations themselves would use them.
-static bool safeNames(const QStringList& names)
-{
-    for (const QString& n : names)
-        if (!TestPointName::isSafe(n))
-            return false;
-    return true;
-}
+namespace {
 
-static QStringList strings(const QJsonValue& v)
+QStringList strings(const QJsonValue& v)
 {
     QStringList out;
     for (const QJsonValue& x : v.toArray())
@@ -76,16 +71,46 @@ static QStringList strings(const QJsonValue& v)
     return out;
 }
 
-ManagementResult ProjectRecovery::beginWrite(
-    const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered)
+// A text without the full stop or exclamation mark it ends in, to go inside another sentence.
+QString clause(QString text)
 {
-    if (!lock.isLocked())
-        return WritePreconditions::lockFailed(lock);
-    recovered = recoverLocked(projectPath, io);
-    if (!recovered.ok())
-        return recovered;
-    return WritePreconditions::project(projectPath);
+    while (text.endsWith(QChar(0xff01)) || text.endsWith(QChar(0x3002)) || text.endsWith(QLatin1Char('!')))
+        text.chop(1);
+    return text;
 }
+
+// The record does not fit the site: it is left alone, and so is the site.
+ManagementResult misfit(const QString& what, const QString& why, const QString& intent)
+{
+    return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
+        tr("工程上次留下了未完成操作的记录（%1），但它与工程现状不符（%2），因此没有按它做任何更改。"
+           "请检查工程；确认无误后删除文件%3，即可继续修改工程。")
+            .arg(what, clause(why), intent));
+}
+
+// The operation fits but cannot be finished now (a read-only folder, a disk error): the record
+// stays for the next open.
+ManagementResult cannotNow(const QString& what, const QString& why, const QString& intent)
+{
+    return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
+        tr("工程上次有未完成的操作（%1），现在无法完成：%2。操作记录%3已保留，下次打开工程时将再次处理；"
+           "在此之前不能修改工程。")
+            .arg(what, clause(why), intent));
+}
+
+// Each name of a record as the live operation takes it: one that names a file inside the data
+// folder and fits the table, so that the steps touch nothing else.
+QString badName(const QStringList& names)
+{
+    for (const QString& n : names) {
+        const QString problem = TestPointName::problem(n);
+        if (!problem.isEmpty())
+            return clause(problem);
+    }
+    return QString();
+}
+
+} // namespace
 
 ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, ProjectIo& io)
 {
@@ -98,56 +123,69 @@ ManagementResult ProjectRecovery::recoverLocked(const QString& projectPath, Proj
         SafeFile::removeDurably(SafeFile::partPath(path));
     if (!SafeFile::exists(path))
         return ManagementResult::success();
-    auto unfinished = [&](const QString& what, QString why) {
-        while (why.endsWith(QChar(0xff01)) || why.endsWith(QChar(0x3002)) || why.endsWith(QLatin1Char('!')))
-            why.chop(1);
-        return ManagementResult(ManagementResult::Unfinished, ManagementResult::Critical,
-            tr("工程上次有未完成的操作（%1），现在无法完成：%2。未做任何其他更改！").arg(what, why));
-    };
     QFile file(path);
     if (!SafeFile::isRegularFile(path) || !file.open(QIODevice::ReadOnly))
-        return unfinished(path, tr("无法读取操作记录"));
+        return misfit(path, tr("操作记录不是可读的普通文件"), path);
     const QJsonObject intent = QJsonDocument::fromJson(file.read(64 * 1024)).object();
     file.close();
     const QString op = intent.value(QStringLiteral("op")).toString();
-    const QString dataDir = dataDirOf(projectPath, intent.value(QStringLiteral("dataDir")).toString());
-    if (dataDir.isEmpty())
-        return unfinished(path, tr("操作记录无效"));
+    const QString relDir = intent.value(QStringLiteral("dataDir")).toString();
+    const QString dataDir = dataDirOf(projectPath, relDir);
+
     TestPointManager manager(projectPath, io);
-    ManagementResult done;
-    QString what;
+    QString what, wrong;
+    std::function<ManagementResult()> finish;
     if (op == QLatin1String("rename")) {
         const QString from = intent.value(QStringLiteral("from")).toString();
         const QString to = intent.value(QStringLiteral("to")).toString();
         what = tr("测点【%1】更名为【%2】").arg(from, to);
-        if (!safeNames({from, to}))
-            return unfinished(what, tr("操作记录无效"));
-        TestPointManager::RenameResult r;
-        done = manager.applyRename(from, to, dataDir, r);
+        wrong = badName({from, to});
+        finish = [&, from, to] {
+            TestPointManager::RenameResult r;
+            return manager.applyRename(from, to, dataDir, r);
+        };
+        if (wrong.isEmpty() && !dataDir.isEmpty())
+            wrong = manager.renameMisfit(from, to, dataDir);
     } else if (op == QLatin1String("delete")) {
         const QString name = intent.value(QStringLiteral("name")).toString();
         what = tr("删除测点【%1】").arg(name);
-        if (!safeNames({name}))
-            return unfinished(what, tr("操作记录无效"));
-        TestPointManager::DeleteResult r;
-        done = manager.applyDelete(name, dataDir, nullptr, r, false);
+        wrong = badName({name});
+        bool done = false;
+        if (wrong.isEmpty() && !dataDir.isEmpty())
+            wrong = manager.deleteMisfit(name, dataDir, &done);
+        finish = [&, name, done] {
+            TestPointManager::DeleteResult r;
+            return done ? ManagementResult::success() : manager.applyDelete(name, dataDir, nullptr, r, false);
+        };
     } else if (op == QLatin1String("add")) {
         const QStringList names = strings(intent.value(QStringLiteral("names")));
         const QStringList created = strings(intent.value(QStringLiteral("created")));
         what = tr("添加测点%1").arg(names.join(QStringLiteral("、")));
-        if (!safeNames(names + created) || names.isEmpty())
-            return unfinished(what, tr("操作记录无效"));
-        done = manager.settleAdd(intent.value(QStringLiteral("count")).toInt(-1), names, created, dataDir);
+        wrong = badName(names + created);
+        bool whole = false;
+        if (wrong.isEmpty() && !dataDir.isEmpty())
+            wrong = manager.addMisfit(
+                intent.value(QStringLiteral("count")).toInt(-1), names, created, dataDir, &whole);
+        finish = [&, names, created, whole] { return manager.settleAdd(names, created, dataDir, whole); };
     } else {
-        return unfinished(path, tr("操作记录无效"));
+        return misfit(path, tr("操作记录无法识别"), path);
     }
-    if (!done.ok()) {
-        QStringList why{done.message()};
-        why += done.notes();
-        return unfinished(what, why.join(QStringLiteral("；")));
-    }
+    if (dataDir.isEmpty())
+        return misfit(what, tr("数据文件夹“%1”不在工程的文件夹中").arg(relDir), path);
+    // The live operation's own checks: the data folder is a real folder of the site, no link.
+    const ManagementResult folder = WritePreconditions::folder(dataDir);
+    if (folder.code() == ManagementResult::UnsafeLink)
+        return misfit(what, folder.message(), path);
+    if (!wrong.isEmpty())
+        return misfit(what, wrong, path);
+    if (!folder.ok())
+        return cannotNow(what, folder.message(), path);
+
+    const ManagementResult done = finish();
+    if (!done.ok())
+        return cannotNow(what, (QStringList{done.message()} + done.notes()).join(QStringLiteral("；")), path);
     if (!clearIntent(projectPath))
-        return unfinished(what, tr("无法删除操作记录%1").arg(path));
+        return cannotNow(what, tr("无法删除操作记录%1").arg(path), path);
     qDebug() << "recovered:" << what;
     ManagementResult r(ManagementResult::Ok, ManagementResult::Information,
         tr("工程上次有未完成的操作（%1），已处理完毕。").arg(what));

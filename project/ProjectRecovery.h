@@ -30,15 +30,15 @@ public:
     static bool pending(const QString& projectPath);
 
 private:
-    friend class ModelManager;
+    friend class ProjectWrite;
     friend class TestPointManager;
 
-    // recover() for a caller that holds the project's lock.
+    // recover() for a caller that holds the project's lock. A record is taken only as far as it
+    // fits the site: its data folder a real folder of the project's (no link), its names safe,
+    // and the site in one of the states the operation passes through; finishing or taking back
+    // then touches only what the operation did. A record that does not fit is left alone, with a
+    // message that says how to clear it.
     static ManagementResult recoverLocked(const QString& projectPath, ProjectIo& io);
-    // What each writer does first, holding lock: give up when it is not held, finish an
-    // operation cut short (its notes go into recovered), check the project file itself.
-    static ManagementResult beginWrite(
-        const ProjectLock& lock, const QString& projectPath, ProjectIo& io, ManagementResult& recovered);
     // Writes the record whole (or not at all) and durably.
     static bool writeIntent(const QString& projectPath, const QJsonObject& intent);
     static bool clearIntent(const QString& projectPath);

@@ -179,8 +179,16 @@ ManagementResult ProjectSession::createModel(const ModelRecord& record, const Sh
     if (!wave)
         return ManagementResult(
             ManagementResult::NothingToDo, ManagementResult::Silent, tr("没有选中的波形，未建立模型。"));
-    const QString name = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
-    setRecordFromModel(record, wave, name);
+    // The model belongs to the test point it is made from: it carries that entry's name as its
+    // test number, whatever the data file's header says, and is saved under that entry.
+    ModelRecord made = record;
+    QString name = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    const int index = m_pData ? m_project.findEntry(testPointName()) : -1;
+    if (index >= 0) {
+        name = ProjectFile::entryName(m_project.entry(index));
+        std::memcpy(made.szTestNo, m_project.entry(index).szName, sizeof made.szTestNo);
+    }
+    setRecordFromModel(made, wave, name);
     m_bModelOnDisk = false;
     return ManagementResult::success();
 }
@@ -205,9 +213,10 @@ bool ProjectSession::hasUnsavedWork(const ModelRecord& shown) const
 
 bool ProjectSession::saveWouldReplace(const ModelRecord& record) const
 {
+    Q_UNUSED(record)
     if (!hasModel() || m_bModelOnDisk)
         return false;
-    return hasSavedModel(fromGb18030(record.szTestNo, int(sizeof record.szTestNo)));
+    return hasSavedModel(m_strCurModel);
 }
 
 // ---- the writes ----
@@ -237,14 +246,18 @@ ManagementResult ProjectSession::checkTableOnDisk()
 
 ModelManager::SaveResult ProjectSession::saveModel(const ModelRecord& record)
 {
-    const QString name = fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
+    // Under the test point the model was made from (or loaded from), not under whatever test
+    // number its record carries.
+    const QString name
+        = hasModel() ? m_strCurModel : fromGb18030(record.szTestNo, int(sizeof record.szTestNo));
     ModelManager::SaveResult r
         = ModelManager(m_project.path(), *m_pIo).saveModelBlock(name, record, m_modelWave.get());
     if (!r.status.ok())
         return r;
-    m_project.entry(r.index) = r.entry;
-    m_record = record;
-    m_cleanRecord = record;
+    m_project.setEntry(r.index, r.entry);
+    m_strCurModel = r.name;
+    m_record = r.record;
+    m_cleanRecord = r.record;
     m_bDirty = false;
     m_bModelOnDisk = true;
     return r;
@@ -270,9 +283,7 @@ ModelManager::DeleteResult ProjectSession::deleteModels(const QStringList& names
 
 void ProjectSession::takeTable(int count, const std::array<TestPointEntry, kMaxTestPoints>& entries)
 {
-    m_project.setTestedNum(count);
-    for (int i = 0; i < kMaxTestPoints; ++i)
-        m_project.entry(i) = entries[size_t(i)];
+    m_project.setTable(count, entries.data());
 }
 
 TestPointManager::AddResult ProjectSession::addTestPoints(const QStringList& files)
@@ -281,7 +292,7 @@ TestPointManager::AddResult ProjectSession::addTestPoints(const QStringList& fil
     if (r.added.isEmpty())
         return r;
     for (int i = 0; i < r.entries.size(); ++i)
-        m_project.entry(r.firstIndex + i) = r.entries[i];
+        m_project.setEntry(r.firstIndex + i, r.entries[i]);
     m_project.setTestedNum(r.count);
     return r;
 }
@@ -292,7 +303,7 @@ TestPointManager::RenameResult ProjectSession::renameTestPoint(const QString& ol
         = TestPointManager(m_project.path(), *m_pIo).renameTestPoint(oldName, newName);
     if (r.index < 0)
         return r;
-    m_project.entry(r.index) = r.entry;
+    m_project.setEntry(r.index, r.entry);
     // The open data file follows the new name, so that the next rename finds its entry.
     if (r.fileRenamed)
         m_strDataFile = r.newFile;

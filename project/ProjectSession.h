@@ -68,7 +68,7 @@ public:
     bool isDirty() const { return m_bDirty; }
     // Marks, defects, results and texts equal; the view's display factors do not count.
     static bool sameWork(const ModelRecord& a, const ModelRecord& b);
-    // Saving the model on screen would replace another saved model of its test point (a model made
+    // Saving the model on screen would replace the saved model of its test point (a model made
     // afresh where one is stored): the window asks first.
     bool saveWouldReplace(const ModelRecord& record) const;
 
@@ -88,7 +88,8 @@ public:
     int missingSamples() const { return m_pData ? m_pData->missingSamples() : 0; }
     // Loads the saved model of name (ProjectFile::readModel). A failure changes nothing.
     ManagementResult selectModel(const QString& name);
-    // A new model from the wave list: the focused wave's record and samples. Not written yet.
+    // A new model from the wave list: the focused wave's record and samples, named after the open
+    // test point's entry (its name goes into the record's test number). Not written yet.
     ManagementResult createModel(const ModelRecord& record, const SharedWaveBlock& wave);
     // Drops the model on screen (the test point stays).
     void closeModel();
@@ -100,8 +101,9 @@ public:
     // lists and says so); a file that cannot be read passes, for the writer to report.
     ManagementResult checkTableOnDisk();
 
-    // Writes record (the model page's: marks, defects) and the model wave under the record's test
-    // number. On success the record is the session's and the model is on disk.
+    // Writes record (the model page's: marks, defects) and the model wave under the test point the
+    // model was made or loaded from, with that entry's name as its test number. On success the
+    // record (as written) is the session's and the model is on disk.
     ModelManager::SaveResult saveModel(const ModelRecord& record);
     // The model on screen is closed when its stored block went (deleted, or dropped as damaged).
     ModelManager::DeleteResult deleteModels(const QStringList& names);

@@ -46,11 +46,22 @@ ManagementResult ProjectTable::open(QFile& file, QIODevice::OpenMode mode)
 
 int ProjectTable::find(const QString& name) const
 {
+    const QString stored = storedName(name);
     for (int i = 0; i < count; ++i) {
-        if (sameName(ProjectFile::entryName(entries[size_t(i)]), name))
+        if (sameName(ProjectFile::entryName(entries[size_t(i)]), stored))
             return i;
     }
     return -1;
+}
+
+QString ProjectTable::storedName(const QString& name)
+{
+    return ProjectFile::entryName(ProjectFile::makeEntry(name));
+}
+
+bool ProjectTable::named(const TestPointEntry& entry, const QString& name)
+{
+    return sameName(ProjectFile::entryName(entry), storedName(name));
 }
 
 bool ProjectTable::sameName(const QString& a, const QString& b)

@@ -40,10 +40,14 @@ public:
         return QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
     }
 
-    // The first of the used entries whose name equals name without regard to case; -1 if none.
+    // The first of the used entries named name (named()); -1 if none.
     int find(const QString& name) const;
 
     static bool sameName(const QString& a, const QString& b);
+    // A name as an entry stores it: its first 32 gb18030 bytes, read back.
+    static QString storedName(const QString& name);
+    // The entry holds name as stored, without regard to case: how the writers match names.
+    static bool named(const TestPointEntry& entry, const QString& name);
 
     // Bytes of the used part of a model block of n samples: the record and n + 2 values (the
     // block itself, ProjectFile::modelBlockSize, has as many zero values after them).

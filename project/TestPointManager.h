@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
-class ProjectLock;
+class ProjectTable;
 
 // Adding, renaming and deleting the test points of an anchor project: the entries of the project
 // file's table and the ".abd" data files in the project's data folder. The main window's slots
@@ -43,14 +43,15 @@ public:
         int firstIndex = 0;
         int count = 0; // nTestedNum afterwards
         QStringList refused; // chosen files left out because the table is full
-        QStringList copyFailed; // names whose target and "_1" target both existed (added all the same)
     };
-    // Copies each file to "<data folder>/<base name>.abd" (or "<base name>_1.abd" when that exists;
-    // tried once; a copy never overwrites) and appends one entry per file. Files beyond the 512
-    // entries are refused, with a warning, before anything is copied; with allOrNothing (the CLI)
-    // a list that does not fit whole, or a file whose two targets both exist, is refused whole.
-    // In the window such a file still gets its entry (on the existing "_1" file), and the result is
-    // PartlyDone naming it. A copy that fails takes every copy back and changes nothing.
+    // Copies each file to "<data folder>/<base name>.abd" and appends one entry per file. A name
+    // the table already holds (in any case), or whose data file exists, is taken with "_1"
+    // appended (tried once); a copy never overwrites. When the "_1" name is taken too, or a name
+    // does not fit the table's 32 bytes, the add is refused whole before anything is copied. A
+    // copy whose header names another test number (the "_1" rule, or a file made for another
+    // point) gets its name there, as a rename writes it. Files beyond the 512 entries are refused,
+    // with a warning, before anything is copied; with allOrNothing (the CLI) a list that does not
+    // fit whole is refused whole. A copy that fails takes every copy back and changes nothing.
     AddResult addTestPoints(const QStringList& files, bool allOrNothing = false);
 
     struct RenameResult {
@@ -96,13 +97,39 @@ private:
         const QString& from, const QString& to, const QString& dataDir, RenameResult& r);
     // Moves the data file into "Bak" (unless it is gone or a backup is there), compacts the project
     // without the test point's model, then writes back the table without it. live: a compaction
-    // that fails moves the data file back (nothing changed); else the record stays for later.
+    // that fails moves the data file back (nothing changed).
     ManagementResult applyDelete(const QString& name, const QString& dataDir, const ProjectInfoBlock* block,
         DeleteResult& r, bool live);
-    // Takes back an add cut short before its count was written (removes the copies it made), or
-    // confirms one whose count is in the file.
+
+    // For recovery: whether a record of an operation fits the site as it stands, so that finishing
+    // or taking it back touches only what that operation did. Empty when it fits, else why not.
+    QString renameMisfit(const QString& from, const QString& to, const QString& dataDir) const;
+    // done: the delete had finished (no entry of that name is left).
+    QString deleteMisfit(const QString& name, const QString& dataDir, bool* done) const;
+    // whole: the add's count and entries are in the table.
+    QString addMisfit(int oldCount, const QStringList& names, const QStringList& created,
+        const QString& dataDir, bool* whole) const;
+    // Takes back an add cut short before its count was written (removes the copies the record
+    // says it made and the table does not name), or confirms one whose count is in the file.
     ManagementResult settleAdd(
-        int oldCount, const QStringList& names, const QStringList& created, const QString& dataDir);
+        const QStringList& names, const QStringList& created, const QString& dataDir, bool whole);
+
+    // The steps of addTestPoints: the entries and then the count written (a failure puts the
+    // old count back: WriteFailed, or PartlyDone when that fails too), and the result of an add
+    // that could not be taken back whole.
+    ManagementResult appendEntries(const ProjectTable& table, const QVector<TestPointEntry>& entries);
+    AddResult& partlyAdded(AddResult& r, const QString& what, const QStringList& copied);
+    // An add that failed at what: its copies removed and nothing changed, or (when the table is
+    // not the old one, or a copy stays) partlyAdded.
+    AddResult& takeAddBack(AddResult& r, const QString& what, const QStringList& copied, bool tableIsOld);
+
+    // The steps of renameTestPoint around applyRename.
+    ManagementResult checkRename(const ProjectTable& table, const QString& oldName, const QString& newName,
+        const QString& dataDir, RenameResult& r) const;
+    void takeRenameBack(const QString& oldName, const QString& newName, const QString& dataDir,
+        const QByteArray& oldField, const ManagementResult& failed, RenameResult& r);
+    // What the table and the data folder say of a rename now, for a message.
+    QString renameState(const QString& oldName, const QString& newName, const QString& dataDir) const;
 
     QString m_strProjectFile;
     ProjectIo& m_io;

@@ -13,6 +13,11 @@ public:
     // "..", no NUL, no leading dot. Otherwise the text that tells the user why it is refused.
     static QString problem(const QString& name);
     static bool isSafe(const QString& name) { return problem(name).isEmpty(); }
+    // A name a test point is to get (an added file's base name, a rename's new name): problem(),
+    // and no longer than the table's 32-byte field, so that the table holds it whole and every
+    // later step (recovery included) finds it as it was given.
+    static QString newNameProblem(const QString& name);
+    static bool fitsTable(const QString& name);
     // "<folder>/<name>.abd", for a name that passed the check.
     static QString dataFile(const QString& folder, const QString& name)
     {

@@ -10,6 +10,7 @@
 #include "report/XlsxReader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QTextCodec>
@@ -62,10 +63,16 @@ QStringList ExcelImport::Plan::models() const
 
 QJsonArray ExcelImport::Plan::changesJson() const
 {
+    return changesJson(models());
+}
+
+QJsonArray ExcelImport::Plan::changesJson(const QStringList& of) const
+{
     QJsonArray out;
     for (const Change& c : changes)
-        out.append(QJsonObject{
-            {"name", c.name}, {"field", c.field}, {"from", jsonOf(c.from)}, {"to", jsonOf(c.to)}});
+        if (of.contains(c.name))
+            out.append(QJsonObject{
+                {"name", c.name}, {"field", c.field}, {"from", jsonOf(c.from)}, {"to", jsonOf(c.to)}});
     return out;
 }
 
@@ -93,6 +100,12 @@ ExcelImport::Plan ExcelImport::plan(const XlsxReader& book, const ProjectFile& p
         }
     }
     QTextCodec* gb = QTextCodec::codecForName("GB18030");
+    // The project file is opened once; each row looks its model up in the table's index.
+    QFile file(project.path());
+    if (!file.open(QIODevice::ReadOnly)) {
+        plan.error = tr("无法读取工程文件：%1").arg(project.path());
+        return plan;
+    }
     QHash<QString, int> seen; // model name (lower case) -> row
     for (int row = 1; row < book.rowCount(); ++row) {
         const QString testNo = book.text(row, ColTestNo).trimmed();
@@ -114,7 +127,7 @@ ExcelImport::Plan ExcelImport::plan(const XlsxReader& book, const ProjectFile& p
         }
         seen.insert(key, row);
         ProjectFile::ModelBlock model;
-        const FileResult read = project.readModel(name, model);
+        const FileResult read = project.readModelAt(file, index, model, false);
         if (!read) {
             plan.error = tr("无法读取模型【%1】：%2").arg(name, read.message());
             return plan;
@@ -188,7 +201,9 @@ ExcelImport::ApplyResult ExcelImport::apply(const QString& projectPath, const Pl
             text += result.saved.isEmpty()
                 ? tr("\n没有模型被更改。")
                 : tr("\n已导入的模型：%1；其余模型未改变。").arg(result.saved.join(QStringLiteral("、")));
-            result.status = ManagementResult(ManagementResult::WriteFailed, ManagementResult::Critical, text);
+            result.status = ManagementResult(
+                result.saved.isEmpty() ? ManagementResult::WriteFailed : ManagementResult::PartlyDone,
+                ManagementResult::Critical, text);
         };
         if (!read) {
             failed(read.message());

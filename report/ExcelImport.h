@@ -38,6 +38,7 @@ public:
         QStringList unmatched; // 测试编号 of rows that name no saved model
         QStringList models() const; // the names with a change, in order, each once
         QJsonArray changesJson() const;
+        QJsonArray changesJson(const QStringList& models) const; // the changes of these models only
         QString summary() const; // one line per change, for the window's question
     };
 
@@ -52,8 +53,8 @@ public:
         QVector<QPair<int, TestPointEntry>> entries;
     };
     // Writes the plan's changes, one model save each, on freshly read records, all under the
-    // project's lock. Stops at the first
-    // failure: saved lists what went in before it, and the message says which model failed and
-    // that the rest were left as they were.
+    // project's lock (a plan made under the same lock sees the table the saves find). Stops at the
+    // first failure: saved lists what went in before it (the result is then PartlyDone), and the
+    // message says which model failed and that the rest were left as they were.
     static ApplyResult apply(const QString& projectPath, const Plan& plan, ProjectIo* io = nullptr);
 };

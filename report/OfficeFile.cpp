@@ -100,9 +100,10 @@ bool ScratchFolder::make(QString* error)
     if (m_dir)
         return true;
     const QFileInfo info(m_strBeside);
-    // Hidden and named after what it is for, so that what a crash leaves is plain to see.
+    // Hidden and named after what it is for, so that what a crash leaves is plain to see; the
+    // name cut so that the folder's fits where the file's does.
     auto dir = std::make_unique<QTemporaryDir>(
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        info.absolutePath() + QStringLiteral("/.") + info.fileName().left(64) + QStringLiteral(".XXXXXX"));
     if (!dir->isValid()) {
         *error = QObject::tr("无法在文件夹“%1”中写入文件（%2）。")
                      .arg(folderText(m_strBeside), dir->errorString());

@@ -3,6 +3,7 @@
 
 #include "datafiles/ProjectFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -17,7 +18,10 @@ QString ReportData::leftOutText() const
 
 namespace ReportModelLoader {
 
-ReportData load(const ProjectFile& project, const QStringList& names, bool withWaves)
+// The models of names from project, whose file is open as device: each looked up once in the
+// table's index and read from the one open file.
+static ReportData load(
+    const ProjectFile& project, QIODevice* device, const QStringList& names, bool withWaves)
 {
     ReportData data;
     data.projectPath = project.path();
@@ -28,9 +32,11 @@ ReportData load(const ProjectFile& project, const QStringList& names, bool withW
     for (const QString& name : names) {
         ProjectFile::ModelBlock model;
         // The report takes the name as the panel lists it: exactly, not case-blind as management does.
-        const FileResult r = project.findEntry(name, Qt::CaseSensitive) < 0
+        const int index = project.findEntry(name, Qt::CaseSensitive);
+        const FileResult r = index < 0
             ? FileResult::failure(FileResult::NoModel, QStringLiteral("no test point named %1").arg(name))
-            : project.readModel(name, model);
+            : !device ? FileResult::failure(FileResult::OpenFailed, QStringLiteral("文件打开失败！"))
+                      : project.readModelAt(*device, index, model, withWaves);
         if (!r) {
             data.leftOut << name;
             data.leftOutReasons << r.message();
@@ -50,16 +56,29 @@ ReportData load(const ProjectFile& project, const QStringList& names, bool withW
     return data;
 }
 
+ReportData load(const ProjectFile& project, const QStringList& names, bool withWaves)
+{
+    QFile file(project.path());
+    return load(
+        project, file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? &file : nullptr, names, withWaves);
+}
+
 bool loadFile(const QString& path, const QStringList& names, bool withWaves, ReportData& out, QString* error,
     QStringList* allModelNames)
 {
+    // One open file for the table and every model, read unbuffered: each model is a seek and two
+    // reads, and a buffer would fill 16 KB around each of them.
+    QFile file(path);
     ProjectFile project;
-    const FileResult r = project.read(path);
+    const FileResult r = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        ? project.read(file)
+        : FileResult::failure(FileResult::OpenFailed, QStringLiteral("打开文件失败，请重试！"));
     if (!r) {
         if (error)
             *error = r.message();
         return false;
     }
+    project.setPath(path);
     if (!project.isValid()) {
         if (error)
             *error = QStringLiteral("not a project file (header \"%1\")").arg(project.headerText());
@@ -67,7 +86,7 @@ bool loadFile(const QString& path, const QStringList& names, bool withWaves, Rep
     }
     if (allModelNames)
         *allModelNames = project.modelNames();
-    out = load(project, names, withWaves);
+    out = load(project, &file, names, withWaves);
     return true;
 }
 

@@ -35,8 +35,8 @@ QString pdfProblem(const QString& path, qint64 expected)
 
 } // namespace
 
-bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
-    const std::function<void(int)>& progress, ProjectIo* io)
+bool writePages(int pages, const QString& title, const PageDrawer& drawPage, const QString& path,
+    QString* error, const std::function<void(int)>& progress, ProjectIo* io)
 {
     QString message;
     auto fail = [&](const QString& text) {
@@ -44,9 +44,6 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
             *error = text;
         return false;
     };
-    const int pages = renderer.pageCount();
-    if (pages <= 0)
-        return fail(tr("至少要有一个模型！"));
     const QString shown = QDir::toNativeSeparators(path);
     officefile::Draft draft(path, io ? *io : ProjectIo::system());
     if (!draft.begin(&message))
@@ -57,18 +54,16 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setCreator(QStringLiteral("Halvix"));
-        pdf.setTitle(QStringLiteral("检测报告"));
+        pdf.setTitle(title);
         QPainter painter;
         if (!painter.begin(&pdf))
             return fail(tr("无法开始绘制PDF文件“%1”。").arg(shown));
-        renderer.setImageMode(false);
-        renderer.startPass();
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !pdf.newPage()) {
                 painter.end();
                 return fail(tr("无法在PDF文件“%1”中开始第%2页。").arg(shown).arg(page + 1));
             }
-            renderer.drawPage(&painter);
+            drawPage(painter, page);
             if (progress)
                 progress(10 + 90 * (page + 1) / pages);
         }
@@ -79,6 +74,26 @@ bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
     if (!draft.commit(&message, [bytes](const QString& file) { return pdfProblem(file, bytes); }))
         return fail(tr("无法保存PDF文件“%1”（%2）。").arg(shown, officefile::reasonText(message)));
     return true;
+}
+
+bool write(ZelReportRenderer& renderer, const QString& path, QString* error,
+    const std::function<void(int)>& progress, ProjectIo* io)
+{
+    const int pages = renderer.pageCount();
+    if (pages <= 0) {
+        if (error)
+            *error = tr("至少要有一个模型！");
+        return false;
+    }
+    renderer.setImageMode(false);
+    return writePages(
+        pages, QStringLiteral("检测报告"),
+        [&renderer](QPainter& painter, int page) {
+            if (page == 0)
+                renderer.startPass();
+            renderer.drawPage(&painter);
+        },
+        path, error, progress, io);
 }
 
 } // namespace ReportPdf

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ProjectIo;
+class QPainter;
 class ZelReportRenderer;
 
 // The printed report as a PDF: every page of a printer pass, drawn by the renderer in printer mode
@@ -21,5 +22,12 @@ constexpr int kResolution = 600; // dpi of the page's device pixels
 // in one that fails).
 bool write(ZelReportRenderer& renderer, const QString& path, QString* error = nullptr,
     const std::function<void(int)>& progress = {}, ProjectIo* io = nullptr);
+
+// The same for pages drawn by another: drawPage(painter, page) draws page (from 0) of pages on the
+// A4 page the painter is on (its device's width and height are the printable area, 10 mm
+// margins); title goes into the file's properties.
+using PageDrawer = std::function<void(QPainter& painter, int page)>;
+bool writePages(int pages, const QString& title, const PageDrawer& drawPage, const QString& path,
+    QString* error = nullptr, const std::function<void(int)>& progress = {}, ProjectIo* io = nullptr);
 
 } // namespace ReportPdf

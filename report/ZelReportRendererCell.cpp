@@ -348,6 +348,12 @@ void ZelReportRenderer::drawWaveFill(
     flush();
     if (bars.isEmpty())
         return;
+    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster) {
+        // On an image each bar is a solid span of whole pixels: the fastest fill Qt has.
+        for (const QRectF& bar : qAsConst(bars))
+            painter->fillRect(bar, Qt::black);
+        return;
+    }
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(Qt::black);
@@ -389,11 +395,29 @@ void ZelReportRenderer::drawWave(QPainter* painter, const QRectF& rect, int k)
     const QVector<QPointF> line = withoutUnseen(pts, 0.45 * column);
     if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster) {
         // On an image, Qt strokes a wide polyline as one outline with a join at every point,
-        // several times slower than the segments one by one; square caps close the joins.
+        // several times slower than the segments one by one; square caps close the joins. A
+        // segment at most a pixel across (most of a dense wave) is what the square-capped pen
+        // covers of it, one or two solid spans, cheaper still.
+        const double pw = m_nPenWidth, half = pw / 2;
+        const auto span = [&](double x, double y0, double y1) {
+            painter->fillRect(QRectF(x - half, std::min(y0, y1) - half, pw, std::fabs(y1 - y0) + pw),
+                painter->pen().color());
+        };
         QVector<QLineF> segments;
         segments.reserve(line.size());
-        for (int i = 1; i < line.size(); ++i)
-            segments.append(QLineF(line[i - 1], line[i]));
+        for (int i = 1; i < line.size(); ++i) {
+            const QPointF a = line[i - 1], b = line[i];
+            const double dx = b.x() - a.x();
+            if (dx == 0) {
+                span(a.x(), a.y(), b.y());
+            } else if (std::fabs(dx) == 1) {
+                const double ym = std::round((a.y() + b.y()) / 2);
+                span(a.x(), a.y(), ym);
+                span(b.x(), ym, b.y());
+            } else {
+                segments.append(QLineF(a, b));
+            }
+        }
         painter->drawLines(segments);
         if (line.size() == 1)
             painter->drawPoint(line[0]);

@@ -182,17 +182,24 @@ void ShowVynDataWidget::setBlowKept(int blow, bool kept)
 
 void ShowVynDataWidget::blowMenu(int blow, QPoint at)
 {
+    if (m_trace.raw.isEmpty())
+        return;
     QMenu menu(this);
     const bool out = m_trace.options.excluded.contains(blow);
-    QAction* toggle
-        = menu.addAction(out ? tr("第%1击参与平均").arg(blow + 1) : tr("剔除第%1击").arg(blow + 1));
-    QAction* clear = nullptr;
-    if (m_trace.dCalibratedToeMillis > 0.0)
-        clear = menu.addAction(tr("取消本桩的波速标定"));
+    QAction* toggle = nullptr;
+    if (blow >= 0)
+        toggle = menu.addAction(out ? tr("第%1击参与平均").arg(blow + 1) : tr("剔除第%1击").arg(blow + 1));
+    QAction* clear = menu.addAction(tr("取消本桩的波速标定"));
+    if (m_trace.dCalibratedToeMillis <= 0.0) {
+        clear->setText(tr("本桩未标定波速：把红色桩底线拖到桩底反射处即可标定"));
+        clear->setEnabled(false);
+    }
     QAction* chosen = menu.exec(at);
+    if (!chosen)
+        return;
     if (chosen == toggle)
         setBlowKept(blow, out);
-    else if (chosen && chosen == clear)
+    else if (chosen == clear)
         emit sigClearCalibration();
 }
 
@@ -202,6 +209,9 @@ void ShowVynDataWidget::setCurrentPage(int page)
         return;
     m_pStackedWidget->setCurrentIndex(page);
     m_pBar->setPage(page);
+    // The spectrum has its frequency axis and the comparison is always in depth.
+    m_pBar->timeButton()->setEnabled(page == 0);
+    m_pBar->depthButton()->setEnabled(page == 0);
     if (page == 2)
         emit sigComparePiles(m_pCompareWidget->checkedPiles());
 }

@@ -14,9 +14,14 @@ VynWaveListWidget::VynWaveListWidget(QWidget* parent)
     , m_pScrollArea(new QScrollArea(this))
 {
     m_pCurrentView->setStyleSheet(QStringLiteral("background-color: #dbe9ff;"));
+    // The view the toe is dragged in keeps room to read on a small screen, where its share of the
+    // height alone (a quarter, beside the rows) leaves it a strip.
+    m_pCurrentView->setMinimumHeight(kMinCurrentHeight);
     m_pCurrentView->painter()->setToeDraggable(true);
     connect(m_pCurrentView->painter(), &VynSingleWaveAssistantWidget::sigToeMoved, this,
         &VynWaveListWidget::sigToeMoved);
+    connect(m_pCurrentView, &VynSingleWaveWidget::sigContextMenu, this,
+        [this](QPoint at) { emit sigBlowMenu(-1, at); });
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setAlignment(Qt::AlignRight);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);

@@ -16,13 +16,14 @@ class VynSingleWaveWidget;
 // The blows of the current pile: on top the current view (the average over the blows, or the
 // current blow alone), where the toe mark can be dragged; below, every record in a row of its
 // own (six rows at least), scrolling. Pressing a row makes its blow current; a right click on a
-// row asks for that blow's menu.
+// row asks for that blow's menu, on the top view for the pile's (blow -1).
 class VynWaveListWidget : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kRowHeight = 220;
     static constexpr int kMinRows = 6;
+    static constexpr int kMinCurrentHeight = 200;
 
     explicit VynWaveListWidget(QWidget* parent = nullptr);
 

@@ -61,41 +61,12 @@ class tst_CliConcurrency : public QObject {
         QVERIFY(writeFile(m_tmp.filePath("n9.abd"), dataFileBytes("n9", false)));
     }
 
-    // Both readers agree with the bytes: our reader takes the project and every model, and the
-    // reference reading lists the same entries and models with the same samples.
+    // Both readers agree with the bytes (ManagementFixture's readersDisagree).
     void readersAgree(const Contents& c)
     {
         QVERIFY(c.ok);
-        ProjectFile p;
-        QVERIFY(p.read(m_project) && p.isValid());
-        for (const QString& name : p.modelNames()) {
-            ProjectFile::ModelBlock b;
-            QVERIFY(p.readModel(name, b));
-        }
-        QProcess py;
-        py.start(QStringLiteral("python3"),
-            {"-c",
-                "import sys, json; sys.path.insert(0, sys.argv[1]); import halvix_ref; "
-                "d = open(sys.argv[2], 'rb').read(); rc, out, loose = halvix_ref.project(sys.argv[2], d); "
-                "print(json.dumps(out))",
-                qEnvironmentVariable("HALVIX_SOURCE_DIR") + "/tests/cli/reference", m_project});
-        QVERIFY(py.waitForFinished(30000) && py.exitCode() == 0);
-        const QJsonObject ref = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-        const QJsonArray entries = ref.value("entries").toArray();
-        QCOMPARE(entries.size(), c.count);
-        for (int i = 0; i < c.count; ++i)
-            QCOMPARE(entries[i].toObject().value("name").toString(), fromGb18030(c.entries[i].szName, 35));
-        const QJsonArray models = ref.value("models").toArray();
-        QCOMPARE(models.size(), c.models.size());
-        for (const QJsonValue& v : models) {
-            const QJsonObject m = v.toObject();
-            QVERIFY2(!m.contains("error"), qPrintable(m.value("name").toString()));
-            const Model ours = c.models.value(m.value("name").toString());
-            const QJsonArray samples = m.value("samples").toArray();
-            QCOMPARE(samples.size(), ours.values.size() - 2);
-            for (int i = 0; i < samples.size(); ++i)
-                QCOMPARE(samples[i].toInt(), ours.values[i]);
-        }
+        const QString problem = readersDisagree(m_project);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
 private slots:

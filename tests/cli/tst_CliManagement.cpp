@@ -143,10 +143,6 @@ private slots:
             "0"} << 1 << "不能用作文件名";
         QTest::newRow("no data file")
             << QStringList{"model", "save", "%p", "ghost", "--wave", "0"} << 1 << "文件打开失败";
-        // The record's test number names the model: a data file whose number no entry carries
-        // writes nothing.
-        QTest::newRow("record names no entry")
-            << QStringList{"model", "save", "%p", "b", "--wave", "0"} << 1 << "没有测点【other】";
         QTest::newRow("bad marks") << QStringList{"model", "save", "%p", "a", "--wave", "0", "--marks", "1,2"}
                                    << 2 << "usage";
         // An evaluation needs a ratio the class table can grade: 0 < R <= 1.
@@ -273,6 +269,87 @@ private slots:
             QCOMPARE(p.exitCode(), 1);
             QVERIFY2(err.contains("只读") || err.contains("不可写"), qPrintable(args.join(' ') + ": " + err));
             QCOMPARE(snapshot(), before);
+        }
+    }
+
+    // A model belongs to the test point it is made from: a file added as X9 whose header says M01
+    // gets X9 in its header, and its model is saved under X9 with that test number; M01's model
+    // stays as it was. A copy renamed by the "_1" rule carries its new name too.
+    void aModelIsSavedUnderItsTestPoint()
+    {
+        makeSite({"M01", "P001"}, {makeModel("M01", 64, 1)});
+        QVERIFY(writeFile(m_tmp->filePath("X9.abd"), dataFileBytes("M01", false)));
+        QVERIFY(QDir().mkpath(m_tmp->filePath("again")));
+        QVERIFY(writeFile(m_tmp->filePath("again/P001.abd"), dataFileBytes("P001", false)));
+        CliRun r = runCli(
+            {"testpoint", "add", m_project, m_tmp->filePath("X9.abd"), m_tmp->filePath("again/P001.abd")});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.json().value("added").toArray(), (QJsonArray{"X9", "P001_1"}));
+        QCOMPARE(readFile(m_data + "/X9.abd"), dataFileBytes("X9", false));
+        QCOMPARE(readFile(m_data + "/P001_1.abd"), dataFileBytes("P001_1", false));
+        // A header still naming M01 (as an older program left it): the model is X9's all the same.
+        QVERIFY(writeFile(m_data + "/X9.abd", dataFileBytes("M01", false)));
+        const Model m01 = contents(m_project).models.value("M01");
+        for (const QString& name : {"X9", "P001_1"}) {
+            r = runCli({"model", "save", m_project, name, "--wave", "0", "--ratio", "0.3", "--evaluate"});
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QCOMPARE(r.json().value("saved").toString(), name);
+        }
+        const Contents c = contents(m_project);
+        QVERIFY(sameModel(c.models.value("M01"), m01));
+        QCOMPARE(QByteArray(c.models.value("X9").record.szTestNo), QByteArray("X9"));
+        QCOMPARE(QByteArray(c.models.value("P001_1").record.szTestNo), QByteArray("P001_1"));
+        const QString problem = readersDisagree(m_project);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Names the table holds in any case are taken: m01 next to M01 comes in as m01_1, a second
+    // time it is refused whole; deleting M01 then takes its own entry only.
+    void namesInAnyCaseAreTaken()
+    {
+        makeSite({"M01"});
+        QVERIFY(writeFile(m_tmp->filePath("m01.abd"), dataFileBytes("m01", false)));
+        CliRun r = runCli({"testpoint", "add", m_project, m_tmp->filePath("m01.abd")});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.json().value("added").toArray(), QJsonArray{"m01_1"});
+        const auto before = snapshot();
+        r = runCli({"testpoint", "add", m_project, m_tmp->filePath("m01.abd")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.errText().contains("m01_1") && r.errText().contains("未做任何更改"), r.err.constData());
+        QCOMPARE(snapshot(), before);
+        r = runCli({"testpoint", "delete", m_project, "M01"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const Contents c = contents(m_project);
+        QCOMPARE(c.count, 1);
+        QCOMPARE(fromGb18030(c.entries[0].szName, 35), QStringLiteral("m01_1"));
+        QVERIFY(QFile::exists(m_data + "/m01_1.abd"));
+    }
+
+    // A record that does not fit the site (its data folder a link to another folder): a reader
+    // exits 0 and reads, a writer exits 1 saying how to clear it, and nothing inside or outside
+    // the site changes.
+    void aRecordThatDoesNotFitIsLeftAlone()
+    {
+        makeSite({"a", "b"}, {makeModel("a", 10, 1)});
+        QVERIFY(writeFile(m_tmp->filePath("outside/a.abd"), dataFileBytes("a", false)));
+        QVERIFY(QFile::link(m_tmp->filePath("outside"), m_data + "/evil"));
+        const QList<QByteArray> records{
+            R"({"op":"add","count":2,"names":["victim"],"created":["victim"],"dataDir":"evil"})",
+            R"({"op":"rename","from":"a","to":"z","dataDir":"evil"})",
+            R"({"op":"delete","name":"a","dataDir":"evil"})",
+            R"({"op":"add","count":2,"names":["b"],"created":["b"],"dataDir":"."})"};
+        for (const QByteArray& record : records) {
+            QVERIFY(writeFile(m_project + ".intent", record));
+            const auto before = tree(m_tmp->path());
+            CliRun r = runCli({"project", m_project});
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QCOMPARE(r.json().value("nTestedNum").toInt(), 2);
+            QVERIFY2(r.errText().contains(m_project + ".intent"), r.err.constData());
+            r = runCli({"testpoint", "delete", m_project, "b"});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.errText().contains(m_project + ".intent"), r.err.constData());
+            QCOMPARE(tree(m_tmp->path()), before);
         }
     }
 

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(p01.contains(QStringLiteral("带通 10–2000 Hz")));
         const QString p02 = pdftext::pageText(pdf, 2);
         QVERIFY(p02.contains(QStringLiteral("3650（标定）")));
-        QVERIFY(p02.contains(QStringLiteral("桩身4.5m处轻微缩径")));
+        QVERIFY(p02.contains(QStringLiteral("桩身7m处轻微缩径")));
         const QString p03 = pdftext::pageText(pdf, 3);
         QVERIFY2(p03.contains(QStringLiteral("3击平均（剔除第4击）")), qPrintable(p03));
         QVERIFY(p03.contains(QStringLiteral("指数放大 4.5")));
@@ -121,6 +121,11 @@ private slots:
             << QStringList({"{vyp}", "--docx", "{out}"}) << 2 << QStringLiteral("--docx");
         QTest::newRow("no such .vyp")
             << QStringList({"none.vyp", "--pdf", "{out}"}) << 1 << QStringLiteral("文件打开失败");
+        QTest::newRow("a pile's own file")
+            << QStringList({"{vyp}", "--pdf", "{folder}/P01.vyn"}) << 1 << QStringLiteral("不能保存为");
+        QTest::newRow("the settings file")
+            << QStringList({"{vyp}", "--pdf", "{folder}/../lowstrain/halvix-lowstrain.json"}) << 1
+            << QStringLiteral("设置文件");
         QTest::newRow("a pile not in the folder")
             << QStringList({"{vyp}", "--piles", "P09.vyn", "--pdf", "{out}"}) << 1
             << QStringLiteral("P09.vyn");
@@ -132,12 +137,18 @@ private slots:
         QFETCH(QString, message);
         const QString out = m_tmp.filePath(QStringLiteral("keep.pdf"));
         QVERIFY(testfiles::writeFile(out, "old"));
-        args.replaceInStrings(QStringLiteral("{vyp}"), m_vyp).replaceInStrings(QStringLiteral("{out}"), out);
+        args.replaceInStrings(QStringLiteral("{vyp}"), m_vyp)
+            .replaceInStrings(QStringLiteral("{out}"), out)
+            .replaceInStrings(QStringLiteral("{folder}"), m_folder);
+        const QByteArray pile = testfiles::sha1Of(m_folder + QStringLiteral("/P01.vyn"));
+        const QByteArray settings = testfiles::sha1Of(m_folder + QStringLiteral("/halvix-lowstrain.json"));
         const CliRun r = runCli(QStringList({QStringLiteral("report")}) + args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(testfiles::readFile(out), QByteArray("old"));
+        QCOMPARE(testfiles::sha1Of(m_folder + QStringLiteral("/P01.vyn")), pile);
+        QCOMPARE(testfiles::sha1Of(m_folder + QStringLiteral("/halvix-lowstrain.json")), settings);
     }
 };
 

@@ -21,6 +21,18 @@ struct CliRun {
     QString errText() const { return QString::fromUtf8(err); }
 };
 
+// What a started process said when it ends.
+inline CliRun cliRunOf(QProcess& p)
+{
+    CliRun r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r; // a crash is exit -1
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
 inline CliRun runCli(const QStringList& args, const QString& asUser = QString())
 {
     QProcess p;
@@ -31,17 +43,21 @@ inline CliRun runCli(const QStringList& args, const QString& asUser = QString())
             QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=") + asUser,
                 QStringLiteral("--clear-groups"), qEnvironmentVariable("HALVIX_CLI")}
                 + args);
-    CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r; // a crash is exit -1
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return cliRunOf(p);
 }
 
 // Runs as another user can be made here: we are root and have setpriv.
 inline bool canRunAsAnotherUser()
 {
     return ::getuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+// Runs a command line that ends in halvix-cli (a wrapper in front of it: prlimit, unshare, sh), as
+// runCli does; $HALVIX_CLI stands for the program.
+inline CliRun runCommand(QStringList command)
+{
+    command.replaceInStrings(QStringLiteral("$HALVIX_CLI"), qEnvironmentVariable("HALVIX_CLI"));
+    QProcess p;
+    p.start(command.first(), command.mid(1));
+    return cliRunOf(p);
 }

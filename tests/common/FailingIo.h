@@ -19,6 +19,18 @@ public:
     // The renames (never replacing) and copies of files fail from the n-th on (1 = the first).
     void failRenamesFrom(int n) { m_failRenameFrom = n; }
     void failCopies() { m_failCopy = true; }
+    // Every undo step (putting bytes back, truncating, removing a copy) fails too, as on a disk that
+    // gave up.
+    void failUndo() { m_failUndo = true; }
+    bool putBack(QFileDevice& file, qint64 offset, const QByteArray& bytes) override
+    {
+        return !m_failUndo && ProjectIo::putBack(file, offset, bytes);
+    }
+    bool truncate(QFileDevice& file, qint64 size) override
+    {
+        return !m_failUndo && ProjectIo::truncate(file, size);
+    }
+    bool remove(const QString& path) override { return !m_failUndo && ProjectIo::remove(path); }
     // The file system tells how much room is left: the budget.
     void tellRoom() { m_tellRoom = true; }
     qint64 freeBytes(const QString& path) override
@@ -34,7 +46,12 @@ public:
             return false;
         return n == size;
     }
-    bool sync(QFileDevice& file) override { return !m_failSync && ProjectIo::sync(file); }
+    // The syncs fail from the n-th on (1 = the first), after the writes before them went out.
+    void failSyncsFrom(int n) { m_failSyncFrom = n; }
+    bool sync(QFileDevice& file) override
+    {
+        return !m_failSync && (m_failSyncFrom <= 0 || ++m_syncs < m_failSyncFrom) && ProjectIo::sync(file);
+    }
     bool replace(const QString& from, const QString& to) override
     {
         return !m_failReplace && ProjectIo::replace(from, to);
@@ -51,6 +68,9 @@ public:
 
 private:
     int m_failRenameFrom = 0;
+    bool m_failUndo = false;
+    int m_failSyncFrom = 0;
+    int m_syncs = 0;
     int m_renames = 0;
     bool m_failCopy = false;
     bool m_tellRoom = false;

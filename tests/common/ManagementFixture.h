@@ -11,8 +11,14 @@
 #include "datafiles/WaveBlock.h"
 
 #include <QByteArray>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QVector>
 
@@ -210,6 +216,82 @@ inline bool readerTakesIt(const QString& path)
             return false;
     }
     return true;
+}
+
+// Every file, folder and link under root, hidden ones too, with its bytes (a link as its target,
+// never followed): to see that an operation changed nothing, inside a site or beside it.
+inline QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QFileInfo info(f);
+        files.insert(f,
+            info.isSymLink()   ? "-> " + QFile::encodeName(info.symLinkTarget())
+                : info.isDir() ? QByteArray("/")
+                               : readFile(f));
+    }
+    return files;
+}
+
+// What the reference reading of tests/cli/reference (Python, independent of our reader) makes of
+// a project: the JSON of `halvix-cli project` as it works it out; empty when it refuses the file.
+inline QJsonObject referenceProject(const QString& path)
+{
+    QProcess py;
+    py.start(QStringLiteral("python3"),
+        {"-c",
+            "import sys, json; sys.path.insert(0, sys.argv[1]); import halvix_ref; "
+            "d = open(sys.argv[2], 'rb').read(); rc, out, loose = halvix_ref.project(sys.argv[2], d); "
+            "print(json.dumps(out if rc == 0 else {}))",
+            qEnvironmentVariable("HALVIX_SOURCE_DIR") + "/tests/cli/reference", path});
+    if (!py.waitForFinished(30000) || py.exitCode() != 0)
+        return QJsonObject();
+    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+}
+
+// Both readers take the project as its bytes say: ours reads it and every model, and the
+// reference reading lists the same entries and models with the same samples. Empty when they
+// do, else what is wrong.
+inline QString readersDisagree(const QString& path)
+{
+    const Contents c = contents(path);
+    if (!c.ok)
+        return QStringLiteral("the bytes are no readable project");
+    if (!readerTakesIt(path))
+        return QStringLiteral("our reader refuses it");
+    const QJsonObject ref = referenceProject(path);
+    if (ref.value("valid").toBool() != true)
+        return QStringLiteral("the reference reader refuses it");
+    const QJsonArray entries = ref.value("entries").toArray();
+    if (entries.size() != c.count)
+        return QStringLiteral("the reference reader lists %1 entries, not %2")
+            .arg(entries.size())
+            .arg(c.count);
+    for (int i = 0; i < c.count; ++i)
+        if (entries[i].toObject().value("name").toString() != fromGb18030(c.entries[i].szName, 35))
+            return QStringLiteral("entry %1 differs").arg(i);
+    const QJsonArray models = ref.value("models").toArray();
+    if (models.size() != c.models.size())
+        return QStringLiteral("the reference reader lists %1 models, not %2")
+            .arg(models.size())
+            .arg(c.models.size());
+    for (const QJsonValue& v : models) {
+        const QJsonObject m = v.toObject();
+        const QString name = m.value("name").toString();
+        if (m.contains("error") || !c.models.contains(name))
+            return QStringLiteral("model %1 cannot be read").arg(name);
+        const QVector<std::int32_t>& ours = c.models.value(name).values;
+        const QJsonArray samples = m.value("samples").toArray();
+        if (samples.size() != ours.size() - 2)
+            return QStringLiteral("model %1 has another sample count").arg(name);
+        for (int i = 0; i < samples.size(); ++i)
+            if (samples[i].toInt() != ours[i])
+                return QStringLiteral("model %1 differs at sample %2").arg(name).arg(i);
+    }
+    return QString();
 }
 
 } // namespace fixture

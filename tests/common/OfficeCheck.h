@@ -11,10 +11,12 @@
 #include <KZip>
 
 #include "PdfText.h"
+#include "report/XlsxReader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -165,6 +167,53 @@ inline QMap<QString, QByteArray> zipParts(const QByteArray& bytes)
         }
     }
     return parts;
+}
+
+// What keeps the document at path (by its suffix: .pdf, .docx/.doc, .xlsx, .png) from opening, as
+// a reader of that kind sees it; empty when it opens whole with `pages` pages (a workbook: data
+// rows; -1: any number). A PDF is read by poppler, a document's pictures and a workbook's sheet
+// are read back, every XML part must parse.
+inline QString documentProblem(const QString& path, int pages = -1)
+{
+    QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return QStringLiteral("not a regular file");
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("pdf")) {
+        const int n = pdfPages(path);
+        return n > 0 && (pages < 0 || n == pages) ? QString()
+                                                  : QStringLiteral("pdfinfo reads %1 pages").arg(n);
+    }
+    if (suffix == QLatin1String("png")) {
+        const QImage image(path);
+        return image.isNull() ? QStringLiteral("not an image") : QString();
+    }
+    QFile f(path);
+    const QMap<QString, QByteArray> parts
+        = f.open(QIODevice::ReadOnly) ? zipParts(f.readAll()) : QMap<QString, QByteArray>();
+    int count = 0;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String(".xml")) || it.key().endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(it.value());
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError())
+                return it.key() + QStringLiteral(": ") + xml.errorString();
+        } else if (it.key().endsWith(QLatin1String(".png"))) {
+            if (QImage::fromData(it.value(), "PNG").isNull())
+                return it.key() + QStringLiteral(": not an image");
+            ++count;
+        }
+    }
+    if (suffix == QLatin1String("xlsx")) {
+        XlsxReader book;
+        if (!book.read(path))
+            return book.error();
+        count = book.rowCount() - 1;
+    } else if (!parts.contains(QStringLiteral("word/document.xml"))) {
+        return QStringLiteral("no word/document.xml");
+    }
+    return pages < 0 || count == pages ? QString() : QStringLiteral("%1 pages or rows").arg(count);
 }
 
 } // namespace officecheck

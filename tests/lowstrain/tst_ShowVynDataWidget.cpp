@@ -12,14 +12,19 @@
 #include "lowstrain/ui/VynWaveListWidget.h"
 #include "samplegen/SampleVynFile.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -141,6 +146,46 @@ private slots:
         QVERIFY(bar->value() > 0);
         load(w, readGenerated(gen), QStringLiteral("P02.vyn"));
         QCOMPARE(bar->value(), 0);
+    }
+
+    // A right click on a row offers to leave its blow out; choosing says so, closing the menu
+    // says nothing (the calibration is not touched either).
+    void rowMenuLeavesABlowOut()
+    {
+        samplegen::SampleVynFile gen;
+        gen.recordIndex = 2;
+        ShowVynDataWidget w;
+        w.resize(900, 1400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        load(w, readGenerated(gen), QStringLiteral("P01.vyn"));
+        QSignalSpy excluded(&w, &ShowVynDataWidget::sigExcludedEdited);
+        QSignalSpy cleared(&w, &ShowVynDataWidget::sigClearCalibration);
+        VynSingleWaveWidget* row = w.waveListWidget()->rows()[1];
+        auto rightClick = [row](std::function<void(QMenu*)> answer) {
+            QTimer::singleShot(0, [answer] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                answer(menu);
+            });
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(50, 50), row->mapToGlobal(QPoint(50, 50)));
+            QApplication::sendEvent(row, &e);
+        };
+        rightClick([](QMenu* menu) {
+            QCOMPARE(menu->actions().size(), 2);
+            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("剔除第2击"));
+            QVERIFY(!menu->actions()[1]->isEnabled()); // nothing calibrated
+            menu->close();
+        });
+        QCOMPARE(excluded.count(), 0);
+        QCOMPARE(cleared.count(), 0);
+        rightClick([](QMenu* menu) {
+            menu->setActiveAction(menu->actions()[0]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QCOMPARE(excluded.count(), 1);
+        QCOMPARE(excluded.first().first().value<QVector<int>>(), QVector<int>({1}));
+        QCOMPARE(cleared.count(), 0);
     }
 
     // A row without samples shows only its background; with a wave it draws.

@@ -503,7 +503,8 @@ private slots:
 
     void pictureNameStaysInItsFolder()
     {
-        // The model's name is the data file's test number: one that climbs out is refused.
+        // A data file whose test number climbs out: the model is named after its test point's
+        // entry, and the picture lands beside the project under that name.
         samplegen::SampleDataFile f;
         f.testNo = QStringLiteral("../../evil");
         QVERIFY(f.write(QFileInfo(m_project).absolutePath() + QStringLiteral("/M05.abd")));
@@ -511,11 +512,11 @@ private slots:
         clickTestPoint(*w, QStringLiteral("M05"));
         QVERIFY(QMetaObject::invokeMethod(w.get(), "onSetFocusIndex", Q_ARG(int, 0)));
         w->findChild<QPushButton*>(QStringLiteral("btnCreateModel"))->click();
-        QCOMPARE(w->currentModel(), QStringLiteral("../../evil"));
+        QCOMPARE(w->currentModel(), QStringLiteral("M05"));
         CaughtMessages messages;
         w->actionFileExportToImage->trigger();
-        QCOMPARE(messages.texts, QStringList({"错误|图片导出失败，请重试！"}));
         QVERIFY(!QFileInfo::exists(m_dir->filePath("evil.jpg")));
+        QVERIFY(QFileInfo::exists(QFileInfo(m_project).absolutePath() + QStringLiteral("/导出图片/M05.jpg")));
     }
 
     void upgradeMessage()

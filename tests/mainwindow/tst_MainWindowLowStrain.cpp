@@ -523,7 +523,8 @@ private slots:
         emit view->processBar()->sigExportPdf(false);
         QCOMPARE(w.saveProposed.last(), folder + QStringLiteral("/P02.pdf"));
         QCOMPARE(pdftext::pdfPages(w.saveAnswer + QStringLiteral(".pdf")), 1);
-        QVERIFY(pdftext::pageText(w.saveAnswer + QStringLiteral(".pdf"), 1).contains(QStringLiteral("桩号:")));
+        QVERIFY(
+            pdftext::pageText(w.saveAnswer + QStringLiteral(".pdf"), 1).contains(QStringLiteral("桩号:")));
 
         w.saveAnswer = dir.filePath(QStringLiteral("all.pdf"));
         view->processBar()->pdfButton()->menu()->actions().value(1)->trigger();
@@ -536,6 +537,16 @@ private slots:
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.texts.first().contains(QStringLiteral("没有写入任何文件")),
             qPrintable(messages.texts.first()));
+
+        // Nor over one of the folder's own files.
+        const QByteArray pile = testfiles::sha1Of(folder + QStringLiteral("/P01.vyn"));
+        w.saveAnswer = folder + QStringLiteral("/P01.vyn");
+        emit view->processBar()->sigExportPdf(false);
+        QCOMPARE(messages.texts.size(), 2);
+        QVERIFY2(
+            messages.texts.last().contains(QStringLiteral("不能保存为")), qPrintable(messages.texts.last()));
+        QCOMPARE(testfiles::sha1Of(folder + QStringLiteral("/P01.vyn")), pile);
+        messages.texts.removeLast();
 
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         w.printAnswer = [&](QPrinter* printer) {

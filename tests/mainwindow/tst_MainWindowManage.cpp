@@ -74,8 +74,13 @@ private slots:
         const ProjectFile p = readProject(m_project);
         QCOMPARE(p.testPointNames().mid(8), QStringList({"B-7", "M01_1"}));
         QVERIFY(tableInStep(*w, p));
-        QCOMPARE(testfiles::readFile(m_siteDir + QStringLiteral("/B-7.abd")), testfiles::readFile(fresh));
-        QCOMPARE(testfiles::readFile(m_siteDir + QStringLiteral("/M01_1.abd")), testfiles::readFile(again));
+        // Each copy carries its test point's name in its header (the file said M02).
+        for (const auto& [name, source] :
+            {std::pair{QStringLiteral("B-7"), fresh}, {QStringLiteral("M01_1"), again}}) {
+            QByteArray want = testfiles::readFile(source);
+            want.replace(72, 10, name.toLatin1().leftJustified(10, '\0'));
+            QCOMPARE(testfiles::readFile(m_siteDir + QLatin1Char('/') + name + QStringLiteral(".abd")), want);
+        }
     }
 
     void addRefusesAHostileName()

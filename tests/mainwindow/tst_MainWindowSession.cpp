@@ -153,17 +153,19 @@ private slots:
         QCOMPARE(w->testedNum(), 8);
         QVERIFY(!QFileInfo::exists(m_siteDir + QStringLiteral("/M01_1.abd")));
 
-        // Back: a save says so in the status bar, a copy that failed is shown.
+        // Back: a save says so in the status bar; an add whose name and "_1" name are both taken
+        // is refused whole, and says so.
         QVERIFY(testfiles::writeFile(m_project, bytes));
         messages.texts.clear();
         w->actionFileSave->trigger();
         QVERIFY(messages.texts.isEmpty());
         QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("M03")));
         QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton); // M01_1.abd
-        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton); // M01_1 again: no copy
+        QTest::mouseClick(w->panelButton("btnAddTestData"), Qt::LeftButton); // M01_1 again: refused
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.first().contains(QStringLiteral("M01_1")));
-        QCOMPARE(w->testedNum(), 10);
+        QCOMPARE(w->testedNum(), 9);
+        QCOMPARE(w->fileList()->count(), 9);
     }
 
     void freshModelAsksBeforeReplacingTheSavedOne_data()

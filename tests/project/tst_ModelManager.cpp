@@ -84,16 +84,18 @@ private slots:
         QVERIFY(sameModel(c.models.value("b"), m));
     }
 
-    // Table matching ignores case; the entry takes the record's spelling.
+    // Table matching ignores case; the model is the entry's: the entry keeps its spelling and the
+    // record takes it as its test number.
     void saveMatchesNameWithoutCase()
     {
         QVERIFY(writeFile(path(), projectBytes({"x", "T1"})));
         const auto r = save(makeModel("t1", 100, 2));
         QVERIFY(r.status.ok());
         QCOMPARE(r.index, 1);
+        QCOMPARE(r.name, QStringLiteral("T1"));
         const Contents c = contents(path());
-        QCOMPARE(fromGb18030(c.entries[1].szName, 35), QStringLiteral("t1"));
-        QVERIFY(c.models.contains("t1"));
+        QCOMPARE(fromGb18030(c.entries[1].szName, 35), QStringLiteral("T1"));
+        QCOMPARE(QByteArray(c.models.value("T1").record.szTestNo), QByteArray("T1"));
     }
 
     void saveWithoutEntryWritesNothing()
@@ -214,6 +216,40 @@ private slots:
         QCOMPARE(r.status.show(), ManagementResult::Critical);
         QCOMPARE(readFile(path()), before);
         QVERIFY(contents(path()).ok && readerTakesIt(path()));
+    }
+
+    // The save fails and so does putting back what it wrote: the result says what stands changed
+    // and never that the file is unchanged. An appended block that cannot be cut off again leaves
+    // the content (what the readers see) as it was, and says so.
+    void saveWhoseUndoFailsSaysWhatStands_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        const qint64 block = 680 + 8 * 302;
+        QTest::newRow("in place, half the block")
+            << true << block / 2 << int(ManagementResult::PartlyDone) << "部分覆盖";
+        QTest::newRow("in place, half the entry")
+            << true << block + 20 << int(ManagementResult::PartlyDone) << "表项";
+        QTest::newRow("append, half the block")
+            << false << block / 2 << int(ManagementResult::WriteFailed) << "末尾";
+    }
+    void saveWhoseUndoFailsSaysWhatStands()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(qint64, budget);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        const Model a = makeModel("a", 300, 1), b = makeModel("b", 300, 2);
+        QVERIFY(writeFile(
+            path(), projectBytes({"a", "b", "c"}, inPlace ? QVector<Model>{a, b} : QVector<Model>{b})));
+        FailingIo io(budget);
+        io.failUndo();
+        const auto r = save(makeModel("a", 300, 7), io);
+        QCOMPARE(int(r.status.code()), code);
+        QVERIFY2(r.status.message().contains(says), qPrintable(r.status.message()));
+        QVERIFY2(!r.status.message().contains("工程文件未改变"), qPrintable(r.status.message()));
     }
 
     void saveWithoutWaveOrWithTooManySamples()

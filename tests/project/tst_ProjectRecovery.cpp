@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed before or after each of its steps (every write, sync, rename, copy and replace
 // goes through ProjectIo) leaves a site that the next open turns into the old one or the new one.
+#include "FailingIo.h"
 #include "KillingIo.h"
 #include "ManagementFixture.h"
 #include "datafiles/ProjectFile.h"
@@ -59,6 +60,8 @@ class tst_ProjectRecovery : public QObject {
         for (const QString& n : points)
             QVERIFY(writeFile(m_data + "/" + n + ".abd", dataFileBytes(n, true)));
     }
+
+    QMap<QString, QByteArray> snapshot() const { return tree(m_tmp->path()); }
 
     // Nothing of an operation's own is left beside the project or in the data folder.
     void noLeftovers()
@@ -190,28 +193,240 @@ private slots:
         killAtEveryStep(setUp, op, check, true);
     }
 
-    // A record that names no operation we know, or names outside the data folder, is left alone
-    // and every writer refuses until it is dealt with; the site is untouched.
-    void badRecordsAreRefused_data()
+    // Records that do not fit the site (forged, stale, or in a state no operation of ours leaves):
+    // left alone with the whole site, also when a writer comes next, with a message that says how
+    // to clear it; once cleared as it says, the site takes writes again. Nothing inside or outside
+    // the site changes, and both readers read it.
+    void recordsThatDoNotFitAreLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("record");
-        QTest::newRow("not json") << QByteArray("garbage");
-        QTest::newRow("unknown op") << QByteArray(R"({"op":"format","dataDir":"."})");
-        QTest::newRow("outside") << QByteArray(R"({"op":"delete","name":"../x","dataDir":"."})");
-        QTest::newRow("folder outside") << QByteArray(R"({"op":"delete","name":"a","dataDir":".."})");
+        // "evil": site/evil is a link to a folder outside; "stray": data/z.abd exists; "linkb":
+        // data/b.abd is a link to a file outside; "linkx": data/x.abd is one.
+        QTest::addColumn<QString>("setUp");
+        QTest::newRow("not json") << QByteArray("garbage") << "";
+        QTest::newRow("unknown op") << QByteArray(R"({"op":"format","dataDir":"data"})") << "";
+        QTest::newRow("name outside")
+            << QByteArray(R"({"op":"delete","name":"../x","dataDir":"data"})") << "";
+        QTest::newRow("folder outside") << QByteArray(R"({"op":"delete","name":"a","dataDir":".."})") << "";
+        QTest::newRow("add: forged count over a point's data")
+            << QByteArray(R"({"op":"add","count":3,"names":["c"],"created":["c"],"dataDir":"data"})") << "";
+        QTest::newRow("add: count neither before nor after")
+            << QByteArray(R"({"op":"add","count":1,"names":["x"],"created":["x"],"dataDir":"data"})") << "";
+        QTest::newRow("add: a created file it did not add")
+            << QByteArray(R"({"op":"add","count":3,"names":["x"],"created":["b"],"dataDir":"data"})") << "";
+        QTest::newRow("add: a created file that is a link")
+            << QByteArray(R"({"op":"add","count":3,"names":["x"],"created":["x"],"dataDir":"data"})")
+            << "linkx";
+        QTest::newRow("add through a linked folder") << QByteArray(
+            R"({"op":"add","count":3,"names":["victim"],"created":["victim"],"dataDir":"evil"})")
+                                                     << "evil";
+        QTest::newRow("rename through a linked folder")
+            << QByteArray(R"({"op":"rename","from":"a","to":"z","dataDir":"evil"})") << "evil";
+        QTest::newRow("delete through a linked folder")
+            << QByteArray(R"({"op":"delete","name":"a","dataDir":"evil"})") << "evil";
+        QTest::newRow("rename onto another point")
+            << QByteArray(R"({"op":"rename","from":"a","to":"B","dataDir":"data"})") << "";
+        QTest::newRow("rename of no point")
+            << QByteArray(R"({"op":"rename","from":"q","to":"r","dataDir":"data"})") << "";
+        QTest::newRow("rename onto a file that is there")
+            << QByteArray(R"({"op":"rename","from":"a","to":"z","dataDir":"data"})") << "stray";
+        QTest::newRow("delete of a linked data file")
+            << QByteArray(R"({"op":"delete","name":"b","dataDir":"data"})") << "linkb";
     }
-    void badRecordsAreRefused()
+    void recordsThatDoNotFitAreLeftAlone()
     {
         QFETCH(QByteArray, record);
-        makeSite({"a"}, {});
-        QVERIFY(writeFile(ProjectRecovery::intentPath(m_project), record));
-        const QByteArray before = readFile(m_project);
+        QFETCH(QString, setUp);
+        makeSite({"a", "b", "c"}, {makeModel("b", 100, 2)});
+        const QString outside = m_tmp->filePath("outside");
+        QVERIFY(QDir().mkpath(outside));
+        for (const QString& n : {"a", "b", "victim"})
+            QVERIFY(writeFile(outside + "/" + n + ".abd", dataFileBytes(n, true)));
+        if (setUp == "evil")
+            QVERIFY(QFile::link(outside, m_tmp->filePath("site/evil")));
+        if (setUp == "stray")
+            QVERIFY(writeFile(m_data + "/z.abd", dataFileBytes("z", true)));
+        if (setUp == "linkb")
+            QVERIFY(QFile::remove(m_data + "/b.abd") && QFile::link(outside + "/b.abd", m_data + "/b.abd"));
+        if (setUp == "linkx")
+            QVERIFY(QFile::link(outside + "/victim.abd", m_data + "/x.abd"));
+        const QString intent = ProjectRecovery::intentPath(m_project);
+        QVERIFY(writeFile(intent, record));
+        const auto before = snapshot();
+
         const ManagementResult r = ProjectRecovery::recover(m_project);
         QCOMPARE(r.code(), ManagementResult::Unfinished);
+        QVERIFY2(r.message().contains(intent), qPrintable(r.message()));
         const auto d = TestPointManager(m_project).deleteTestPoint("a");
         QCOMPARE(d.status.code(), ManagementResult::Unfinished);
-        QCOMPARE(readFile(m_project), before);
-        QVERIFY(QFile::exists(m_data + "/a.abd"));
+        QVERIFY2(d.status.message().contains(intent), qPrintable(d.status.message()));
+        QCOMPARE(snapshot(), before);
+        const QString problem = readersDisagree(m_project);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QVERIFY(QFile::remove(intent));
+        const auto again = TestPointManager(m_project).deleteTestPoint("a");
+        QVERIFY2(again.status.ok(), qPrintable(again.status.message()));
+    }
+
+    // Records that fit, in a state their operation leaves: finished or taken back as far as the
+    // site shows, and nothing else touched. The records a run of an older program left with
+    // names longer than the table's 32 bytes are matched as the table stores them.
+    void recordsThatFitAreSettled_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QStringList>("table"); // the names afterwards
+        QTest::addColumn<QStringList>("files"); // the data folder afterwards
+        const QString longName(40, QLatin1Char('L'));
+        QTest::newRow("delete already done: a stray file of that name stays")
+            << QByteArray(R"({"op":"delete","name":"x","dataDir":"data"})") << "strayx"
+            << QStringList{"a", "b", "c"} << QStringList{"a.abd", "b.abd", "c.abd", "x.abd"};
+        QTest::newRow("add whose count is in")
+            << QByteArray(R"({"op":"add","count":2,"names":["c"],"created":["c"],"dataDir":"data"})") << ""
+            << QStringList{"a", "b", "c"} << QStringList{"a.abd", "b.abd", "c.abd"};
+        QTest::newRow("add cut short before its count")
+            << QByteArray(R"({"op":"add","count":3,"names":["x"],"created":["x"],"dataDir":"data"})")
+            << "strayx" << QStringList{"a", "b", "c"} << QStringList{"a.abd", "b.abd", "c.abd"};
+        QTest::newRow("older add of a long name whose count is in")
+            << QByteArray(R"({"op":"add","count":3,"names":[")" + longName.toLatin1() + R"("],"created":[")"
+                   + longName.toLatin1() + R"("],"dataDir":"data"})")
+            << "addlong" << QStringList{"a", "b", "c", longName.left(32)}
+            << QStringList{"a.abd", "b.abd", "c.abd", longName + ".abd"};
+        QTest::newRow("older rename to a long name, entry renamed")
+            << QByteArray(
+                   R"({"op":"rename","from":"c","to":")" + longName.toLatin1() + R"(","dataDir":"data"})")
+            << "renamelong" << QStringList{"a", "b", longName.left(32)}
+            << QStringList{"a.abd", "b.abd", longName + ".abd"};
+    }
+    void recordsThatFitAreSettled()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, setUp);
+        QFETCH(QStringList, table);
+        QFETCH(QStringList, files);
+        makeSite({"a", "b", "c"}, {makeModel("b", 100, 2)});
+        const QString longName(40, QLatin1Char('L'));
+        if (setUp == "strayx")
+            QVERIFY(writeFile(m_data + "/x.abd", dataFileBytes("x", true)));
+        if (setUp == "addlong" || setUp == "renamelong") {
+            // As the older program left it: the entry holds 32 bytes, the file the whole name.
+            QStringList table{"a", "b", "c"};
+            if (setUp == "addlong")
+                table << longName;
+            else
+                table[2] = longName;
+            QVERIFY(writeFile(m_project, projectBytes(table, {makeModel("b", 100, 2)})));
+            if (setUp == "addlong")
+                QVERIFY(writeFile(m_data + "/" + longName + ".abd", dataFileBytes("L", true)));
+        }
+        QVERIFY(writeFile(ProjectRecovery::intentPath(m_project), record));
+        const ManagementResult r = ProjectRecovery::recover(m_project);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QVERIFY(!ProjectRecovery::pending(m_project));
+        QCOMPARE(names(contents(m_project)), table);
+        QCOMPARE(QDir(m_data).entryList(QDir::Files), files);
+        const QString problem = readersDisagree(m_project);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A name the table cannot hold whole (more than 32 gb18030 bytes, the "_1" rule included) is
+    // refused by add and rename before their first step: a kill at step 1 never comes, and the
+    // site is as it was. 32 bytes fit.
+    void longNamesAreRefusedBeforeAnyStep_data()
+    {
+        QTest::addColumn<QString>("op"); // "rename" b to name, "add" a file of that name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("rename, 32 bytes") << "rename" << QString(32, QLatin1Char('n')) << true;
+        QTest::newRow("rename, 33 bytes") << "rename" << QString(33, QLatin1Char('n')) << false;
+        QTest::newRow("rename, 16 hanzi") << "rename" << QString(16, QChar(0x957f)) << true;
+        QTest::newRow("rename, 17 hanzi") << "rename" << QString(17, QChar(0x957f)) << false;
+        QTest::newRow("add, 32 bytes") << "add" << QString(32, QLatin1Char('n')) << true;
+        QTest::newRow("add, 33 bytes") << "add" << QString(33, QLatin1Char('n')) << false;
+        QTest::newRow("add, 17 hanzi") << "add" << QString(17, QChar(0x957f)) << false;
+        // The table holds the 31-byte name: the "_1" rule would make it 33 bytes.
+        QTest::newRow("add, 31 bytes taken") << "add" << QString(31, QLatin1Char('t')) << false;
+    }
+    void longNamesAreRefusedBeforeAnyStep()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        makeSite({"a", "b", QString(31, QLatin1Char('t'))}, {});
+        QVERIFY(writeFile(m_src + "/" + name + ".abd", dataFileBytes("src", true)));
+        const auto before = snapshot();
+        const bool killed = KillingIo::runKilled(fits ? 1000 : 1, false, [&](ProjectIo& io) {
+            TestPointManager m(m_project, io);
+            const ManagementResult r = op == "rename" ? m.renameTestPoint("b", name).status
+                                                      : m.addTestPoints({m_src + "/" + name + ".abd"}).status;
+            return fits ? r.ok() : r.code() == ManagementResult::UnsafeName;
+        });
+        QVERIFY2(!killed, "a refused name reached a step");
+        if (fits)
+            QVERIFY(names(contents(m_project)).contains(name));
+        else
+            QCOMPARE(snapshot(), before);
+    }
+
+    // A step fails and so does its undo (each undo write goes through the fault seam): the result
+    // says what stands changed, never "未做任何更改", and the record stays until the next open
+    // makes the site the old one or the new one.
+    void failedUndoKeepsTheRecord_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("failSyncFrom");
+        QTest::addColumn<int>("failRenameFrom");
+        QTest::addColumn<bool>("ends"); // the next open leaves the new site (else the old one)
+        QTest::newRow("add: the entries' sync") << "add" << 1 << 0 << false;
+        QTest::newRow("add: the count's sync") << "add" << 2 << 0 << true;
+        QTest::newRow("rename: the data file's sync") << "rename" << 2 << 0 << false;
+        QTest::newRow("delete: the table's sync") << "delete" << 2 << 0 << true;
+        QTest::newRow("delete: compaction, then the move back") << "delete" << 1 << 2 << true;
+    }
+    void failedUndoKeepsTheRecord()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, failSyncFrom);
+        QFETCH(int, failRenameFrom);
+        QFETCH(bool, ends);
+        const Model t1 = makeModel("t1", 200, 1), c = makeModel("c", 120, 3);
+        makeSite({"a", "t1", "c"}, {t1, c});
+        QVERIFY(writeFile(m_src + "/x.abd", dataFileBytes("x", true)));
+        FailingIo io(1 << 30);
+        io.failSyncsFrom(failSyncFrom);
+        io.failRenamesFrom(failRenameFrom);
+        io.failUndo();
+        TestPointManager m(m_project, io);
+        const ManagementResult r = op == "add" ? m.addTestPoints({m_src + "/x.abd"}).status
+            : op == "rename"                   ? m.renameTestPoint("t1", "T5").status
+                                               : m.deleteTestPoint("t1").status;
+        QVERIFY2(r.partial(), qPrintable(r.message()));
+        QVERIFY2(!r.message().contains("未做任何更改"), qPrintable(r.message()));
+        QVERIFY2(r.message().contains("下次打开"), qPrintable(r.message()));
+        QVERIFY(ProjectRecovery::pending(m_project));
+
+        const ManagementResult back = ProjectRecovery::recover(m_project);
+        QVERIFY2(back.ok(), qPrintable(back.message()));
+        QVERIFY(!ProjectRecovery::pending(m_project));
+        const QString problem = readersDisagree(m_project);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const Contents now = contents(m_project);
+        QStringList want{"a", "t1", "c"};
+        if (ends && op == "add")
+            want << "x";
+        if (ends && op == "delete")
+            want.removeOne("t1");
+        QCOMPARE(names(now), want);
+        QCOMPARE(QFile::exists(m_data + "/x.abd"), ends && op == "add");
+        if (op == "rename") {
+            QCOMPARE(testNo(m_data + "/t1.abd"), field("t1"));
+            QCOMPARE(QByteArray(now.models.value("t1").record.szTestNo, 32), field("t1"));
+        }
+        if (op == "delete")
+            QCOMPARE(QFile::exists(m_data + "/Bak/t1.abd"), ends);
+        QVERIFY(sameModel(now.models.value("c"), c));
+        noLeftovers();
     }
 };
 

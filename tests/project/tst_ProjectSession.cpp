@@ -318,6 +318,42 @@ private slots:
         QVERIFY(!s.saveWouldReplace(s.record()));
     }
 
+    // A model belongs to the test point it is made from: a test point whose data file names
+    // another (added as X9 from M01's file, or a "_1" copy) saves under its own entry, with its
+    // name as the record's test number; M01's saved model stays as it was.
+    void aModelIsSavedUnderItsTestPoint()
+    {
+        ProjectSession s;
+        QVERIFY(s.openProject(m_project));
+        ProjectFile before;
+        QVERIFY(before.read(m_project));
+        ProjectFile::ModelBlock m01;
+        QVERIFY(before.readModel(QStringLiteral("M01"), m01));
+        // A file that still says M01 in its header, as a copy made outside the program does.
+        const QString x9 = m_dir->filePath(QStringLiteral("X9.abd"));
+        QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M01.abd"), x9));
+        QVERIFY(s.addTestPoints({x9}).status.ok());
+        QVERIFY(testfiles::writeFile(m_siteDir + QStringLiteral("/X9.abd"), testfiles::readFile(x9)));
+        QVERIFY(s.selectTestPoint(QStringLiteral("X9")));
+        QCOMPARE(fromGb18030(s.record().szTestNo, 32), QStringLiteral("M01"));
+        QVERIFY(s.createModel(s.record(), s.data()->blocks().value(0)));
+        QCOMPARE(s.currentModel(), QStringLiteral("X9"));
+        QCOMPARE(fromGb18030(s.record().szTestNo, 32), QStringLiteral("X9"));
+        QVERIFY(!s.saveWouldReplace(s.record()));
+        const auto saved = s.saveModel(s.record());
+        QVERIFY2(saved.status.ok(), qPrintable(saved.status.message()));
+        QCOMPARE(saved.name, QStringLiteral("X9"));
+
+        ProjectFile after;
+        QVERIFY(after.read(m_project));
+        ProjectFile::ModelBlock x9Model, m01After;
+        QVERIFY(after.readModel(QStringLiteral("X9"), x9Model));
+        QCOMPARE(fromGb18030(x9Model.record.szTestNo, 32), QStringLiteral("X9"));
+        QVERIFY(after.readModel(QStringLiteral("M01"), m01After));
+        QCOMPARE(testfiles::bytesOf(m01After.record), testfiles::bytesOf(m01.record));
+        QCOMPARE(m01After.values, m01.values);
+    }
+
     void unsavedWork()
     {
         ProjectSession s;

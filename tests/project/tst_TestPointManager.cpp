@@ -103,19 +103,81 @@ private slots:
         QCOMPARE(readFile(m_data + "/b_1.abd"), QByteArray("second"));
         QCOMPARE(readFile(m_data + "/B-7.abd"), QByteArray("cable"));
 
-        // A third time: "_1" is tried once only; nothing is copied but the entry is added, and the
-        // result says so instead of passing for a success.
+        // A third time: "_1" is tried once only, and with both names taken the add is refused
+        // whole: no second entry of one name on one data file.
+        const auto before = snapshot();
         r = m.addTestPoints({src.filePath("b.abd")});
-        QVERIFY(r.status.partial());
+        QCOMPARE(r.status.code(), ManagementResult::NameTaken);
         QVERIFY(r.status.message().contains("b_1"));
-        QCOMPARE(r.added, QStringList{"b_1"});
-        QCOMPARE(r.copyFailed, QStringList{"b_1"});
-        QCOMPARE(readFile(m_data + "/b_1.abd"), QByteArray("second"));
+        QVERIFY(r.added.isEmpty());
+        QCOMPARE(snapshot(), before);
 
         const Contents c = contents(m_project);
-        QCOMPARE(c.count, 5);
-        QCOMPARE(entryNames(c), (QStringList{"a", "b", "b_1", "B-7", "b_1"}));
-        QCOMPARE(readFile(m_project).mid(1050 + 40 * 5), tail.mid(40));
+        QCOMPARE(c.count, 4);
+        QCOMPARE(entryNames(c), (QStringList{"a", "b", "b_1", "B-7"}));
+        QCOMPARE(readFile(m_project).mid(1050 + 40 * 4), tail);
+    }
+
+    // A name the table holds in any case, or whose data file is there, takes "_1" (once); when
+    // that is taken too nothing at all is added. Each copy carries its test point's name in its
+    // header (the instrument wrote "M01" into every one), in either layout.
+    void addTakesTheTablesNamesInAnyCase_data()
+    {
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<QStringList>("files"); // the data files there
+        QTest::addColumn<QStringList>("chosen"); // base names of the files added
+        QTest::addColumn<QStringList>("names"); // what they get; empty: refused
+        QTest::addColumn<bool>("newLayout");
+        const QStringList m01{"M01"};
+        QTest::newRow("a new name") << m01 << m01 << QStringList{"X9"} << QStringList{"X9"} << true;
+        QTest::newRow("a new name, old layout")
+            << m01 << m01 << QStringList{"X9"} << QStringList{"X9"} << false;
+        QTest::newRow("an entry's name in other case")
+            << m01 << m01 << QStringList{"m01"} << QStringList{"m01_1"} << true;
+        // (Another data file keeps the data folder where it is.)
+        QTest::newRow("an entry without its data file")
+            << m01 << QStringList{"Z9"} << QStringList{"M01"} << QStringList{"M01_1"} << false;
+        QTest::newRow("a data file without entry")
+            << QStringList{} << m01 << QStringList{"M01"} << QStringList{"M01_1"} << true;
+        QTest::newRow("one name twice in one add")
+            << m01 << m01 << QStringList{"x", "X"} << QStringList{"x", "X_1"} << true;
+        QTest::newRow("the _1 name held in other case")
+            << QStringList{"M01", "m01_1"} << QStringList{"M01", "m01_1"} << QStringList{"M01"}
+            << QStringList{} << true;
+        QTest::newRow("the _1 data file there")
+            << m01 << QStringList{"M01", "m01_1"} << QStringList{"m01"} << QStringList{} << true;
+    }
+    void addTakesTheTablesNamesInAnyCase()
+    {
+        QFETCH(QStringList, table);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, names);
+        QFETCH(bool, newLayout);
+        makeSite(table, {}, newLayout);
+        for (const QString& n : table)
+            QVERIFY(QFile::remove(m_data + "/" + n + ".abd"));
+        for (const QString& n : files)
+            QVERIFY(writeFile(m_data + "/" + n + ".abd", dataFileBytes(n, newLayout)));
+        QStringList sources;
+        for (int i = 0; i < chosen.size(); ++i) {
+            sources << m_tmp->filePath(QStringLiteral("src%1/%2.abd").arg(i).arg(chosen[i]));
+            QVERIFY(QDir().mkpath(QFileInfo(sources.last()).absolutePath()));
+            QVERIFY(writeFile(sources.last(), dataFileBytes("M01", newLayout)));
+        }
+        const auto before = snapshot();
+        const auto r = TestPointManager(m_project).addTestPoints(sources);
+        if (names.isEmpty()) {
+            QCOMPARE(r.status.code(), ManagementResult::NameTaken);
+            QVERIFY(r.added.isEmpty());
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QVERIFY2(r.status.ok(), qPrintable(r.status.message()));
+        QCOMPARE(r.added, names);
+        QCOMPARE(entryNames(contents(m_project)), table + names);
+        for (const QString& n : names)
+            QCOMPARE(readFile(m_data + "/" + n + ".abd"), dataFileBytes(n, newLayout));
     }
 
     // A table that would pass 512 entries takes what fits and refuses the rest before copying it;

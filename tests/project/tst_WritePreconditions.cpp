@@ -5,6 +5,7 @@
 #include "FailingIo.h"
 #include "ManagementFixture.h"
 #include "project/ModelManager.h"
+#include "project/ProjectRecovery.h"
 #include "project/TestPointManager.h"
 
 #include <QDir>
@@ -170,8 +171,8 @@ private slots:
         QVERIFY(QFileInfo(l).isSymLink());
     }
 
-    // A dangling link where an add would copy to: the copy takes the "_1" name beside it, and
-    // nothing is created where the link points.
+    // A dangling link where an add would copy to: the copy takes the "_1" name beside it (and in
+    // its header), and nothing is created where the link points.
     void addNeverCopiesThroughALink()
     {
         makeSite();
@@ -180,7 +181,7 @@ private slots:
         QVERIFY2(r.status.ok(), qPrintable(r.status.message()));
         QCOMPARE(r.added, QStringList{"x_1"});
         QVERIFY(!QFile::exists(m_outside + "/x.abd"));
-        QCOMPARE(readFile(m_data + "/x_1.abd"), dataFileBytes("x", true));
+        QCOMPARE(readFile(m_data + "/x_1.abd"), dataFileBytes("x_1", true));
     }
 
     // Refusals that need no file mode: a name too long for a file name (the entry would take its
@@ -236,18 +237,23 @@ private slots:
             QCOMPARE(r.index, -1);
             QCOMPARE(snapshot(), before);
         }
-        // The table cannot be written after the compaction: the model is gone, the entry stays, the
-        // data file comes back from "Bak", and the result says so.
+        // The table cannot be written after the compaction: the model is gone and the entry stays,
+        // the result says so, and the record stays so that the next open finishes the delete.
         {
             FailingIo io(21530 + 680 + 8 * 42 + 10); // the compacted file, then nothing more
             const auto r = TestPointManager(m_project, io).deleteTestPoint("b");
             QVERIFY2(r.status.partial(), qPrintable(r.status.message()));
             QVERIFY2(r.status.message().contains("模型已删除"), qPrintable(r.status.message()));
+            QVERIFY(!r.status.message().contains("未做任何更改"));
             const Contents c = contents(m_project);
             QCOMPARE(c.count, 2);
             QCOMPARE(c.models.keys(), QList<QString>{"a"});
-            QVERIFY(QFile::exists(m_data + "/b.abd") && !QFile::exists(m_data + "/Bak/b.abd"));
+            QVERIFY(QFile::exists(m_project + ".intent"));
+            QVERIFY2(ProjectRecovery::recover(m_project).ok(), "the next open finishes it");
+            QCOMPARE(contents(m_project).count, 1);
+            QVERIFY(!QFile::exists(m_data + "/b.abd") && QFile::exists(m_data + "/Bak/b.abd"));
             QVERIFY(!QFile::exists(m_project + ".intent"));
+            makeSite();
         }
         // A copy that fails takes every copy back.
         {

@@ -12,13 +12,17 @@
 #include "samplegen/SampleSite.h"
 
 #include "CliRunner.h"
+#include "FailingIo.h"
 #include "OfficeCheck.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace excelresult;
 
@@ -129,11 +133,16 @@ private slots:
     void readerTakesInlineAndSharedStrings();
     void readerRefusesBrokenWorkbooks_data();
     void readerRefusesBrokenWorkbooks();
+    void readerKeepsOnlyCellsWithAValue();
+    void readerTakesCellsInAnyOrder();
+    void readerRefusesWhatIsNotARegularFile();
     void twoEditedCellsChangeExactlyTwoFields();
     void theExportItselfChangesNothing();
     void badInputRefusesTheWholeImport_data();
     void badInputRefusesTheWholeImport();
     void cliPrintsTheChanges();
+    void importPlansAfterAnOperationCutShort();
+    void aPartialImportSaysWhatWentIn();
     void workbookSavedByLibreOfficeReadsTheSame();
 };
 
@@ -194,6 +203,76 @@ void TestExcelImport::readerRefusesBrokenWorkbooks()
     QVERIFY(!book.readBytes(bytes));
     QVERIFY(!book.error().isEmpty());
     QCOMPARE(book.rowCount(), 0);
+}
+
+void TestExcelImport::readerKeepsOnlyCellsWithAValue()
+{
+    // One cell in column IV (the 256th) of each of 100 000 rows: dense rows would hold 25.6 million
+    // cells (about 1 GB); the reader keeps the 100 000 that have a value.
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= XlsxReader::kMaxRows; ++r)
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"IV" + QByteArray::number(r) + "\"><v>"
+            + QByteArray::number(r) + "</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    XlsxReader book;
+    QVERIFY2(book.readBytes(zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
+                 {"xl/worksheets/s.xml", sheet}})),
+        qPrintable(book.error()));
+    QCOMPARE(book.cellCount(), XlsxReader::kMaxRows);
+    QCOMPARE(book.rowCount(), XlsxReader::kMaxRows);
+    QCOMPARE(book.columnCount(54320), XlsxReader::kMaxColumns);
+    QCOMPARE(book.cell(54320, 255), QVariant(54321.0));
+    QVERIFY(book.cell(54320, 254).isNull());
+    QVERIFY(book.cell(XlsxReader::kMaxRows, 255).isNull());
+
+    // Past the bound on cells: refused whole.
+    QByteArray many = "<worksheet><sheetData>";
+    const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(100) + "</row>";
+    many += row.repeated(XlsxReader::kMaxCells / 100 + 1) + "</sheetData></worksheet>";
+    QVERIFY(!book.readBytes(zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
+        {"xl/worksheets/s.xml", many}})));
+    QVERIFY(book.error().contains(QStringLiteral("单元格过多")));
+    QCOMPARE(book.cellCount(), 0);
+}
+
+void TestExcelImport::readerTakesCellsInAnyOrder()
+{
+    // Rows out of order, a row given twice and a cell given twice: the last value of a cell holds.
+    const QByteArray sheet = "<worksheet><sheetData>"
+                             "<row r=\"3\"><c r=\"B3\"><v>3</v></c></row>"
+                             "<row r=\"1\"><c r=\"C1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>"
+                             "<row r=\"3\"><c r=\"B3\"><v>4</v></c><c r=\"A3\"><v>5</v></c></row>"
+                             "</sheetData></worksheet>";
+    XlsxReader book;
+    QVERIFY2(book.readBytes(zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
+                 {"xl/worksheets/s.xml", sheet}})),
+        qPrintable(book.error()));
+    QCOMPARE(book.rowCount(), 3);
+    QCOMPARE(book.cellCount(), 4);
+    QCOMPARE(book.columnCount(0), 3);
+    QCOMPARE(book.columnCount(1), 0);
+    QCOMPARE(book.columnCount(2), 2);
+    QCOMPARE(book.cell(0, 0), QVariant(2.0));
+    QCOMPARE(book.cell(0, 2), QVariant(1.0));
+    QCOMPARE(book.cell(2, 0), QVariant(5.0));
+    QCOMPARE(book.cell(2, 1), QVariant(4.0));
+}
+
+void TestExcelImport::readerRefusesWhatIsNotARegularFile()
+{
+    // A FIFO nobody writes to would block a plain open for ever; a folder and a device are no
+    // workbook either. Each is refused at once.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("book.xlsx"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
+        XlsxReader book;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!book.read(path));
+        QVERIFY2(book.error().contains(QStringLiteral("不是普通文件")), qPrintable(book.error()));
+        QVERIFY(clock.elapsed() < 5000);
+    }
 }
 
 void TestExcelImport::twoEditedCellsChangeExactlyTwoFields()
@@ -314,6 +393,47 @@ void TestExcelImport::cliPrintsTheChanges()
     QCOMPARE(site.model(QStringLiteral("M01")).record.nDesignDiameter, 32u);
     // Applied once, the same workbook has nothing more to say.
     QCOMPARE(runCli({"model", "import", site.project, book}).json().value("changes").toArray().size(), 0);
+}
+
+// A rename of M01 to Z1 whose record was written before its first step: the import plans on the
+// table as the next open leaves it (Z1), under the lock, so the row naming Z1 goes in.
+void TestExcelImport::importPlansAfterAnOperationCutShort()
+{
+    Site site;
+    const QString book = edited(
+        site, QStringLiteral("edited.xlsx"), {{1, ColTestNo, QStringLiteral("Z1")}, {1, ColDiameter, 32.0}});
+    QVERIFY(testfiles::writeFile(
+        site.project + QStringLiteral(".intent"), R"({"op":"rename","from":"M01","to":"Z1","dataDir":"."})"));
+    const CliRun r = runCli({"model", "import", site.project, book});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.json().value("applied").toBool());
+    QVERIFY(r.json().value("unmatched").toArray().isEmpty());
+    QVERIFY(!QFile::exists(site.project + QStringLiteral(".intent")));
+    QCOMPARE(site.model(QStringLiteral("Z1")).record.nDesignDiameter, 32u);
+}
+
+// The second model's save fails: the first stays imported, the result says which went in and
+// that the rest were left alone, and the changes to print are those applied.
+void TestExcelImport::aPartialImportSaysWhatWentIn()
+{
+    Site site;
+    const QString book
+        = edited(site, QStringLiteral("edited.xlsx"), {{1, ColDiameter, 32.0}, {2, ColDiameter, 33.0}});
+    const ExcelImport::Plan plan = planOf(site, book);
+    QCOMPARE(plan.models(), (QStringList{"M01", "M03"}));
+    const ProjectFile::ModelBlock m03 = site.model(QStringLiteral("M03"));
+    FailingIo io(ProjectFile::modelBlockSize(m03.sampleCount()) + 40); // one block and its entry
+    const ExcelImport::ApplyResult r = ExcelImport::apply(site.project, plan, &io);
+    QVERIFY(r.status.partial());
+    QCOMPARE(r.saved, QStringList{"M01"});
+    QVERIFY2(r.status.message().contains(QStringLiteral("M03"))
+            && r.status.message().contains(QStringLiteral("已导入的模型：M01")),
+        qPrintable(r.status.message()));
+    QCOMPARE(site.model(QStringLiteral("M01")).record.nDesignDiameter, 32u);
+    QCOMPARE(testfiles::bytesOf(site.model(QStringLiteral("M03")).record), testfiles::bytesOf(m03.record));
+    const QJsonArray applied = plan.changesJson(r.saved);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied[0].toObject().value("name").toString(), QStringLiteral("M01"));
 }
 
 void TestExcelImport::workbookSavedByLibreOfficeReadsTheSame()

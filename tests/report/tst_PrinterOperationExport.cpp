@@ -10,6 +10,8 @@
 
 #include "samplegen/SampleSite.h"
 
+#include "TestFiles.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,13 +25,14 @@ struct Controller {
     QStringList messages;
     QStringList opened;
     QVector<int> progress;
+    int dialogs = 0; // print dialogs run
+    QString project;
 
     Controller()
     {
         const samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
         site.write(dir.path());
-        const QString project
-            = dir.filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
+        project = dir.filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
         ReportData data;
         QStringList names;
         ReportModelLoader::loadFile(project, {}, false, data, nullptr, &names);
@@ -51,6 +54,11 @@ struct Controller {
         });
         QObject::connect(
             op.previewHost(), &PrinterPreviewDialog::progressPrompt, [this](int p) { progress << p; });
+        op.setPrinterAvailable([] { return true; });
+        op.setDialogRunner([this](QDialog*) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
     }
 };
 
@@ -63,6 +71,9 @@ private slots:
     void excelExportAndASecondExportRefused();
     void failureIsShownAndNothingOpens();
     void cancelledDialogStartsNothing();
+    void everyExportAndPrintWaitsForTheRunningOne();
+    void theSitesOwnFilesAreRefused_data();
+    void theSitesOwnFilesAreRefused();
 };
 
 void TestPrinterOperationExport::wordExportRunsWithProgressAndOpensTheDocument()
@@ -123,6 +134,66 @@ void TestPrinterOperationExport::cancelledDialogStartsNothing()
     QCOMPARE(c.filters.size(), 2);
     QVERIFY(!c.op.progressDialog()->isVisible());
     QVERIFY(!c.op.previewHost()->exportHost()->isBusy());
+}
+
+void TestPrinterOperationExport::everyExportAndPrintWaitsForTheRunningOne()
+{
+    Controller c;
+    const QString word = c.dir.filePath(QStringLiteral("report.docx"));
+    c.answer = word;
+    c.op.onOutputWordCilcked();
+    QVERIFY(c.op.isExporting());
+    // While the Word job runs: the PDF export and the print are refused before their dialogs, so
+    // they take neither its progress dialog nor the file it opens when it ends.
+    c.answer = c.dir.filePath(QStringLiteral("report.pdf"));
+    c.op.onOutputPdfCilcked();
+    c.op.outputToPrint();
+    c.op.exportExcel();
+    QCOMPARE(c.filters.size(), 1);
+    QCOMPARE(c.dialogs, 0);
+    QCOMPARE(c.messages.size(), 3);
+    for (const QString& m : qAsConst(c.messages))
+        QVERIFY(m.contains(QStringLiteral("正在导出")));
+    QTRY_COMPARE_WITH_TIMEOUT(c.opened, QStringList({word}), 30000);
+    QCOMPARE(c.progress, QVector<int>({10, 50, 80, 100, 1}));
+    QVERIFY(!QFileInfo::exists(c.answer));
+    // The job over, the PDF may start; it opens its own file.
+    c.op.onOutputPdfCilcked();
+    QCOMPARE(c.opened, QStringList({word, c.answer}));
+    QVERIFY(!c.op.isExporting());
+    c.op.outputToPrint();
+    QCOMPARE(c.dialogs, 1);
+}
+
+void TestPrinterOperationExport::theSitesOwnFilesAreRefused_data()
+{
+    QTest::addColumn<int>("kind"); // 0 PDF, 1 Word, 2 Excel
+    QTest::newRow("PDF") << 0;
+    QTest::newRow("Word") << 1;
+    QTest::newRow("Excel") << 2;
+}
+
+void TestPrinterOperationExport::theSitesOwnFilesAreRefused()
+{
+    QFETCH(int, kind);
+    Controller c;
+    const QByteArray before = testfiles::sha1Of(c.project);
+    for (const QString& name : {QFileInfo(c.project).fileName(), QStringLiteral("M01.abd")}) {
+        c.answer = QFileInfo(c.project).absolutePath() + QLatin1Char('/') + name;
+        if (kind == 0)
+            c.op.onOutputPdfCilcked();
+        else if (kind == 1)
+            c.op.onOutputWordCilcked();
+        else
+            c.op.exportExcel();
+        QVERIFY(!c.op.isExporting());
+        QVERIFY(!c.op.progressDialog()->isVisible());
+    }
+    QCOMPARE(c.messages.size(), 2);
+    for (const QString& m : qAsConst(c.messages))
+        QVERIFY2(m.contains(QStringLiteral("不能把报告保存为")), qPrintable(m));
+    QCOMPARE(testfiles::sha1Of(c.project), before);
+    QVERIFY(c.opened.isEmpty());
 }
 
 QTEST_MAIN(TestPrinterOperationExport)

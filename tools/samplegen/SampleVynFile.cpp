@@ -115,7 +115,7 @@ QVector<int> SampleVynFile::synthesiseWave(int index) const
     for (int i = 0; i < n; ++i) {
         const double t = i * dt;
         double v = amplitude * halfSine(t, t0, pulseWidth);
-        v -= 0.18 * amplitude * halfSine(t, t0 + pulseWidth, 2.0 * width); // the rebound after the blow
+        v -= 0.18 * amplitude * halfSine(t, t0 + pulseWidth, 1.2 * width); // the rebound after the blow
         v += 0.22 * amplitude * halfSine(t, toe, pulseWidth);
         if (defectDepth >= 0.0)
             v += defectEcho * amplitude * halfSine(t, t0 + 2.0 * defectDepth / c, pulseWidth);
@@ -168,9 +168,9 @@ QVector<SampleVynFile> SampleVynFile::lowStrainExample()
     p.testDate = "2026-12-28";
     p.pileClass = 1;
     p.trueVelocity = 3650.0;
-    p.defectDepth = 4.5;
-    p.defectEcho = 0.12;
-    p.resultDesc = QStringLiteral("桩身4.5m处轻微缩径");
+    p.defectDepth = 7.0;
+    p.defectEcho = 0.15;
+    p.resultDesc = QStringLiteral("桩身7m处轻微缩径");
     p.seed = 12;
     piles << p;
 
@@ -191,9 +191,9 @@ QVector<SampleVynFile> SampleVynFile::lowStrainExample()
     p.pileClass = 0;
     p.pileLength = 10;
     p.trueVelocity = -1.0;
-    p.defectDepth = 3.0;
-    p.defectEcho = -0.10;
-    p.resultDesc = QStringLiteral("桩身完整，3m处轻微扩径");
+    p.defectDepth = 6.0;
+    p.defectEcho = -0.12;
+    p.resultDesc = QStringLiteral("桩身完整，6m处轻微扩径");
     p.recordIndex = 1;
     p.deviatingBlow = -1;
     p.seed = 14;
