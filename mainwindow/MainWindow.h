@@ -9,8 +9,8 @@
 #include "datafiles/WaveBlock.h"
 #include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
-#include "project/ProposedModel.h"
 #include "project/ProjectSession.h"
+#include "project/ProposedModel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -484,6 +484,8 @@ private:
     void pollBatchReading();
     void onReviewAcceptSelected(const QStringList& names);
     void onReviewOpenTestPoint(const QString& name);
+    // The table over the whole window (the central pages hidden), or back under the views.
+    void expandReview(bool expanded);
     // The review's rows and summary from the saved models as they are on disk now.
     void refreshReview();
     // A project opened: the review of another one is dropped (a reading of it stops).

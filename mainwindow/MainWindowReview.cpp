@@ -20,6 +20,8 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -61,6 +63,12 @@ void MainWindow::createReviewDock()
 
     connect(m_pReviewWidget, &ZelReviewWidget::sigAcceptSelected, this, &MainWindow::onReviewAcceptSelected);
     connect(m_pReviewWidget, &ZelReviewWidget::sigOpenTestPoint, this, &MainWindow::onReviewOpenTestPoint);
+    connect(m_pReviewWidget, &ZelReviewWidget::sigExpand, this, &MainWindow::expandReview);
+    // Closed, the table gives the views their place back.
+    connect(m_pReviewDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!visible && m_pReviewDock->isHidden())
+            expandReview(false);
+    });
     connect(m_pReviewWidget, &ZelReviewWidget::sigCancelReading, this, [this] {
         if (m_pBatch)
             m_pBatch->cancel();
@@ -154,6 +162,7 @@ void MainWindow::showReviewOf(const QString& projectFile)
         m_pReviewWidget->setProgress(0, 0, false);
         m_pReviewWidget->setStatusText(QString());
         m_strReviewProject = projectFile;
+        expandReview(false);
     }
     refreshReview();
     watchProjectFile();
@@ -275,8 +284,18 @@ void MainWindow::onReviewAcceptSelected(const QStringList& names)
         UserMessage::warning(this, done + QStringLiteral("\n") + problems.join(QLatin1Char('\n')));
 }
 
+void MainWindow::expandReview(bool expanded)
+{
+    m_pStackedWidget->setVisible(!expanded);
+    QPushButton* button = m_pReviewWidget->expandButton();
+    if (button->isChecked() != expanded)
+        button->setChecked(expanded);
+}
+
 void MainWindow::onReviewOpenTestPoint(const QString& name)
 {
+    // The test point opens on the views, which the table may be covering.
+    expandReview(false);
     const int row = m_pReviewWidget->model()->rowOf(name);
     if (row < 0)
         return;

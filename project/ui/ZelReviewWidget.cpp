@@ -50,6 +50,10 @@ ZelReviewWidget::ZelReviewWidget(QWidget* parent)
     m_pAccept->setObjectName(QStringLiteral("btnAcceptSelected"));
     m_pAccept->setToolTip(tr("将所选测点的自动判读结果保存为模型（状态：自动判读）"));
     m_pAccept->setEnabled(false);
+    m_pExpand = new QPushButton(tr("展开"));
+    m_pExpand->setObjectName(QStringLiteral("btnExpandReview"));
+    m_pExpand->setCheckable(true);
+    m_pExpand->setToolTip(tr("判读表占满窗口；再点一次恢复波形和模型页面"));
     bar->addWidget(m_pProgress);
     bar->addWidget(m_pCancel);
     bar->addWidget(m_pStatus, 1);
@@ -57,6 +61,7 @@ ZelReviewWidget::ZelReviewWidget(QWidget* parent)
     bar->addWidget(m_pStateFilter);
     bar->addWidget(m_pReviewOrder);
     bar->addWidget(m_pAccept);
+    bar->addWidget(m_pExpand);
 
     m_pView = new QTableView;
     m_pView->setObjectName(QStringLiteral("tableReview"));
@@ -90,6 +95,10 @@ ZelReviewWidget::ZelReviewWidget(QWidget* parent)
     layout->addWidget(m_pSummary);
 
     connect(m_pCancel, &QPushButton::clicked, this, &ZelReviewWidget::sigCancelReading);
+    connect(m_pExpand, &QPushButton::toggled, this, [this](bool on) {
+        m_pExpand->setText(on ? tr("恢复") : tr("展开"));
+        emit sigExpand(on);
+    });
     connect(m_pStateFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         [this] { m_pFilter->setStateFilter(m_pStateFilter->currentData().toInt()); });
     connect(m_pReviewOrder, &QPushButton::clicked, this, &ZelReviewWidget::sortForReview);
@@ -166,8 +175,9 @@ QString ZelReviewWidget::summaryText(const SiteSummary& s)
         : shortNames.size() <= 12               ? shortNames.join(QStringLiteral("、"))
                                   : QStringList(shortNames.mid(0, 12)).join(QStringLiteral("、"))
             + tr("……等%1个").arg(shortNames.size());
-    return tr("测点 %1　已建模 %2　已复核 %3　自动判读 %4　未评定 %5　｜　%6　｜　长度不足：%7　｜　合格率 %8"
-              "（%9；未评定不计为合格）")
+    return tr(
+        "已保存的模型：测点 %1　已建模 %2　已复核 %3　自动判读 %4　未评定 %5　｜　%6　｜　长度不足：%7　｜　"
+        "合格率 %8（%9；未评定不计为合格）")
         .arg(s.nTestPoints)
         .arg(s.nModelled)
         .arg(s.nEngineer)

@@ -28,6 +28,7 @@ public:
     QComboBox* stateFilter() const { return m_pStateFilter; }
     QPushButton* acceptButton() const { return m_pAccept; }
     QPushButton* cancelButton() const { return m_pCancel; }
+    QPushButton* expandButton() const { return m_pExpand; }
     QProgressBar* progressBar() const { return m_pProgress; }
     QLabel* summaryLabel() const { return m_pSummary; }
 
@@ -47,6 +48,8 @@ signals:
     void sigAcceptSelected(QStringList names);
     void sigOpenTestPoint(QString name);
     void sigCancelReading();
+    // 展开: the table wants the whole window (true) or its place under the views again.
+    void sigExpand(bool expanded);
 
 private:
     void updateAcceptButton();
@@ -60,5 +63,6 @@ private:
     QComboBox* m_pStateFilter = nullptr;
     QPushButton* m_pReviewOrder = nullptr;
     QPushButton* m_pAccept = nullptr;
+    QPushButton* m_pExpand = nullptr;
     QLabel* m_pSummary = nullptr;
 };

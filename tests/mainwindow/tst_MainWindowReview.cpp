@@ -181,13 +181,17 @@ private slots:
     }
 
     // A double click puts the proposal on the model page, not yet saved; the engineer's row opens
-    // the engineer's model.
+    // the engineer's model. A table spread over the window gives the views their place back.
     void doubleClickOpensTheProposal()
     {
         auto w = readSite();
         QVERIFY(w);
         ZelReviewWidget* review = w->reviewWidget();
+        review->expandButton()->click();
+        QVERIFY(w->stackedWidget()->isHidden());
         emit review->sigOpenTestPoint("P02");
+        QVERIFY(!w->stackedWidget()->isHidden());
+        QVERIFY(!review->expandButton()->isChecked());
         QCOMPARE(w->viewState(), 2);
         QCOMPARE(w->currentModel(), QStringLiteral("P02"));
         const BatchReading::Outcome* o = review->model()->outcome("P02");
