@@ -69,6 +69,9 @@ ReviewRow makeReviewRow(
         row.bFromModel = true;
         takeRecord(row, *saved);
         row.dConfidence = ReviewRow::kNaN;
+        // The values are the engineer's; what the reading made of the point is only a remark.
+        row.strReason = row.strReason.isEmpty() ? tr("工程师已复核")
+                                                : tr("工程师已复核（自动判读：%1）").arg(row.strReason);
         if (row.strPosition.isEmpty())
             row.strPosition = fromGb18030(saved->szTestPos, int(sizeof saved->szTestPos));
     }
