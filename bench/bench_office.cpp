@@ -16,9 +16,8 @@
 #include "base/Fonts.h"
 #include "samplegen/SampleSite.h"
 
-#include <KZip>
+#include "WorkbookBytes.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -121,24 +120,7 @@ BENCHMARK(BM_WordExport)
 // dense rows this took 1 GB.
 void BM_ReadSparseWorkbook(benchmark::State& state)
 {
-    static const QByteArray book = [] {
-        QByteArray sheet = "<worksheet><sheetData>";
-        for (int r = 1; r <= XlsxReader::kMaxRows; ++r)
-            sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"IV" + QByteArray::number(r) + "\"><v>"
-                + QByteArray::number(r) + "</v></c></row>";
-        sheet += "</sheetData></worksheet>";
-        QBuffer buffer;
-        KZip zip(&buffer);
-        zip.open(QIODevice::WriteOnly);
-        zip.writeFile(QStringLiteral("xl/workbook.xml"),
-            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-            "<sheets><sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-        zip.writeFile(QStringLiteral("xl/_rels/workbook.xml.rels"),
-            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        zip.writeFile(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
-        zip.close();
-        return buffer.data();
-    }();
+    static const QByteArray book = workbookbytes::columnIvWorkbook(XlsxReader::kMaxRows);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();

@@ -9,6 +9,7 @@
 #include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
 #include "evaluation/FlawRecord.h"
+#include "evaluation/MarkOrder.h"
 #include "evaluation/ResultParams.h"
 #include "project/ModelManager.h"
 #include "project/ProjectTable.h"
@@ -193,6 +194,10 @@ int runSave(const Args& a)
             return badUsage(QStringLiteral("model"), QStringLiteral("--v2: not a velocity"));
         record.nConcreteSegV = velocity;
     }
+    // Marks out of order or a defect outside free end .. bottom would print lengths that mean
+    // nothing; such a model is refused whole.
+    if (const QString problem = MarkOrder::recordProblem(record); !problem.isEmpty())
+        return fail(problem + QStringLiteral("未做任何更改！"));
     if (hasRatio)
         record.dAmpRatio = ratio;
     setEvaluationState(record, EvaluationState::None);

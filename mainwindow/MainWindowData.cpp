@@ -3,6 +3,8 @@
 // session reads, the window shows what it holds.
 #include "mainwindow/MainWindow.h"
 
+#include "evaluation/MarkOrder.h"
+
 #include "base/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
@@ -166,6 +168,12 @@ void MainWindow::onSelectedModel(QString modelName)
     }
     m_pSettings->dStretch = m_session.record().dStretch;
     showModel();
+    // A model stored with its marks out of order (another program, an older version) is shown as
+    // it is, and said to be wrong: its lengths and the defects' depths mean nothing until remarked.
+    const QString problem = MarkOrder::recordProblem(m_session.record());
+    if (!problem.isEmpty())
+        UserMessage::warning(
+            this, tr("模型【%1】的标记或缺陷位置不合理：%2请重新标记后保存。").arg(modelName, problem));
 }
 
 void MainWindow::showModel()

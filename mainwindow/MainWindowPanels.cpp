@@ -5,6 +5,8 @@
 #include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
 
+#include <QStatusBar>
+
 void MainWindow::connectPanels()
 {
     ShowZelInfoWidget* info = m_pShowZelInfoWidget;
@@ -25,5 +27,7 @@ void MainWindow::connectPanels()
     connect(data, &ShowZelDataWidget::sigDisableUndoRedo, this, &MainWindow::onDisableUndoRedo);
     connect(data, &ShowZelDataWidget::sigCalcRate, this, &MainWindow::onModelCalcRate);
     connect(data, &ShowZelDataWidget::sigSetFocusIndex, this, &MainWindow::onSetFocusIndex);
+    connect(data, &ShowZelDataWidget::sigMarkRefused, this,
+        [this](const QString& why) { statusBar()->showMessage(why, 8000); });
     // The low-strain panel's sigItemPressed is connected once that panel is built.
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/BatchReading.h"
 
-#include "base/CpuCount.h"
 #include "base/Gb18030.h"
+#include "base/UsableCpus.h"
 #include "datafiles/TestDataFile.h"
 
 #include <QCoreApplication>
@@ -66,7 +66,7 @@ bool BatchReading::start(const QStringList& names, PointReader reader, int threa
         QMutexLocker lock(&m_mutex);
         m_ready.clear();
     }
-    m_pool.setMaxThreadCount(threads > 0 ? threads : usableCpuCount());
+    m_pool.setMaxThreadCount(threads > 0 ? threads : usablecpus::count());
     auto shared = std::make_shared<const PointReader>(std::move(reader));
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names[i];

@@ -36,7 +36,7 @@ public:
     BatchReading(const QString& projectPath, int projectKind, const ProjectInfoBlock& block);
     ~BatchReading(); // cancels and waits
 
-    // Starts reading names on `threads` workers (usableCpuCount() when 0 or less). False when a
+    // Starts reading names on `threads` workers (usablecpus::count() when 0 or less). False when a
     // run is still going.
     bool start(const QStringList& names, PointReader reader, int threads = 0);
     void cancel();

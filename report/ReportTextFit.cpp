@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportTextFit.h"
 
+#include "report/MetricsDevice.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QTextLayout>
@@ -17,42 +19,9 @@ namespace {
 constexpr int kDpi = 600;
 
 // Metrics only: nothing is ever painted on it. Fonts at their point size come out at 600 dpi.
-class ReferenceDevice : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 100000;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 100000 * 254 / (10 * kDpi);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return kDpi;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-};
-
 QPaintDevice* reference()
 {
-    static ReferenceDevice device;
+    static MetricsDevice device(100000, 100000, kDpi);
     return &device;
 }
 
@@ -187,20 +156,12 @@ double Fit::heightMm(int count) const
     return (count < 0 ? lines.size() : count) * lineSpacingMm(font);
 }
 
-Fit fitLines(const QFont& font, const QString& text, double widthMm, int maxLines, double floorPt)
-{
-    Fit fit;
-    fit.font = font;
-    if (text.isEmpty())
-        return fit;
-    const QVector<double> sizes = candidateSizes(points(font), floorPt);
-    for (int i = 0; i < sizes.size(); ++i)
-        if (fitAt(withPoints(font, sizes[i]), text, widthMm, maxLines, i + 1 == sizes.size(), fit))
-            return fit;
-    return fit;
-}
+namespace {
 
-Fit fitBox(const QFont& font, const QString& text, double widthMm, double heightMm, double floorPt)
+// At the largest candidate size where text fits in the lines linesAt(font) allows; at the last
+// one, cut to them.
+template <typename LinesAt>
+Fit fitSizes(const QFont& font, const QString& text, double widthMm, double floorPt, LinesAt linesAt)
 {
     Fit fit;
     fit.font = font;
@@ -209,11 +170,23 @@ Fit fitBox(const QFont& font, const QString& text, double widthMm, double height
     const QVector<double> sizes = candidateSizes(points(font), floorPt);
     for (int i = 0; i < sizes.size(); ++i) {
         const QFont f = withPoints(font, sizes[i]);
-        const int lines = int(std::floor((heightMm + 1e-6) / lineSpacingMm(f)));
-        if (fitAt(f, text, widthMm, lines, i + 1 == sizes.size(), fit))
-            return fit;
+        if (fitAt(f, text, widthMm, linesAt(f), i + 1 == sizes.size(), fit))
+            break;
     }
     return fit;
+}
+
+} // namespace
+
+Fit fitLines(const QFont& font, const QString& text, double widthMm, int maxLines, double floorPt)
+{
+    return fitSizes(font, text, widthMm, floorPt, [maxLines](const QFont&) { return maxLines; });
+}
+
+Fit fitBox(const QFont& font, const QString& text, double widthMm, double heightMm, double floorPt)
+{
+    return fitSizes(font, text, widthMm, floorPt,
+        [heightMm](const QFont& f) { return int(std::floor((heightMm + 1e-6) / lineSpacingMm(f))); });
 }
 
 QVector<double> shareWidth(const QVector<double>& wanted, double widthMm)

@@ -28,6 +28,8 @@ ShowZelDataWidget::ShowZelDataWidget(QWidget* parent)
         &ShowZelDataWidget::sigDisableUndoRedo);
     connect(m_pModelInfoWidget, &ZelModelInfoWidget::sigCalcRate, this, &ShowZelDataWidget::sigCalcRate);
     connect(
+        m_pModelInfoWidget, &ZelModelInfoWidget::sigMarkRefused, this, &ShowZelDataWidget::sigMarkRefused);
+    connect(
         m_pWaveListWidget, &ZelWaveListWidget::sigSetFocusIndex, this, &ShowZelDataWidget::sigSetFocusIndex);
 }
 

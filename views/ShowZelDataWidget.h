@@ -44,6 +44,7 @@ signals:
     void sigDisableUndoRedo(bool bUndo, bool bRedo);
     void sigCalcRate(int* amp);
     void sigSetFocusIndex(int nIndex);
+    void sigMarkRefused(const QString& why);
 
 private:
     QStackedWidget* m_pPageStack = nullptr;

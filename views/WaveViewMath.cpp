@@ -3,6 +3,8 @@
 
 #include "datafiles/WaveBlock.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -201,35 +203,68 @@ QString pickText(int maxAmp, int minAmp)
     return QString::asprintf("max: %5d\t min: %5d", maxAmp, minAmp);
 }
 
+QString markClickProblem(const Marks& m, int mode, int i, const FlawSpan& flaws)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("WaveViewMath", text); };
+    auto set = [](int v) { return v != -1; };
+    const int at = std::max(i, kMarkFloor);
+    switch (mode) {
+    case 0:
+        if ((set(m.free) && at > m.free) || (set(m.tail) && at > m.tail))
+            return tr("头部不能设在自由端或底端之后：标记须满足 头部 ≤ 自由端 ≤ 底端。");
+        break;
+    case 1:
+        if ((set(m.free) && at < m.free) || (set(m.head) && at < m.head))
+            return tr("底端不能设在头部或自由端之前：标记须满足 头部 ≤ 自由端 ≤ 底端。");
+        if (!flaws.empty() && at < flaws.hi)
+            return tr("底端不能设在缺陷之前：缺陷须位于自由端与底端之间。");
+        break;
+    case 2:
+        if ((set(m.head) && at < m.head) || (set(m.tail) && at > m.tail))
+            return tr("自由端须在头部与底端之间：标记须满足 头部 ≤ 自由端 ≤ 底端。");
+        if (!flaws.empty() && at > flaws.lo)
+            return tr("自由端不能设在缺陷之后：缺陷须位于自由端与底端之间。");
+        break;
+    case 3:
+        if ((set(m.free) && at < m.free) || (set(m.tail) && at > m.tail))
+            return tr("固结起点须在自由端与底端之间。");
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
 void applyMarkClick(Marks& m, int mode, int i)
 {
-    auto set = [](int v) { return v != -1; };
     switch (mode) {
     case 0:
         m.head = i;
-        if (set(i) && set(m.tail) && set(m.free) && m.free < i)
-            m.head = m.free;
         break;
     case 1:
         m.tail = i;
-        if (set(m.head) && set(i) && set(m.free) && i < m.head)
-            m.tail = m.head;
         break;
     case 2:
         m.free = i;
-        if (set(m.head) && set(m.tail) && set(i))
-            m.free = std::max(m.head, std::min(i, m.tail));
         break;
     case 3:
         m.tube = i;
-        if (set(m.head) && set(i) && set(m.free))
-            m.tube = std::max(m.free, std::min(i, m.tail));
         break;
     default:
         break;
     }
     for (int* p : {&m.free, &m.head, &m.tail, &m.tube})
         *p = std::max(*p, kMarkFloor);
+}
+
+QString flawClickProblem(const Marks& m, int i, int start)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("WaveViewMath", text); };
+    if (i < m.free || i > m.tail)
+        return tr("缺陷须位于自由端与底端之间。");
+    if (start >= 0 && i == start)
+        return tr("缺陷的起点与终点相同：请按住鼠标拖出缺陷的范围。");
+    return QString();
 }
 
 int grayLevel(int s, int lo, int hi)

@@ -114,16 +114,23 @@ struct Marks {
     int free = -1;
     int tube = -1;
 };
-// A left click at sample i in mark mode `mode` (0 head, 1 tail, 2 free end, 3 tube, anything
-// else: no mark): set that mark keeping the order head <= free <= tube <= tail where the marks
-// involved are set, then lift every mark below kMarkFloor to it.
+// The samples the model's defects cover, lo > hi while there is none.
+struct FlawSpan {
+    int lo = 1;
+    int hi = 0;
+    bool empty() const { return lo > hi; }
+};
+// Why a left click at sample i in mark mode `mode` (0 head, 1 tail, 2 free end, 3 tube) may not
+// move that mark: it would pass another mark that is set (head <= free end <= bottom, the tube
+// between free end and bottom) or leave a defect outside free end .. bottom. Empty when it may.
+// The mark is taken where the click puts it, lifted to kMarkFloor.
+QString markClickProblem(const Marks& m, int mode, int i, const FlawSpan& flaws);
+// A left click at sample i in mark mode `mode` (anything but 0..3: no mark) that
+// markClickProblem allows: set that mark, then lift every mark below kMarkFloor to it.
 void applyMarkClick(Marks& m, int mode, int i);
-// Whether a defect may start or end at sample i: inside head .. tail.
-inline bool insideSpan(const Marks& m, int i)
-{
-    return m.head <= i && i <= m.tail;
-}
-
+// Why a defect may not start (end < 0) or end at sample i: outside free end .. bottom, or ending
+// where it started. Empty when it may.
+QString flawClickProblem(const Marks& m, int i, int start = -1);
 // Grey value of sample s for the image mode: darker for larger values, with a gamma-like bend.
 int grayLevel(int s, int lo, int hi);
 

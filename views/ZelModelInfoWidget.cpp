@@ -3,12 +3,15 @@
 
 #include "evaluation/ui/ZelResultInfoWidget.h"
 #include "report/ui/ZelPrintInfoWidget.h"
+#include "views/ZelSingleWaveAssistantWidget.h"
 #include "views/ZelSingleWaveWidget.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ZelModelInfoWidget::ZelModelInfoWidget(QWidget* parent)
     : QWidget(parent)
@@ -36,6 +39,8 @@ ZelModelInfoWidget::ZelModelInfoWidget(QWidget* parent)
     connect(m_pResultInfoWidget, &ZelResultInfoWidget::sigUpdateWaveWidget, this,
         &ZelModelInfoWidget::relayoutModelView);
     connect(m_pSingleWaveWidget, &ZelSingleWaveWidget::sigCalcRate, this, &ZelModelInfoWidget::sigCalcRate);
+    connect(
+        m_pSingleWaveWidget, &ZelSingleWaveWidget::sigMarkRefused, this, &ZelModelInfoWidget::sigMarkRefused);
 }
 
 ZelModelInfoWidget::~ZelModelInfoWidget() = default;
@@ -45,6 +50,7 @@ void ZelModelInfoWidget::setParams(const ModelRecord& record)
     m_pPrintInfoWidget->setRecord(record);
     m_pSingleWaveWidget->setParams(record);
     m_pResultInfoWidget->setModel(record);
+    syncFlawSpan();
 }
 
 void ZelModelInfoWidget::setWaveData(const SharedWaveBlock& data)
@@ -56,18 +62,32 @@ void ZelModelInfoWidget::clearData()
 {
     m_pSingleWaveWidget->clearData();
     m_pResultInfoWidget->clearFlaws();
+    syncFlawSpan();
 }
 
 void ZelModelInfoWidget::undoFlaw()
 {
     m_pResultInfoWidget->undoFlaw();
     m_pResultInfoWidget->refreshUndoState();
+    syncFlawSpan();
 }
 
 void ZelModelInfoWidget::redoFlaw()
 {
     m_pResultInfoWidget->redoFlaw();
     m_pResultInfoWidget->refreshUndoState();
+    syncFlawSpan();
+}
+
+void ZelModelInfoWidget::syncFlawSpan()
+{
+    WaveViewMath::FlawSpan span;
+    for (const FlawEntity& f : m_pResultInfoWidget->flaws()) {
+        const int lo = std::min<int>(f.nStartPos, f.nEndPos), hi = std::max<int>(f.nStartPos, f.nEndPos);
+        span.lo = span.empty() ? lo : std::min(span.lo, lo);
+        span.hi = span.empty() ? hi : std::max(span.hi, hi);
+    }
+    m_pSingleWaveWidget->painterWidget()->setFlawSpan(span);
 }
 
 void ZelModelInfoWidget::getFlawList(ModelRecord* record)
@@ -96,6 +116,7 @@ void ZelModelInfoWidget::onMarkFlaw(FlawEntity& flawEnt)
 {
     if (m_pResultInfoWidget->flawCount() < kMaxFlaws) {
         m_pResultInfoWidget->addFlaw(flawEnt);
+        syncFlawSpan();
         relayoutModelView();
         return;
     }

@@ -39,10 +39,13 @@ public:
 signals:
     void sigDisableUndoRedo(bool bUndo, bool bRedo);
     void sigCalcRate(int* amp);
+    void sigMarkRefused(const QString& why);
 
 private:
     void onMarkPos(int nHeadPos, int nFreePos, int nTailPos, int nTubePos);
     void onMarkFlaw(FlawEntity& flawEnt);
+    // The wave view learns what the defect list covers whenever the list changes.
+    void syncFlawSpan();
 
     ZelPrintInfoWidget* m_pPrintInfoWidget = nullptr;
     ZelSingleWaveWidget* m_pSingleWaveWidget = nullptr;

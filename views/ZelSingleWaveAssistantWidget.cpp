@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 #include <cstring>
@@ -114,11 +115,19 @@ void ZelSingleWaveAssistantWidget::mousePressEvent(QMouseEvent* event)
         const int i = indexAt(event->pos().x());
         Marks marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos};
         if (st->nMarkMode == 4) {
-            // A press outside head ... tail starts no defect: its release must not take the start
-            // of an earlier drag.
-            m_bFlawStarted = insideSpan(marks, i);
+            // A press outside free end ... bottom starts no defect: its release must not take the
+            // start of an earlier drag.
+            const QString why = flawClickProblem(marks, i);
+            m_bFlawStarted = why.isEmpty();
             if (m_bFlawStarted)
                 m_flaw.nStartPos = std::uint16_t(i);
+            else
+                refuse(event->pos(), why);
+            return;
+        }
+        const QString why = markClickProblem(marks, st->nMarkMode, i, m_flawSpan);
+        if (!why.isEmpty()) {
+            refuse(event->pos(), why);
             return;
         }
         applyMarkClick(marks, st->nMarkMode, i);
@@ -153,9 +162,15 @@ void ZelSingleWaveAssistantWidget::mouseReleaseEvent(QMouseEvent* event)
     if (m_nViewRole == 2 || st->nMarkMode != 4)
         return;
     const int i = indexAt(event->pos().x());
-    if (!m_bFlawStarted || !insideSpan(Marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos}, i))
+    if (!m_bFlawStarted)
         return;
     m_bFlawStarted = false;
+    const QString why
+        = flawClickProblem(Marks{m_nHeadPos, m_nTailPos, m_nFreePos, m_nTubePos}, i, m_flaw.nStartPos);
+    if (!why.isEmpty()) {
+        refuse(event->pos(), why);
+        return;
+    }
     m_flaw.nEndPos = std::uint16_t(i);
     m_flaw.nFlawType = st->nCurFlawType;
     m_flaw.nFlawLevel = st->nCurFlawLevel;
@@ -200,6 +215,13 @@ void ZelSingleWaveAssistantWidget::paintEvent(QPaintEvent*)
     else
         drawTrace(p, f);
     drawMarks(p, f);
+}
+
+void ZelSingleWaveAssistantWidget::refuse(const QPoint& at, const QString& why)
+{
+    // Said where the click was, and to whoever shows it for longer (the status bar).
+    QToolTip::showText(mapToGlobal(at), why, this);
+    emit sigMarkRefused(why);
 }
 
 void ZelSingleWaveAssistantWidget::emitPickedPair()

@@ -5,6 +5,7 @@
 #include "datafiles/WaveBlock.h"
 #include "evaluation/FlawEntity.h"
 #include "evaluation/LengthScale.h"
+#include "views/WaveViewMath.h"
 
 #include <QPoint>
 #include <QRectF>
@@ -38,6 +39,8 @@ public:
     int index() const { return m_nWaveIndex; }
     void clearData();
     void refresh();
+    // The samples the model's defects cover: a mark may not be moved past them.
+    void setFlawSpan(const WaveViewMath::FlawSpan& span) { m_flawSpan = span; }
 
     int shownCount() const;
     int amplitudeAt(int x) const;
@@ -60,6 +63,8 @@ signals:
     void sigMarkFlaw(FlawEntity& flawEnt);
     void sigSetFocusIndex(int nIndex);
     void sigCalcRate(int* amp);
+    // A mark or a defect was not set where the user clicked, and why.
+    void sigMarkRefused(const QString& why);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +73,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void refuse(const QPoint& at, const QString& why);
     // sigCalcRate with the two picks, queued after the second right click.
     void emitPickedPair();
     void updateMinAmp();
@@ -102,7 +108,8 @@ private:
     int m_nViewRole = 0;
     int m_nMinAmp = -1;
     bool m_bFocused = false;
-    bool m_bFlawStarted = false; // the last defect press lay inside head ... tail
+    bool m_bFlawStarted = false; // the last defect press lay inside free end ... bottom
+    WaveViewMath::FlawSpan m_flawSpan;
     int m_nPickAmp[2] = {0, 0};
     QPoint m_ptPick[2];
     int m_nPickCount = 0;

@@ -36,6 +36,8 @@ ZelSingleWaveWidget::ZelSingleWaveWidget(QWidget* parent)
         &ZelSingleWaveWidget::sigSetFocusIndex);
     connect(
         m_pAssistant, &ZelSingleWaveAssistantWidget::sigCalcRate, this, &ZelSingleWaveWidget::sigCalcRate);
+    connect(m_pAssistant, &ZelSingleWaveAssistantWidget::sigMarkRefused, this,
+        &ZelSingleWaveWidget::sigMarkRefused);
 }
 
 ZelSingleWaveWidget::~ZelSingleWaveWidget() = default;

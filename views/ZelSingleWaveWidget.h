@@ -39,6 +39,7 @@ signals:
     void sigMarkFlaw(FlawEntity& flawEnt);
     void sigSetFocusIndex(int nIndex);
     void sigCalcRate(int* amp);
+    void sigMarkRefused(const QString& why);
 
 private:
     QGridLayout* m_pGridLayout = nullptr;

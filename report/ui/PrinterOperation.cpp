@@ -104,6 +104,9 @@ void PrinterOperation::printSetup()
 
 void PrinterOperation::printPreview()
 {
+    // The preview prints too: not while an export runs.
+    if (refuseWhileExporting())
+        return;
     QPrintPreviewDialog preview(m_pPrinter, m_pPreviewDialog);
     preview.setWindowFlags(preview.windowFlags() & ~Qt::WindowContextHelpButtonHint);
     const int t = m_pPreviewDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);

@@ -66,9 +66,9 @@ public:
     // Empty when cancelled.
     QString askSaveFile(const QString& filters);
 
-    // An export (PDF, Word, Excel) or a print is running: every other one is refused with a
-    // message until it ends, so that each job has the progress dialog, its file name and the
-    // opening of its file to itself.
+    // An export (PDF, Word, Excel) or a print is running: every other one, and the print preview
+    // (it prints too), is refused with a message until it ends, so that each job has the progress
+    // dialog, its file name and the opening of its file to itself.
     bool isExporting() const;
 
 signals:

@@ -104,6 +104,7 @@ QGroupBox* PrinterSetupDialog::buildFontGroup()
     l2->setObjectName(QStringLiteral("label_2"));
     fg->addWidget(l1, 0, 1);
     fg->addWidget(l2, 0, 2);
+    fg->setColumnStretch(1, 1);
     const char* rowTexts[] = {"页眉字体", "页脚字体", "坐标字体", "工程参数字体", "结果描述字体"};
     const char* buttonNames[]
         = {"pushButton", "pushButton_2", "pushButton_3", "pushButton_4", "pushButton_5"};
@@ -122,7 +123,11 @@ QGroupBox* PrinterSetupDialog::buildFontGroup()
         // on this machine, and naming it here would show a font nobody gets.
         const QString family = ReportParams::printFamily(entry.first);
         row.name->setText(family);
+        row.name->setCursorPosition(0); // the face's name from its start, whole in its tip
+        row.name->setToolTip(family);
         row.size->setText(QString::number(entry.second));
+        // A point size is two digits: the name gets the room.
+        row.size->setMaximumWidth(row.size->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
         QFont f(family);
         if (entry.second > 0)
             f.setPointSize(entry.second);
@@ -286,6 +291,8 @@ void PrinterSetupDialog::chooseFont(int row)
         return;
     m_fontRows[row].name->setFont(font);
     m_fontRows[row].name->setText(font.family());
+    m_fontRows[row].name->setCursorPosition(0);
+    m_fontRows[row].name->setToolTip(font.family());
     m_fontRows[row].size->setText(QString::number(font.pointSize()));
 }
 

@@ -145,6 +145,20 @@ private slots:
             << QStringList{"model", "save", "%p", "ghost", "--wave", "0"} << 1 << "文件打开失败";
         QTest::newRow("bad marks") << QStringList{"model", "save", "%p", "a", "--wave", "0", "--marks", "1,2"}
                                    << 2 << "usage";
+        // Marks in order, defects between free end and bottom with a length.
+        QTest::newRow("bottom before head") << QStringList{"model", "save", "%p", "a", "--wave", "0",
+            "--marks", "40,120,0"} << 1 << "头部 ≤ 自由端 ≤ 底端";
+        QTest::newRow("free end past the bottom") << QStringList{"model", "save", "%p", "a", "--wave", "0",
+            "--marks", "10,400,300"} << 1 << "头部 ≤ 自由端 ≤ 底端";
+        QTest::newRow("defect in the free segment") << QStringList{"model", "save", "%p", "a", "--wave", "0",
+            "--marks", "10,20,300", "--flaw", "5,30,0,0"}
+                                                    << 1 << "自由端与底端之间";
+        QTest::newRow("defect past the bottom") << QStringList{"model", "save", "%p", "a", "--wave", "0",
+            "--marks", "10,20,300", "--flaw", "250,310,1,1"}
+                                                << 1 << "自由端与底端之间";
+        QTest::newRow("defect of no length") << QStringList{"model", "save", "%p", "a", "--wave", "0",
+            "--marks", "10,20,300", "--flaw", "50,50,2,0"}
+                                             << 1 << "长度为0";
         // An evaluation needs a ratio the class table can grade: 0 < R <= 1.
         QTest::newRow("evaluate without ratio")
             << QStringList{"model", "save", "%p", "a", "--wave", "0", "--evaluate"} << 1 << "--ratio";

@@ -34,7 +34,13 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     return out;
 }
 
-const char* const kKinds[] = {"--pdf", "--docx", "--xlsx", "--images"};
+// One row per output kind, by its option.
+void kindRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"--pdf", "--docx", "--xlsx", "--images"})
+        QTest::newRow(kind) << kind;
+}
 
 // The output of a kind in folder: a file, or for the images the folder itself.
 QString outputIn(const QString& folder, const QString& kind)
@@ -214,12 +220,7 @@ private slots:
             QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), names);
     }
 
-    void aFullDiskNeverEndsInSuccessWithABrokenDocument_data()
-    {
-        QTest::addColumn<QString>("kind");
-        for (const char* kind : kKinds)
-            QTest::newRow(kind) << kind;
-    }
+    void aFullDiskNeverEndsInSuccessWithABrokenDocument_data() { kindRows(); }
     void aFullDiskNeverEndsInSuccessWithABrokenDocument()
     {
         // The disk takes `limit` more bytes of any one file (RLIMIT_FSIZE, its signal ignored: the
@@ -262,12 +263,7 @@ private slots:
         }
     }
 
-    void aFullTemporaryFolderChangesNothing_data()
-    {
-        QTest::addColumn<QString>("kind");
-        for (const char* kind : kKinds)
-            QTest::newRow(kind) << kind;
-    }
+    void aFullTemporaryFolderChangesNothing_data() { kindRows(); }
     void aFullTemporaryFolderChangesNothing()
     {
         // The system's temporary folder full (a 64 KiB tmpfs, filled, over /tmp in a mount namespace

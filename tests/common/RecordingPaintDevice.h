@@ -5,6 +5,8 @@
 // position and the clip in force, the lines, the rectangles and the polylines. Tests check a
 // drawing routine's output through it rather than through pixels.
 
+#include "report/MetricsDevice.h"
+
 #include <QFont>
 #include <QLineF>
 #include <QPaintDevice>
@@ -95,48 +97,15 @@ public:
     }
 };
 
-class RecordingPaintDevice : public QPaintDevice {
+class RecordingPaintDevice : public MetricsDevice {
 public:
     RecordingPaintDevice(int width, int height, int dpi = 96)
-        : m_w(width)
-        , m_h(height)
-        , m_dpi(dpi)
+        : MetricsDevice(width, height, dpi)
     {
     }
     QPaintEngine* paintEngine() const override { return &m_engine; }
     RecordingPaintEngine& engine() const { return m_engine; }
 
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_w;
-        case PdmHeight:
-            return m_h;
-        case PdmWidthMM:
-            return m_w * 254 / (10 * m_dpi);
-        case PdmHeightMM:
-            return m_h * 254 / (10 * m_dpi);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
 private:
-    int m_w, m_h, m_dpi;
     mutable RecordingPaintEngine m_engine;
 };

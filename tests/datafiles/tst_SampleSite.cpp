@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Gb18030.h"
+#include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/TestDataFile.h"
+#include "evaluation/Compactness.h"
+#include "evaluation/MarkOrder.h"
+#include "evaluation/QualityGrade.h"
+#include "evaluation/SegmentLengths.h"
 #include "samplegen/SampleSite.h"
 #include "samplegen/SampleVynFile.h"
 
@@ -77,6 +82,29 @@ private slots:
                 QCOMPARE(int(model.record.nTailPos), point.data.bottomEchoIndex());
                 QCOMPARE(model.values.last(), point.data.sampleRate());
             }
+        }
+    }
+
+    // Every model of the examples is one the program could have made: marks in order, defects
+    // between free end and bottom, evaluated, and its result what the class table gives for its
+    // ratio and the lengths of its marks.
+    void examplesHoldModelsTheProgramCouldMake_data() { sites_data(); }
+    void examplesHoldModelsTheProgramCouldMake()
+    {
+        QFETCH(SampleSite, site);
+        const samplegen::SampleProject project = site.project();
+        QVERIFY(!project.models.isEmpty());
+        for (const samplegen::SampleModel& model : project.models) {
+            const ModelRecord& rec = model.record;
+            const QString name = fromGb18030(rec.szTestNo, 32);
+            QVERIFY2(
+                MarkOrder::recordProblem(rec).isEmpty(), qPrintable(name + MarkOrder::recordProblem(rec)));
+            QCOMPARE(evaluationState(rec), EvaluationState::Engineer);
+            const CompactnessResult c = computeCompactness(float(double(rec.dAmpRatio)),
+                computeSegmentLengths(rec).fMeasured, std::uint32_t(rec.nDesignLen) * 0.001);
+            QCOMPARE(float(rec.fCompactness), floorCompactness(c.fCompactness));
+            QCOMPARE(int(rec.nQualityGrade), c.nGrade);
+            QVERIFY2(fromGb18030(rec.szResultDesc, 240).contains(gradeName(c.nGrade)), qPrintable(name));
         }
     }
 

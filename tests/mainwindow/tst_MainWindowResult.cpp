@@ -86,7 +86,7 @@ private slots:
 
     void picksComputeAndConfirmWrites()
     {
-        auto w = openModel(QStringLiteral("M04")); // stored: ratio 0.45, 68 %, class Ⅲ
+        auto w = openModel(QStringLiteral("M04")); // stored: ratio 0.45, 78 %, class Ⅲ
         QVERIFY(w);
         const ModelRecord before = w->record();
         const SegmentLengths len = computeSegmentLengths(before);
@@ -249,7 +249,7 @@ private slots:
         };
         w->actionModelModResult->trigger();
         QCOMPARE(w->resultRuns, 1);
-        QCOMPARE(shown, QStringLiteral("68"));
+        QCOMPARE(shown, QStringLiteral("78"));
         QCOMPARE(grade, 2);
         QVERIFY(ratio.contains(QStringLiteral("0.450")));
         QCOMPARE(bytes(w->record()), bytes(before));
@@ -299,8 +299,26 @@ private slots:
         QVERIFY(pick(*w, 0, 300));
         QVERIFY(!warning.isEmpty());
         QVERIFY(std::isinf(double(w->record().dAmpRatio)));
-        QCOMPARE(float(w->record().fCompactness), 68.0f);
+        QCOMPARE(float(w->record().fCompactness), 78.0f);
         QCOMPARE(int(w->record().nQualityGrade), 2);
+    }
+
+    // A model stored with a defect past its bottom (another program, an older version) is shown
+    // as it is, with a warning that says what is wrong.
+    void modelOutOfOrderIsShownWithAWarning()
+    {
+        samplegen::SampleSite site = samplegen::SampleSite::anchorBoltExample();
+        site.points[3].flaws = {{950, 990, 0, 0}};
+        CaughtMessages messages;
+        auto w = openModel(QStringLiteral("M04"), site);
+        QVERIFY(w);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("缺陷须位于自由端与底端之间")),
+            qPrintable(messages.texts.first()));
+        QCOMPARE(int(w->record().nFlawNum), 1);
+        messages.texts.clear();
+        clickModelItem(*w, QStringLiteral("M01"));
+        QVERIFY(messages.texts.isEmpty());
     }
 
     void projectTypeHidesBoltControls_data()

@@ -64,7 +64,10 @@ class TestMainWindowSession : public QObject, private ManageSite {
         ZelSingleWaveAssistantWidget* view = modelView(w);
         view->repaint();
         w.actionModelHead->trigger();
-        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 3, view->height() / 2));
+        // Halfway to the free end: the head may not pass it.
+        const int s = (view->headPos() + view->freePos()) / 2;
+        const int x = 40 + int((s + 0.5) * (view->width() - 42) / view->shownCount());
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x, view->height() / 2));
         w.actionModelHead->trigger();
     }
 

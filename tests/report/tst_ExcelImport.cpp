@@ -15,6 +15,7 @@
 #include "FailingIo.h"
 #include "OfficeCheck.h"
 #include "TestFiles.h"
+#include "WorkbookBytes.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 
 using namespace excelresult;
+using namespace workbookbytes;
 
 namespace {
 
@@ -105,25 +107,6 @@ ExcelImport::Plan planOf(const Site& site, const QString& workbook)
     p.read(site.project);
     return ExcelImport::plan(book, p);
 }
-
-QByteArray zipOf(const QMap<QString, QByteArray>& parts)
-{
-    QBuffer buffer;
-    KZip zip(&buffer);
-    zip.open(QIODevice::WriteOnly);
-    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
-        zip.writeFile(it.key(), it.value());
-    zip.close();
-    return buffer.data();
-}
-
-const char* const kWorkbook
-    = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-      "<sheets><sheet name=\"表\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>";
-const char* const kRels
-    = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId7\" Type=\"x\" Target=\"/xl/worksheets/s.xml\"/></Relationships>";
 
 } // namespace
 
@@ -209,15 +192,8 @@ void TestExcelImport::readerKeepsOnlyCellsWithAValue()
 {
     // One cell in column IV (the 256th) of each of 100 000 rows: dense rows would hold 25.6 million
     // cells (about 1 GB); the reader keeps the 100 000 that have a value.
-    QByteArray sheet = "<worksheet><sheetData>";
-    for (int r = 1; r <= XlsxReader::kMaxRows; ++r)
-        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"IV" + QByteArray::number(r) + "\"><v>"
-            + QByteArray::number(r) + "</v></c></row>";
-    sheet += "</sheetData></worksheet>";
     XlsxReader book;
-    QVERIFY2(book.readBytes(zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRels},
-                 {"xl/worksheets/s.xml", sheet}})),
-        qPrintable(book.error()));
+    QVERIFY2(book.readBytes(columnIvWorkbook(XlsxReader::kMaxRows)), qPrintable(book.error()));
     QCOMPARE(book.cellCount(), XlsxReader::kMaxRows);
     QCOMPARE(book.rowCount(), XlsxReader::kMaxRows);
     QCOMPARE(book.columnCount(54320), XlsxReader::kMaxColumns);

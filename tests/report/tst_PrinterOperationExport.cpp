@@ -148,10 +148,11 @@ void TestPrinterOperationExport::everyExportAndPrintWaitsForTheRunningOne()
     c.answer = c.dir.filePath(QStringLiteral("report.pdf"));
     c.op.onOutputPdfCilcked();
     c.op.outputToPrint();
+    c.op.printPreview();
     c.op.exportExcel();
     QCOMPARE(c.filters.size(), 1);
     QCOMPARE(c.dialogs, 0);
-    QCOMPARE(c.messages.size(), 3);
+    QCOMPARE(c.messages.size(), 4);
     for (const QString& m : qAsConst(c.messages))
         QVERIFY(m.contains(QStringLiteral("正在导出")));
     QTRY_COMPARE_WITH_TIMEOUT(c.opened, QStringList({word}), 30000);

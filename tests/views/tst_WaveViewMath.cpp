@@ -265,53 +265,73 @@ private slots:
         QCOMPARE(pickText(812, -40), QString("max:   812\t min:   -40"));
     }
 
+    // A click that would pass another mark, or leave a defect outside free end .. bottom, is
+    // refused and moves nothing; others set their mark and lift every mark to the floor.
     void markClick_data()
     {
         QTest::addColumn<Marks>("before");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("i");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<Marks>("after"); // head, tail, free, tube
         const Marks none{-1, -1, -1, -1};
         const Marks set3{100, 900, 300, -1};
-        QTest::newRow("nothing set, mode 5") << none << 5 << 500 << Marks{40, 40, 40, 40};
-        QTest::newRow("head alone") << none << 0 << 500 << Marks{500, 40, 40, 40};
-        QTest::newRow("head below the floor") << none << 0 << 10 << Marks{40, 40, 40, 40};
-        QTest::newRow("free past the tail") << set3 << 2 << 950 << Marks{100, 900, 900, 40};
-        QTest::newRow("free before the head") << set3 << 2 << 50 << Marks{100, 900, 100, 40};
-        QTest::newRow("free inside") << set3 << 2 << 500 << Marks{100, 900, 500, 40};
-        QTest::newRow("head after the free end") << set3 << 0 << 400 << Marks{300, 900, 300, 40};
-        QTest::newRow("head before the free end") << set3 << 0 << 200 << Marks{200, 900, 300, 40};
-        QTest::newRow("tail before the head") << set3 << 1 << 60 << Marks{100, 100, 300, 40};
+        const Marks kept = set3;
+        QTest::newRow("nothing set, mode 5") << none << 5 << 500 << false << Marks{40, 40, 40, 40};
+        QTest::newRow("head alone") << none << 0 << 500 << false << Marks{500, 40, 40, 40};
+        QTest::newRow("head below the floor") << none << 0 << 10 << false << Marks{40, 40, 40, 40};
+        QTest::newRow("free past the tail") << set3 << 2 << 950 << true << kept;
+        QTest::newRow("free before the head") << set3 << 2 << 50 << true << kept;
+        QTest::newRow("free inside") << set3 << 2 << 500 << false << Marks{100, 900, 500, 40};
+        QTest::newRow("free onto the head") << set3 << 2 << 100 << false << Marks{100, 900, 100, 40};
+        QTest::newRow("head after the free end") << set3 << 0 << 400 << true << kept;
+        QTest::newRow("head before the free end") << set3 << 0 << 200 << false << Marks{200, 900, 300, 40};
+        QTest::newRow("tail before the head") << set3 << 1 << 60 << true << kept;
+        QTest::newRow("tail before the free end") << set3 << 1 << 250 << true << kept;
         QTest::newRow("tail before the head, no free end")
-            << Marks{100, 900, -1, -1} << 1 << 60 << Marks{100, 60, 40, 40};
-        QTest::newRow("tube past the tail") << set3 << 3 << 950 << Marks{100, 900, 300, 900};
-        QTest::newRow("tube before the free end") << set3 << 3 << 200 << Marks{100, 900, 300, 300};
-        QTest::newRow("tube inside") << set3 << 3 << 500 << Marks{100, 900, 300, 500};
-        QTest::newRow("tube, tail unset") << Marks{100, -1, 300, -1} << 3 << 500 << Marks{100, 40, 300, 300};
-        QTest::newRow("mode 4 moves no mark") << set3 << 4 << 500 << Marks{100, 900, 300, 40};
+            << Marks{100, 900, -1, -1} << 1 << 60 << true << Marks{100, 900, -1, -1};
+        QTest::newRow("tube past the tail") << set3 << 3 << 950 << true << kept;
+        QTest::newRow("tube before the free end") << set3 << 3 << 200 << true << kept;
+        QTest::newRow("tube inside") << set3 << 3 << 500 << false << Marks{100, 900, 300, 500};
+        QTest::newRow("tube, tail unset")
+            << Marks{100, -1, 300, -1} << 3 << 500 << false << Marks{100, 40, 300, 500};
+        QTest::newRow("mode 4 moves no mark") << set3 << 4 << 500 << false << Marks{100, 900, 300, 40};
     }
     void markClick()
     {
         QFETCH(Marks, before);
         QFETCH(int, mode);
         QFETCH(int, i);
+        QFETCH(bool, refused);
         QFETCH(Marks, after);
         Marks m = before;
-        applyMarkClick(m, mode, i);
+        const QString why = markClickProblem(m, mode, i, FlawSpan());
+        QCOMPARE(!why.isEmpty(), refused);
+        if (!refused)
+            applyMarkClick(m, mode, i);
         QCOMPARE(m.head, after.head);
         QCOMPARE(m.tail, after.tail);
         QCOMPARE(m.free, after.free);
         QCOMPARE(m.tube, after.tube);
     }
 
-    void spanOfADefect()
+    // Defects stay between free end and bottom, and have a length.
+    void defectsStayInTheAnchoredSegment()
     {
         const Marks m{100, 900, 300, 40};
-        QVERIFY(insideSpan(m, 100));
-        QVERIFY(insideSpan(m, 900));
-        QVERIFY(!insideSpan(m, 99));
-        QVERIFY(!insideSpan(m, 901));
-        QVERIFY(!insideSpan(Marks{}, 0)); // no marks: nothing but -1 is inside
+        const FlawSpan flaws{400, 500};
+        QVERIFY(!markClickProblem(m, 2, 401, flaws).isEmpty()); // free end past a defect's start
+        QVERIFY(markClickProblem(m, 2, 400, flaws).isEmpty());
+        QVERIFY(!markClickProblem(m, 1, 499, flaws).isEmpty()); // bottom before a defect's end
+        QVERIFY(markClickProblem(m, 1, 500, flaws).isEmpty());
+        QVERIFY(markClickProblem(m, 0, 250, flaws).isEmpty()); // the head is no bound of a defect
+        QVERIFY(flawClickProblem(m, 300).isEmpty());
+        QVERIFY(flawClickProblem(m, 900).isEmpty());
+        QVERIFY(!flawClickProblem(m, 299).isEmpty()); // in the free segment
+        QVERIFY(!flawClickProblem(m, 901).isEmpty());
+        QVERIFY(!flawClickProblem(Marks{}, 0).isEmpty()); // no marks: nowhere
+        QVERIFY(!flawClickProblem(m, 450, 450).isEmpty()); // no length
+        QVERIFY(flawClickProblem(m, 420, 450).isEmpty());
     }
 
     void grayLevels()

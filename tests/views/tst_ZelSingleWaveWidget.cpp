@@ -116,25 +116,28 @@ private slots:
         QCOMPARE(p->tubePos(), 500);
         MarkSpy marks(v);
         st->nMarkMode = 2;
-        QTest::mouseClick(p, Qt::LeftButton, {}, atSample(950));
-        QCOMPARE(marks.calls.last(), QVector<int>({100, 900, 900, 500}));
+        QTest::mouseClick(p, Qt::LeftButton, {}, atSample(450));
+        QCOMPARE(marks.calls.last(), QVector<int>({100, 450, 900, 500}));
         rec.nFreePos = 200;
         v.setParams(rec);
         p->grab();
-        QCOMPARE(p->freePos(), 900); // the flag is off: the view's own marks win
+        QCOMPARE(p->freePos(), 450); // the flag is off: the view's own marks win
     }
 
+    // A click that would put the marks out of order (head <= free end <= bottom, the tube between
+    // free end and bottom) moves nothing and says why; the others set their mark.
     void markOrdering_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("sample");
-        QTest::addColumn<QVector<int>>("marks"); // head, free, tail, tube
-        QTest::newRow("free past the tail") << 2 << 950 << QVector<int>{100, 900, 900, 40};
-        QTest::newRow("free before the head") << 2 << 50 << QVector<int>{100, 100, 900, 40};
-        QTest::newRow("head after the free end") << 0 << 400 << QVector<int>{300, 300, 900, 40};
-        QTest::newRow("tail before the head") << 1 << 60 << QVector<int>{100, 300, 100, 40};
-        QTest::newRow("tube past the tail") << 3 << 990 << QVector<int>{100, 300, 900, 900};
-        QTest::newRow("tube before the free end") << 3 << 120 << QVector<int>{100, 300, 900, 300};
+        QTest::addColumn<QVector<int>>("marks"); // head, free, tail, tube; empty: refused
+        QTest::newRow("free past the tail") << 2 << 950 << QVector<int>{};
+        QTest::newRow("free before the head") << 2 << 50 << QVector<int>{};
+        QTest::newRow("head after the free end") << 0 << 400 << QVector<int>{};
+        QTest::newRow("tail before the head") << 1 << 60 << QVector<int>{};
+        QTest::newRow("tube past the tail") << 3 << 990 << QVector<int>{};
+        QTest::newRow("tube before the free end") << 3 << 120 << QVector<int>{};
+        QTest::newRow("free inside") << 2 << 500 << QVector<int>{100, 500, 900, 40};
         QTest::newRow("left of the plot") << 0 << -30 << QVector<int>{40, 300, 900, 40};
     }
     void markOrdering()
@@ -150,12 +153,22 @@ private slots:
         QCOMPARE(p->freePos(), 300);
         QCOMPARE(p->tailPos(), 900);
         MarkSpy spy(v);
+        QSignalSpy refused(&v, &ZelSingleWaveWidget::sigMarkRefused);
         SettingsStore::instance()->nMarkMode = mode;
         QTest::mouseClick(p, Qt::LeftButton, {}, atSample(sample));
-        QCOMPARE(spy.calls.size(), 1);
-        QCOMPARE(spy.calls[0], marks);
+        if (marks.isEmpty()) {
+            QVERIFY(spy.calls.isEmpty());
+            QCOMPARE(refused.count(), 1);
+            QVERIFY(!refused.first().first().toString().isEmpty());
+            QCOMPARE(QVector<int>({p->headPos(), p->freePos(), p->tailPos()}), QVector<int>({100, 300, 900}));
+        } else {
+            QCOMPARE(refused.count(), 0);
+            QCOMPARE(spy.calls.size(), 1);
+            QCOMPARE(spy.calls[0], marks);
+        }
     }
 
+    // Defects lie between free end and bottom and have a length: anything else is refused and said.
     void defectDrags()
     {
         SettingsStore* st = SettingsStore::instance();
@@ -168,45 +181,50 @@ private slots:
         st->nCurFlawLevel = 3;
         MarkSpy marks(v);
         FlawSpy flaws(v);
+        QSignalSpy refused(&v, &ZelSingleWaveWidget::sigMarkRefused);
 
-        // Press outside the span, release inside: no defect was started.
-        QTest::mousePress(p, Qt::LeftButton, {}, atSample(50));
-        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(400));
-        QVERIFY(flaws.calls.isEmpty());
+        // Press outside the span (here in the free segment), release inside: no defect was started.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(150));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(400));
+        QVERIFY(flaws.calls.isEmpty());
+        QCOMPARE(refused.count(), 1);
+        QTest::mousePress(p, Qt::LeftButton, {}, atSample(350));
+        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(400));
         QCOMPARE(flaws.calls.size(), 1);
-        QCOMPARE(int(flaws.calls[0].nStartPos), 150);
+        QCOMPARE(int(flaws.calls[0].nStartPos), 350);
         QCOMPARE(int(flaws.calls[0].nEndPos), 400);
 
         // Right to left inside the span.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(500));
         move(p, atSample(350), Qt::LeftButton);
-        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(200));
+        QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(320));
         QCOMPARE(flaws.calls.size(), 2);
         QCOMPARE(int(flaws.calls[1].nStartPos), 500);
-        QCOMPARE(int(flaws.calls[1].nEndPos), 200);
+        QCOMPARE(int(flaws.calls[1].nEndPos), 320);
         QCOMPARE(flaws.calls[1].nFlawType, 1);
         QCOMPARE(flaws.calls[1].nFlawLevel, 3);
 
         // A press outside starts nothing, not even with the previous drag's start; a release
-        // outside emits nothing.
+        // outside emits nothing; a click without a drag is no defect.
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(950));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(700));
         QCOMPARE(flaws.calls.size(), 2);
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(600));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(920));
         QCOMPARE(flaws.calls.size(), 2);
+        QTest::mouseClick(p, Qt::LeftButton, {}, atSample(450));
+        QCOMPARE(flaws.calls.size(), 2);
+        QCOMPARE(refused.count(), 4);
         QTest::mousePress(p, Qt::LeftButton, {}, atSample(600));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(700));
         QCOMPARE(flaws.calls.size(), 3);
         QCOMPARE(int(flaws.calls[2].nStartPos), 600);
 
         // The span ends are inside; defect mode moves no mark and says nothing of marks.
-        QTest::mousePress(p, Qt::LeftButton, {}, atSample(100));
+        QTest::mousePress(p, Qt::LeftButton, {}, atSample(300));
         QTest::mouseRelease(p, Qt::LeftButton, {}, atSample(900));
         QCOMPARE(flaws.calls.size(), 4);
-        QCOMPARE(int(flaws.calls[3].nStartPos), 100);
+        QCOMPARE(int(flaws.calls[3].nStartPos), 300);
         QCOMPARE(int(flaws.calls[3].nEndPos), 900);
         QVERIFY(marks.calls.isEmpty());
         QCOMPARE(p->headPos(), 100);

@@ -139,12 +139,14 @@ SampleSite SampleSite::anchorBoltExample()
         site.points.append(p);
     }
     site.points[3].data.bottomEcho = 0.45; // a poorly grouted bolt: strong bottom echo
-    model(site.points[0], 0, 0.21, 92.0f, 0, QStringLiteral("锚杆长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
+    // The compactness and class of each model are what the result dialog computes from its ratio
+    // and the lengths of its marks (a test holds them to it).
+    model(site.points[0], 0, 0.18, 91.0f, 0, QStringLiteral("锚杆长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
     model(
-        site.points[2], 2, 0.24, 88.0f, 1, QStringLiteral("锚杆长度满足设计要求，注浆较饱满，锚固质量Ⅱ类。"));
-    model(site.points[3], 1, 0.45, 68.0f, 2, QStringLiteral("底部反射明显，注浆不饱满，锚固质量Ⅲ类。"));
+        site.points[2], 2, 0.24, 86.0f, 1, QStringLiteral("锚杆长度满足设计要求，注浆较饱满，锚固质量Ⅱ类。"));
+    model(site.points[3], 1, 0.45, 78.0f, 2, QStringLiteral("底部反射明显，注浆不饱满，锚固质量Ⅲ类。"));
     site.points[3].flaws = {{420, 470, 0, 1}};
-    model(site.points[5], 0, 0.22, 90.0f, 0, QStringLiteral("锚杆长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
+    model(site.points[5], 0, 0.17, 90.0f, 0, QStringLiteral("锚杆长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
     return site;
 }
 
@@ -186,10 +188,13 @@ SampleSite SampleSite::anchorCableExample()
         p.data.testDate = QStringLiteral("2026-12-02");
         site.points.append(p);
     }
-    model(site.points[0], 0, 0.19, 93.0f, 0, QStringLiteral("锚索长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
-    model(site.points[4], 3, 0.26, 85.0f, 1, QStringLiteral("锚固段局部注浆欠饱满，锚固质量Ⅱ类。"));
-    site.points[4].flaws = {{1800, 1900, 0, 0}, {2300, 2360, 1, 1}};
-    model(site.points[7], 0, 0.2, 91.0f, 0, QStringLiteral("锚索长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
+    // Long cables: the length correction divides the ratio by 0.3.
+    model(site.points[0], 0, 0.05, 91.0f, 0, QStringLiteral("锚索长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
+    model(site.points[4], 3, 0.08, 86.0f, 1, QStringLiteral("锚固段局部注浆欠饱满，锚固质量Ⅱ类。"));
+    // Both inside the anchored segment (free end at sample 600, bottom at 1809).
+    site.points[4].flaws = {{1000, 1100, 0, 0}, {1300, 1360, 1, 1}};
+    model(
+        site.points[7], 0, 0.055, 90.0f, 0, QStringLiteral("锚索长度满足设计要求，注浆饱满，锚固质量Ⅰ类。"));
     return site;
 }
 

@@ -12,6 +12,7 @@
 #include "report/ZelReportRenderer.h"
 #include "report/ui/PrinterOperation.h"
 #include "report/ui/PrinterSetupDialog.h"
+#include "samplegen/SampleSite.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,9 +85,10 @@ bool scenePreview(ScreenshotContext& ctx)
     return ok;
 }
 
-bool sceneReportPage(ScreenshotContext& ctx)
+// Page 1 of the report of project in the grid, as 导出PDF writes it, rendered to outName.png.
+bool renderReportPage(
+    ScreenshotContext& ctx, const QString& project, int rows, int cols, int axisMode, const QString& outName)
 {
-    const QString project = ctx.sampleSite();
     QStringList names;
     ReportData probe, data;
     QString error;
@@ -97,16 +99,18 @@ bool sceneReportPage(ScreenshotContext& ctx)
     }
     ReportParams params = ReportParams::defaults();
     params.block = data.block;
-    params.axisMode = 1; // the length scale, metre by metre from the head mark
+    params.rows = rows;
+    params.cols = cols;
+    params.axisMode = axisMode;
     ZelReportRenderer renderer;
     renderer.setParams(params);
     renderer.setReportData(data);
-    const QString pdf = QDir(ctx.workDir()).filePath(QStringLiteral("report.pdf"));
+    const QString pdf = QDir(ctx.workDir()).filePath(outName + QStringLiteral(".pdf"));
     if (!ReportPdf::write(renderer, pdf, &error)) {
         ctx.setError(error);
         return false;
     }
-    const QString out = QDir(ctx.outDir()).filePath(QStringLiteral("report-page-1"));
+    const QString out = QDir(ctx.outDir()).filePath(outName);
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
@@ -120,8 +124,29 @@ bool sceneReportPage(ScreenshotContext& ctx)
     return true;
 }
 
+bool sceneReportPage(ScreenshotContext& ctx)
+{
+    // the length scale, metre by metre from the head mark
+    return renderReportPage(ctx, ctx.sampleSite(), 1, 1, 1, QStringLiteral("report-page-1"));
+}
+
+// Every text at the longest its field takes, ten defects per bolt, four bolts on the page.
+bool sceneReportLongTexts(ScreenshotContext& ctx)
+{
+    const samplegen::SampleSite site = samplegen::SampleSite::longTextsSite();
+    QString error;
+    if (!site.write(ctx.workDir(), &error)) {
+        ctx.setError(error);
+        return false;
+    }
+    const QString project
+        = QDir(ctx.workDir()).filePath(site.name + QLatin1Char('/') + site.name + QStringLiteral(".abp"));
+    return renderReportPage(ctx, project, 2, 2, 0, QStringLiteral("report-long-texts"));
+}
+
 } // namespace
 
 static const ScreenshotScene printSetupScene("print-setup", &scenePrintSetup);
 static const ScreenshotScene previewScene("preview", &scenePreview);
 static const ScreenshotScene reportPageScene("report-page", &sceneReportPage);
+static const ScreenshotScene reportLongTextsScene("report-long-texts", &sceneReportLongTexts);
