@@ -4,7 +4,7 @@
 // test point with its proposal applied, and the summary of the saved models under the table.
 #include "mainwindow/MainWindow.h"
 
-#include "base/CpuCount.h"
+#include "base/UsableCpus.h"
 #include "base/SettingsStore.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
@@ -114,7 +114,7 @@ void MainWindow::on_actionFileBatchRead_triggered()
     }
     m_pBatch.reset(new BatchReading(m_session.projectFile(), m_session.kind(), m_session.block()));
     // One CPU stays with the window, so that it paints and answers while the others read.
-    m_pBatch->start(names, m_pointReader, std::max(1, usableCpuCount() - 1));
+    m_pBatch->start(names, m_pointReader, std::max(1, usablecpus::count() - 1));
     m_nBatchStartMs = QDateTime::currentMSecsSinceEpoch();
     review->setProgress(0, names.size(), true);
     review->setStatusText(tr("正在读取……"));
