@@ -6,9 +6,10 @@
 // data file reader (head + the design length's travel time). Then the speed: one test point of
 // 6 x 8192 samples, and a site of 512 points read on 4 threads.
 //
-//   bench_reading [--points-csv FILE] [google benchmark options]
+//   bench_reading [--seed S] [--points-csv FILE] [google benchmark options]
 //
-// --points-csv writes one line per point (truth beside what each method gave) for a closer look.
+// --seed draws another set (the figures are for the default seed 23, the set halvix-samplegen
+// reading writes); --points-csv writes one line per point (truth beside the proposal).
 #include "datafiles/TestDataFile.h"
 #include "evaluation/AutoReading.h"
 #include "evaluation/SegmentLengths.h"
@@ -23,11 +24,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
 
 namespace {
+
+std::uint32_t g_seed = samplegen::ReadingSetOptions().seed; // the set drawn
 
 constexpr double kClearSnr = 12.0;
 constexpr double kBuriedSnr = 2.0;
@@ -141,10 +145,10 @@ void printFigures(const Score& o, const Score& d)
     auto row = [](const char* what, const QString& a, const QString& b, const char* goal) {
         std::printf("  %-44s %-22s %-22s %s\n", what, qPrintable(a), qPrintable(b), goal);
     };
-    std::printf(
-        "\nAutomatic reading on the labelled set (%d points; clear: echo >= %.0f noise deviations, %d "
-        "points; buried: < %.0f, %d points)\n\n",
-        o.all, kClearSnr, o.clear, kBuriedSnr, o.buried);
+    std::printf("\nAutomatic reading on the labelled set of seed %u (%d points; clear: echo >= %.0f noise "
+                "deviations, %d "
+                "points; buried: < %.0f, %d points)\n\n",
+        unsigned(g_seed), o.all, kClearSnr, o.clear, kBuriedSnr, o.buried);
     std::printf("  %-44s %-22s %-22s %s\n", "", "automatic reading", "design-length rule", "goal");
     row("clear: bottom within 2 % of the delay", share(o.clearBottom, o.clear), share(d.clearBottom, d.clear),
         ">= 97 %");
@@ -153,7 +157,7 @@ void printFigures(const Score& o, const Score& d)
     row("clear: measured length within 3 %", share(o.clearLength, o.clear), share(d.clearLength, d.clear),
         "(with the bottom)");
     row("clear: short right", share(o.clearShort, o.clear), share(d.clearShort, d.clear), "every point");
-    row("clear: all four right", share(o.clearAll, o.clear), share(d.clearAll, d.clear), ">= 97 %");
+    row("clear: all four right", share(o.clearAll, o.clear), QStringLiteral("(no ratio)"), ">= 97 %");
     row("clear and short: bottom within 2 %", share(o.shortClearBottom, o.shortClear),
         share(d.shortClearBottom, d.shortClear), "");
     row("buried: no bottom given", share(o.buriedNone, o.buried), share(d.buriedNone, d.buried), ">= 95 %");
@@ -189,7 +193,11 @@ void writePointsCsv(const QString& path, const QVector<samplegen::ReadingPoint>&
 
 const QVector<samplegen::ReadingPoint>& labelledSet()
 {
-    static const QVector<samplegen::ReadingPoint> set = samplegen::makeReadingSet({});
+    static const QVector<samplegen::ReadingPoint> set = [] {
+        samplegen::ReadingSetOptions o;
+        o.seed = g_seed;
+        return samplegen::makeReadingSet(o);
+    }();
     return set;
 }
 
@@ -262,6 +270,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--points-csv") == 0 && i + 1 < argc)
             pointsCsv = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+            g_seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else
             rest.push_back(argv[i]);
     }

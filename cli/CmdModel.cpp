@@ -3,11 +3,14 @@
 #include "cli/CliCommand.h"
 #include "cli/ManagementOutput.h"
 #include "cli/ModelSaveAll.h"
+#include "cli/ReadingArgs.h"
 
 #include "datafiles/EvaluationState.h"
 #include "datafiles/ProjectFile.h"
 #include "datafiles/ProjectLock.h"
 #include "datafiles/TestDataFile.h"
+#include "evaluation/AutoReading.h"
+#include "evaluation/AutoReadingJson.h"
 #include "evaluation/FlawRecord.h"
 #include "evaluation/MarkOrder.h"
 #include "evaluation/ResultParams.h"
@@ -103,8 +106,81 @@ bool intList(const QString& text, int minCount, int maxCount, QVector<qint64>& o
     return out.size() >= minCount && out.size() <= maxCount;
 }
 
+// The project at path and test point name's data file, read as saving a model reads them.
+int loadTestPoint(
+    const QString& path, const QString& name, ProjectFile& project, TestDataFile& data, QString& dataPath)
+{
+    if (const int read = readProject(path, project); read != Ok)
+        return read;
+    const QString problem = TestPointName::problem(name);
+    if (!problem.isEmpty())
+        return fail(problem);
+    dataPath = TestDataFile::locate(path, ProjectFile::kindFromSuffix(QFileInfo(path).suffix()), name);
+    const FileResult dr = data.read(dataPath);
+    if (!dr)
+        return fail(QStringLiteral("%1 (%2)").arg(dr.message(), dataPath));
+    return Ok;
+}
+
+// model save --auto: the automatic reading's proposal saved as the model, "proposed automatically".
+int runSaveAuto(const Args& a)
+{
+    const QStringList& pos = a.positional();
+    if (pos.size() != 3)
+        return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --auto"));
+    for (const char* option : {"--marks", "--flaw", "--ratio", "--evaluate"})
+        if (a.has(QLatin1String(option)))
+            return badUsage(QStringLiteral("model"),
+                QStringLiteral("--auto takes no %1: the reading proposes marks, ratio and evaluation")
+                    .arg(option));
+    ReadingOptions options;
+    if (int status = Ok; !readingOptions(a, QStringLiteral("model"), options, status))
+        return status;
+    const QString path = pos[1], name = pos[2];
+    if (recoverProject(path, true) != Ok)
+        return Failed;
+    const ProjectLock lock(path);
+    if (lock.isBusy())
+        return fail(lock.problem());
+    ProjectFile project;
+    TestDataFile data;
+    QString dataPath;
+    if (const int read = loadTestPoint(path, name, project, data, dataPath); read != Ok)
+        return read;
+
+    const ReadingProposal p = readTestPoint(data, options);
+    if (p.status == ReadingStatus::BadInput)
+        return fail(QStringLiteral("%1: %2，未做任何更改！").arg(name, p.error));
+    if (!p.hasBottom())
+        return fail(QStringLiteral("测点【%1】%2，未保存自动判读结果，未做任何更改！").arg(name, p.reason));
+    // The record the wave list holds for the proposal's wave, with the proposal put on it; named
+    // after its test point's entry, as a model saved by hand is.
+    ModelRecord record = data.record();
+    ProjectInfoBlock block = project.block();
+    applyProposal(p, record, block);
+    const int entryIndex = project.findEntry(name);
+    if (entryIndex >= 0)
+        std::memcpy(record.szTestNo, project.entry(entryIndex).szName, sizeof record.szTestNo);
+    const SharedWaveBlock wave = data.blocks().value(p.wave);
+    const auto r = ModelManager(path).saveModelBlock(name, record, wave.get());
+    if (!r.status.ok())
+        return failWith(r.status);
+    printJson({{"saved", r.name}, {"index", r.index}, {"offset", r.offset}, {"appended", r.appended},
+        {"wave", p.wave}, {"dataFile", dataPath},
+        {"evaluation",
+            QJsonObject{{"state", QLatin1String(evaluationStateKey(evaluationState(record)))},
+                {"confidence", double(evaluationConfidence(record))}}},
+        {"marks",
+            QJsonObject{{"head", int(record.nHeadPos)}, {"free", int(record.nFreePos)},
+                {"tail", int(record.nTailPos)}}},
+        {"proposal", proposalFieldsToJson(p)}});
+    return Ok;
+}
+
 int runSave(const Args& a)
 {
+    if (a.has(QStringLiteral("--auto")))
+        return runSaveAuto(a);
     const QStringList& pos = a.positional();
     if (pos.size() != 3 || !a.has(QStringLiteral("--wave")))
         return badUsage(QStringLiteral("model"), QStringLiteral("save needs PROJECTFILE NAME --wave I"));
@@ -132,17 +208,10 @@ int runSave(const Args& a)
         return badUsage(QStringLiteral("model"), QStringLiteral("--wave: not a wave index"));
 
     ProjectFile project;
-    if (const int read = readProject(path, project); read != Ok)
-        return read;
-    const QString problem = TestPointName::problem(name);
-    if (!problem.isEmpty())
-        return fail(problem);
-    const QString dataPath
-        = TestDataFile::locate(path, ProjectFile::kindFromSuffix(QFileInfo(path).suffix()), name);
     TestDataFile data;
-    const FileResult dr = data.read(dataPath);
-    if (!dr)
-        return fail(QStringLiteral("%1 (%2)").arg(dr.message(), dataPath));
+    QString dataPath;
+    if (const int read = loadTestPoint(path, name, project, data, dataPath); read != Ok)
+        return read;
     if (wave >= data.waveCount())
         return fail(QStringLiteral("--wave %1: the data file has %2 waves").arg(wave).arg(data.waveCount()));
 
@@ -286,6 +355,6 @@ int runModel(const QStringList& args)
 static CliCommand model("model", 70,
     "model save PROJECTFILE NAME --wave I [--marks HEAD,FREE,TAIL[,TUBE]] "
     "[--flaw START,END,TYPE,LEVEL]... [--v1 V] [--v2 V] [--ratio R] [--evaluate] | "
-    "model save PROJECTFILE --auto --all | model delete PROJECTFILE NAME... | model import PROJECTFILE "
-    "BOOK.xlsx [--dry-run]",
+    "model save PROJECTFILE NAME --auto [--wave I] [--v1 V] [--v2 V] | model save PROJECTFILE --auto --all | "
+    "model delete PROJECTFILE NAME... | model import PROJECTFILE BOOK.xlsx [--dry-run]",
     &runModel);

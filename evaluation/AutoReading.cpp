@@ -55,6 +55,7 @@ constexpr double kMaxVoidMetres = 0.8; // the longest void whose two echoes are 
 constexpr double kBottomShare = 0.5; // the bottom is at least this share of the strongest candidate
 constexpr double kSearchPastDesign = 1.4; // the search runs to this share of the design delay
 constexpr double kMaxExposedMetres = 2.0;
+constexpr double kEarliestShare = 0.8; // of the grout-entry delays nearly as good as the best, the first
 constexpr double kSpreadPerMetre = 4e-6; // widest spreading allowed for, s per metre travelled
 // (a lag of one sample is v2 / fs metres of travel there and back, so that is v2 * 4e-6 samples)
 constexpr int kSpreadSteps = 8;
@@ -72,6 +73,7 @@ struct Blow {
     double amp = 0.0; // the incident's peak
     double onset = 0.0; // fractional sample of the head
     bool clipped = false;
+    int clipFrom = 0, clipTo = -1; // the clipped run, filled in
     double noise = 0.0; // step noise deviation, sample units
     bool used = false;
 };
@@ -97,9 +99,10 @@ bool solve3(const double m[3][3], const double r[3], double p[3])
     return true;
 }
 
-// A clipped top filled in: a Gaussian (a parabola through the logarithms) fitted to the samples
-// between 30 % and 97 % of the clip level on both flanks, evaluated over the clipped run. Returns
-// the fitted peak, or the clip level where the flanks give no sensible fit.
+// A clipped top filled in: a parabola fitted to the samples between half the clip level and just
+// below it on both flanks (any smooth peak is a parabola near its top; for a half-sine clipped at
+// 55 % of its peak this comes within 10 %), evaluated over the clipped run. Returns the fitted peak,
+// or the clip level where the flanks give no sensible fit.
 double fillClippedTop(std::vector<double>& x, int runFrom, int runTo, int lobeStart, int lobeEnd, double top)
 {
     double s[5] = {0, 0, 0, 0, 0}, r[3] = {0, 0, 0};
@@ -107,34 +110,30 @@ double fillClippedTop(std::vector<double>& x, int runFrom, int runTo, int lobeSt
     const double centre = 0.5 * (runFrom + runTo);
     for (int i = std::max(0, lobeStart); i <= std::min(int(x.size()) - 1, lobeEnd); ++i) {
         const double v = x[size_t(i)];
-        if (v < 0.3 * top || v > 0.97 * top)
+        if (v < 0.5 * top || v > 0.97 * top || (i >= runFrom && i <= runTo))
             continue;
         const double t = double(i) - centre;
-        const double y = std::log(v);
         double p = 1.0;
         for (int k = 0; k < 5; ++k, p *= t)
             s[k] += p;
-        r[0] += y;
-        r[1] += y * t;
-        r[2] += y * t * t;
+        r[0] += v;
+        r[1] += v * t;
+        r[2] += v * t * t;
         ++count;
     }
     const double m[3][3] = {{s[0], s[1], s[2]}, {s[1], s[2], s[3]}, {s[2], s[3], s[4]}};
     double p[3];
     if (count < 4 || !solve3(m, r, p) || !(p[2] < 0.0))
         return top;
-    const double peak = std::exp(p[0] - p[1] * p[1] / (4.0 * p[2]));
+    const double peak = p[0] - p[1] * p[1] / (4.0 * p[2]);
     // A fit that would put the peak far above the clip is not trusted (nor one below it).
-    if (!std::isfinite(peak) || peak < top || peak > 3.0 * top)
+    if (!std::isfinite(peak) || peak < top || peak > 2.5 * top)
         return top;
     for (int i = runFrom; i <= runTo; ++i) {
         const double t = double(i) - centre;
-        x[size_t(i)] = std::max(top, std::exp(p[0] + p[1] * t + p[2] * t * t));
+        x[size_t(i)] = std::max(top, p[0] + p[1] * t + p[2] * t * t);
     }
-    double filled = top;
-    for (int i = runFrom; i <= runTo; ++i)
-        filled = std::max(filled, x[size_t(i)]);
-    return filled;
+    return peak;
 }
 
 // The head: where the leading edge through 20 % and 60 % of the peak meets zero.
@@ -174,8 +173,11 @@ Blow prepareBlow(const std::int32_t* samples, int n, int pos, int index)
     if (rawMax == rawMin || n < 16)
         return b;
 
-    std::vector<double> work = b.x;
-    const double level = analysis::medianInPlace(work.data(), n);
+    // The level of the record: the median of about a thousand samples spread over it.
+    std::vector<double> work;
+    for (int i = 0; i < n; i += std::max(1, n / 1024))
+        work.push_back(b.x[size_t(i)]);
+    const double level = analysis::medianInPlace(work.data(), int(work.size()));
     double largest = 0.0;
     for (double& v : b.x) {
         v -= level;
@@ -226,6 +228,8 @@ Blow prepareBlow(const std::int32_t* samples, int n, int pos, int index)
         for (int i = runFrom; i <= runTo; ++i)
             top = std::min(top, b.x[size_t(i)]);
         b.amp = fillClippedTop(b.x, runFrom, runTo, b.lobeStart, b.lobeEnd, top);
+        b.clipFrom = runFrom;
+        b.clipTo = runTo;
         b.peak = runFrom + (runTo - runFrom) / 2;
         for (int i = runFrom; i <= runTo; ++i)
             if (b.x[size_t(i)] > b.x[size_t(b.peak)])
@@ -256,49 +260,53 @@ struct Reverb {
 
 // The delay and factor that best predict the wave after the incident from itself: for each delay
 // the least-squares factor over a window that starts past the incident pulse and holds two more
-// copies; the delay that explains most of that window's energy wins.
+// copies, and the share of the window's energy it explains. The grout entry is the first change of
+// impedance down the rod, so of the delays that explain nearly as much as the best one the earliest
+// wins: a void's closing echo is of the same sign as the grout entry's and comes later.
 Reverb findReverb(const std::vector<double>& y, double head, int peak, int maxDelay, double noise)
 {
     const int n = int(y.size());
     const double pulse = std::max(4.0, 2.0 * (double(peak) - head));
     const int from = int(std::ceil(head + 1.3 * pulse));
-    Reverb best;
-    double bestGain = 0.0;
     std::vector<double> gains(size_t(std::max(0, maxDelay + 2)), 0.0);
     std::vector<double> factors(gains.size(), 0.0);
+    double bestGain = 0.0;
     // A copy closer than half the pulse cannot be told from the pulse's own shape; it stays part of
     // every arrival's shape then.
-    for (int d = std::max(3, int(std::ceil(0.5 * pulse))); d <= maxDelay; ++d) {
-        const int to = std::min(n, from + int(pulse) + 2 * d);
+    const int minDelay = std::max(3, int(std::ceil(0.5 * pulse)));
+    for (int d = minDelay; d <= maxDelay; ++d) {
+        const int lo = std::max(from, d), to = std::min(n, from + int(pulse) + 2 * d);
+        const int count = to - lo;
         double sxx = 0.0, sxy = 0.0, syy = 0.0;
-        for (int i = std::max(from, d); i < to; ++i) {
+        for (int i = lo; i < to; ++i) {
             const double a = y[size_t(i)], b = y[size_t(i - d)];
             sxx += a * a;
             sxy += a * b;
             syy += b * b;
         }
-        const int count = to - std::max(from, d);
         // The window must hold more than noise, and the factor be of the grout entry's sign.
         if (!(syy > 0.0) || count < 4 || sxx < double(count) * 9.0 * noise * noise)
             continue;
         const double r = sxy / syy;
         if (!(r < -0.03 && r > -0.7))
             continue;
-        const double gain = sxy * sxy / syy / sxx;
-        gains[size_t(d)] = gain;
+        gains[size_t(d)] = sxy * sxy / syy / sxx;
         factors[size_t(d)] = r;
-        if (gain > bestGain) {
-            bestGain = gain;
-            best.delay = d;
-            best.r = r;
-        }
+        bestGain = std::max(bestGain, gains[size_t(d)]);
     }
     if (bestGain < 0.35)
         return Reverb();
-    const int d = int(best.delay);
-    if (d > int(std::ceil(0.5 * pulse)) && d < maxDelay)
-        best.delay
-            += analysis::parabolicPeakOffset(gains[size_t(d - 1)], gains[size_t(d)], gains[size_t(d + 1)]);
+    Reverb best;
+    for (int d = minDelay; d <= maxDelay; ++d) {
+        const double g = gains[size_t(d)];
+        if (g >= kEarliestShare * bestGain && g >= gains[size_t(d - 1)] && g >= gains[size_t(d + 1)]) {
+            best.delay = d;
+            best.r = factors[size_t(d)];
+            if (d > minDelay && d < maxDelay)
+                best.delay += analysis::parabolicPeakOffset(gains[size_t(d - 1)], g, gains[size_t(d + 1)]);
+            break;
+        }
+    }
     best.found = true;
     return best;
 }
@@ -409,17 +417,6 @@ std::vector<double> spreadTemplate(const std::vector<double>& tpl, double theta)
     return out;
 }
 
-std::vector<double> withoutMean(std::vector<double> v)
-{
-    double mean = 0.0;
-    for (double x : v)
-        mean += x;
-    mean /= double(std::max<size_t>(1, v.size()));
-    for (double& x : v)
-        x -= mean;
-    return v;
-}
-
 double dot(const double* a, const double* b, int n)
 {
     double s = 0.0;
@@ -437,31 +434,35 @@ struct EchoFit {
     double score = 0.0; // matched filter output, template of unit norm
     double peak = 0.0; // the fitted echo's peak relative to the incident's, as seen on the wave
     bool voidPair = false;
+    int pairSpacing = 0; // where the pair's opposite echo lies, samples after this one
+    double pairShare = 0.0; // its size over this one's
 };
 
 struct Search {
-    const std::vector<double>& y; // reverberation removed
-    const std::vector<double>& tpl; // incident pulse, from its first sample
-    const Reverb& rv;
-    double incidentPeak; // the incident as seen on the wave
-    double mfNoise; // matched filter noise for a template of unit norm
-    int voidSpan;
-    double spreadPerLag; // widest spreading allowed for, samples per sample of travel
-    int origin; // the template's first sample: lags count from there
+    const std::vector<double>* wave = nullptr; // reverberation removed
+    const std::vector<double>* incident = nullptr; // incident pulse, from its first sample
+    Reverb rv;
+    const std::vector<double>& y() const { return *wave; }
+    const std::vector<double>& tpl() const { return *incident; }
+    double incidentPeak = 0.0; // the incident as seen on the wave
+    double mfNoise = 0.0; // matched filter noise for a template of unit norm
+    int voidSpan = 0;
+    double spreadPerLag = 0.0; // widest spreading allowed for, samples per sample of travel
+    int origin = 0; // the template's first sample: lags count from there
 };
 
 // Best spreading and lag for a candidate near `lag`: the template of the bank that explains most of
 // the wave there.
 EchoFit fitEcho(const Search& s, int lag, int reach)
 {
-    const int n = int(s.y.size());
+    const int n = int(s.y().size());
     EchoFit best;
     best.score = -1e300;
     const double maxTheta = s.spreadPerLag * std::max(0, lag - s.origin);
     std::vector<double> scores;
     for (int k = 0; k <= kSpreadSteps; ++k) {
         const double theta = maxTheta * double(k) / kSpreadSteps;
-        const std::vector<double> t = withoutMean(spreadTemplate(s.tpl, theta));
+        const std::vector<double> t = spreadTemplate(s.tpl(), theta);
         const double norm = std::sqrt(dot(t.data(), t.data(), int(t.size())));
         if (!(norm > 0.0))
             continue;
@@ -469,7 +470,7 @@ EchoFit fitEcho(const Search& s, int lag, int reach)
         const int lo = std::max(0, lag - reach), hi = std::min(n - m, lag + reach);
         scores.assign(size_t(std::max(0, hi - lo + 1)), 0.0);
         for (int l = lo; l <= hi; ++l)
-            scores[size_t(l - lo)] = dot(s.y.data() + l, t.data(), m) / norm;
+            scores[size_t(l - lo)] = dot(s.y().data() + l, t.data(), m) / norm;
         for (int l = lo; l <= hi; ++l) {
             const double v = scores[size_t(l - lo)];
             if (v <= best.score)
@@ -486,37 +487,72 @@ EchoFit fitEcho(const Search& s, int lag, int reach)
     return best;
 }
 
-// Whether an opposite echo of much the fitted echo's size follows it: for each spacing, the two
-// echoes are fitted together (they overlap when the void is short), and a second one of the
-// opposite sign and at least kVoidPairShare of the first's size that stands clear of the noise makes
-// the pair.
-bool followedByOpposite(const Search& s, const EchoFit& f)
+// Whether the candidate is the first of a void's two echoes: a same-sign echo and, right after it, an
+// opposite one of much its size. When the void is short the two overlap into one swing, so both
+// echoes are placed anew (the first within half a template of the single fit, the second up to
+// voidSpan after it) and fitted together; the pair wins when its second echo is of the opposite
+// sign, at least kVoidPairShare of the first, clear of the noise, and the pair explains the wave
+// there clearly better than one echo does.
+struct PairFit {
+    bool found = false;
+    int spacing = 0; // samples from the first echo to the second
+    double share = 0.0; // the second's size over the first's (negative)
+};
+
+PairFit voidPairAfter(const Search& s, const EchoFit& f)
 {
-    const int n = int(s.y.size());
-    const std::vector<double> t = withoutMean(spreadTemplate(s.tpl, f.theta));
-    const int m = int(t.size());
-    const double energy = dot(t.data(), t.data(), m);
-    if (!(energy > 0.0) || f.lag + m > n)
-        return false;
-    const double norm = std::sqrt(energy);
-    const double c1 = dot(s.y.data() + f.lag, t.data(), m);
-    for (int j = 1; j <= s.voidSpan && f.lag + j + m <= n; ++j) {
-        const double rj = j < m ? dot(t.data(), t.data() + j, m - j) : 0.0;
-        if (std::abs(rj) > 0.8 * energy)
-            continue; // too close to tell two echoes from one
-        const double c2 = dot(s.y.data() + f.lag + j, t.data(), m);
-        const double det = energy * energy - rj * rj;
-        const double a = (c1 * energy - c2 * rj) / det, b = (c2 * energy - c1 * rj) / det;
-        if (a > 0.0 && b <= -kVoidPairShare * a && -b * norm >= kDetectSigmas * s.mfNoise)
-            return true;
+    const int n = int(s.y().size());
+    PairFit best;
+    double bestExplained = 0.0;
+    for (const double theta : {f.theta, 0.0}) {
+        const std::vector<double> t = spreadTemplate(s.tpl(), theta);
+        const int m = int(t.size());
+        const double energy = dot(t.data(), t.data(), m);
+        if (!(energy > 0.0))
+            continue;
+        const double norm = std::sqrt(energy);
+        std::vector<double> rj(size_t(s.voidSpan + 1), 0.0);
+        for (int j = 0; j <= s.voidSpan && j < m; ++j)
+            rj[size_t(j)] = dot(t.data(), t.data() + j, m - j);
+        const int from = std::max(0, f.lag - m / 2), to = std::min(n - m, f.lag + m / 2 + s.voidSpan);
+        if (to <= from)
+            continue;
+        std::vector<double> c(size_t(to - from + 1));
+        for (int l = from; l <= to; ++l)
+            c[size_t(l - from)] = dot(s.y().data() + l, t.data(), m);
+        // What one echo explains at best, over the whole bank.
+        double single = f.score > 0.0 ? f.score * f.score : 0.0;
+        for (int l = from; l <= std::min(to, f.lag + m / 2); ++l)
+            if (c[size_t(l - from)] > 0.0)
+                single = std::max(single, c[size_t(l - from)] * c[size_t(l - from)] / energy);
+        for (int l1 = from; l1 <= std::min(to, f.lag + m / 2); ++l1) {
+            const double c1 = c[size_t(l1 - from)];
+            if (!(c1 > 0.0))
+                continue;
+            for (int j = 1; j <= s.voidSpan && l1 + j <= to; ++j) {
+                const double r = rj[size_t(j)];
+                if (std::abs(r) > 0.8 * energy)
+                    continue; // too close to tell two echoes from one
+                const double c2 = c[size_t(l1 + j - from)];
+                const double det = energy * energy - r * r;
+                const double a = (c1 * energy - c2 * r) / det, b = (c2 * energy - c1 * r) / det;
+                if (!(a > 0.0) || b > -kVoidPairShare * a || -b * norm < kDetectSigmas * s.mfNoise)
+                    continue;
+                const double explained = a * c1 + b * c2;
+                if (explained >= 1.2 * single && explained > bestExplained) {
+                    bestExplained = explained;
+                    best = {true, l1 + j - f.lag, b / a};
+                }
+            }
+        }
     }
-    return false;
+    return best;
 }
 
 // The fitted echo's peak as the engineer sees it on the wave, relative to the incident's.
 double seenPeak(const Search& s, const EchoFit& f)
 {
-    std::vector<double> t = spreadTemplate(s.tpl, f.theta);
+    std::vector<double> t = spreadTemplate(s.tpl(), f.theta);
     for (double& v : t)
         v *= f.amp;
     return peakOf(addReverb(t, s.rv)) / s.incidentPeak;
@@ -577,6 +613,16 @@ double combine(const std::vector<Blow>& blows, const Blow& ref, std::vector<doub
     const int n = int(ref.x.size());
     y.assign(size_t(n), 0.0);
     std::vector<double> weight(size_t(n), 0.0);
+    // Where some blow was clipped and another was not, the filled-in top stays out.
+    std::vector<int> unclipped(size_t(n), 0);
+    for (const Blow& b : blows) {
+        if (!b.used)
+            continue;
+        const int shift = int(std::lround(b.onset - ref.onset));
+        for (int i = 0; i < n; ++i)
+            if (i + shift < b.clipFrom || i + shift > b.clipTo)
+                ++unclipped[size_t(i)];
+    }
     double weightSum = 0.0;
     for (const Blow& b : blows) {
         if (!b.used)
@@ -587,7 +633,7 @@ double combine(const std::vector<Blow>& blows, const Blow& ref, std::vector<doub
         weightSum += w;
         for (int i = 0; i < n; ++i) {
             const int j = i + shift;
-            if (j < 0 || j >= n)
+            if (j < 0 || j >= n || (j >= b.clipFrom && j <= b.clipTo && unclipped[size_t(i)] > 0))
                 continue;
             y[size_t(i)] += w * b.x[size_t(j)] / b.amp;
             weight[size_t(i)] += w;
@@ -617,6 +663,123 @@ double incidentMatch(const Blow& b, const Blow& ref)
         sbb += c * c;
     }
     return saa > 0.0 && sbb > 0.0 ? sab / std::sqrt(saa * sbb) : 0.0;
+}
+
+// What the search makes of the combined wave for one view of the exposed segment's ringing.
+struct SceneContext {
+    int n = 0;
+    double fs = 0.0, k1 = 0.0, k2 = 0.0, v1 = 0.0, v2 = 0.0;
+    double designDelay = 0.0, designLength = 0.0;
+    double noiseCombined = 0.0, noiseBlow = 0.0;
+};
+
+struct Scene {
+    Reverb rv;
+    std::vector<double> yd; // ringing of both kinds taken off
+    std::vector<double> tpl;
+    double head = 0.0, free = 0.0;
+    int i0 = 0;
+    Search search;
+    std::vector<EchoFit> singles; // in order of time
+    std::vector<EchoFit> pairFits; // the candidates taken for voids
+    std::optional<EchoFit> best; // the first echo not much weaker than the strongest
+    std::optional<EchoFit> pick; // the same when it stands clear of the noise: the bottom
+};
+
+Scene searchScene(const std::vector<double>& y, const Blow& r, const Reverb& reverb, const SceneContext& c)
+{
+    const int n = c.n;
+    Scene sc;
+    sc.rv = reverb;
+    sc.yd = removeReverb(y, reverb);
+    std::vector<double>& yd = sc.yd;
+
+    // The head again on the incident alone, and the template from it.
+    int lobeStart = 0, lobeEnd = 0;
+    lobeAround(yd, r.peak, lobeStart, lobeEnd);
+    const int pulse = std::max(4, lobeEnd - lobeStart);
+    removeRinging(yd, lobeEnd + 1,
+        std::min(8 * pulse, c.designDelay > 0.0 ? int(0.4 * c.designDelay) : 8 * pulse), c.noiseCombined);
+    sc.head = leadingEdgeOnset(yd, r.peak, lobeStart, yd[size_t(r.peak)]);
+    sc.free = reverb.found ? sc.head + reverb.delay : sc.head;
+    const int i0 = sc.i0 = std::clamp(int(std::floor(sc.head)), 0, n - 2);
+    const int tplEnd = std::clamp(lobeEnd + 1, i0 + 2, n);
+    sc.tpl.assign(yd.begin() + i0, yd.begin() + tplEnd);
+    const std::vector<double>& tpl = sc.tpl;
+    const int tplLen = tplEnd - i0;
+    const double tplNorm = std::sqrt(dot(tpl.data(), tpl.data(), tplLen));
+
+    // Candidates: the unspread template's matched filter peaks from past the incident to well past
+    // the design length.
+    const double noiseGain = std::sqrt(1.0 + reverb.r * reverb.r);
+    sc.search = Search{&yd, &tpl, reverb, peakOf(addReverb(tpl, reverb)), c.noiseCombined * noiseGain,
+        tplLen + int(2.0 * kMaxVoidMetres / c.v1 * c.fs), kSpreadPerMetre * c.v2, i0};
+    const Search& search = sc.search;
+    const int searchFrom = std::max(tplEnd, i0 + tplLen + tplLen / 4);
+    const double exposedLags = sc.free - sc.head;
+    const double designSpan = c.designDelay > 0.0
+        ? exposedLags + std::max(0.0, c.designLength - exposedLags * c.k1) / c.k2
+        : 0.6 * double(n - i0);
+    const int searchTo = std::min(n - tplLen - 1, i0 + int(kSearchPastDesign * designSpan));
+    if (searchTo > searchFrom && tplNorm > 0.0) {
+        std::vector<double> cc(size_t(searchTo - searchFrom + 3));
+        analysis::slidingCorrelation(
+            yd.data(), n, tpl.data(), tplLen, searchFrom - 1, searchTo + 2, cc.data());
+        auto at = [&](int k) { return cc[size_t(k - searchFrom + 1)] / tplNorm; };
+        for (int k = searchFrom; k <= searchTo; ++k) {
+            const double v = at(k);
+            if (!(v > kDetectSigmas * search.mfNoise) || v < at(k - 1) || v < at(k + 1))
+                continue;
+            if (v / tplNorm < 0.5 * kAcceptSnr * c.noiseBlow)
+                continue; // far too weak to become the bottom, even spread
+            EchoFit f = fitEcho(search, k, tplLen / 2);
+            f.peak = seenPeak(search, f);
+            const PairFit pair = voidPairAfter(search, f);
+            if (pair.found) {
+                f.voidPair = true;
+                f.pairSpacing = pair.spacing;
+                f.pairShare = pair.share;
+                sc.pairFits.push_back(f);
+                continue;
+            }
+            if (!sc.singles.empty() && f.lag <= sc.singles.back().lag)
+                continue; // the same echo found again from a neighbouring peak
+            sc.singles.push_back(f);
+        }
+    }
+    double strongest = 0.0;
+    for (const EchoFit& f : sc.singles)
+        strongest = std::max(strongest, f.peak);
+    for (const EchoFit& f : sc.singles)
+        if (f.peak >= kBottomShare * strongest) {
+            sc.best = f;
+            if (c.noiseBlow <= 0.0 || f.peak / c.noiseBlow >= kAcceptSnr)
+                sc.pick = f;
+            break;
+        }
+    return sc;
+}
+
+// The exposed segment's ringing read off the echoes: the two strongest "voids" with their opposite
+// companion at the same delay and of the same share.
+Reverb reverbFromPairs(std::vector<EchoFit> pairs)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const EchoFit& a, const EchoFit& b) { return a.peak > b.peak; });
+    if (pairs.size() < 2)
+        return Reverb();
+    const EchoFit& a = pairs[0];
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const EchoFit& b = pairs[i];
+        if (std::abs(a.pairSpacing - b.pairSpacing) <= std::max(2, a.pairSpacing / 10)
+            && std::abs(a.pairShare - b.pairShare) <= 0.2) {
+            Reverb rv;
+            rv.found = true;
+            rv.delay = 0.5 * (a.pairSpacing + b.pairSpacing);
+            rv.r = std::clamp(0.5 * (a.pairShare + b.pairShare), -0.7, -0.03);
+            return rv;
+        }
+    }
+    return Reverb();
 }
 
 } // namespace
@@ -699,6 +862,24 @@ ReadingProposal readTestPoint(const ReadingInput& in)
     const Blow& r = blows[size_t(ref)];
     out.wave = r.index;
 
+    // A clipped blow's peak from an unclipped reference, where there is one: the scale that fits
+    // its unclipped samples of the incident onto the reference's.
+    if (!r.clipped)
+        for (Blow& b : blows)
+            if (b.clipped && !b.flat) {
+                const int shift = int(std::lround(b.onset - r.onset));
+                double sab = 0.0, saa = 0.0;
+                for (int i = std::max(0, r.lobeStart); i <= r.lobeEnd && i < n; ++i) {
+                    const int j = i + shift;
+                    if (j < 0 || j >= n || (j >= b.clipFrom && j <= b.clipTo))
+                        continue;
+                    sab += r.x[size_t(i)] * b.x[size_t(j)];
+                    saa += r.x[size_t(i)] * r.x[size_t(i)];
+                }
+                if (saa > 0.0 && sab > 0.0)
+                    b.amp = r.amp * sab / saa;
+            }
+
     // The blows whose incident looks like the reference's go in.
     for (Blow& b : blows)
         b.used = !b.flat && (&b == &r || incidentMatch(b, r) >= kBlowMatch);
@@ -728,72 +909,34 @@ ReadingProposal readTestPoint(const ReadingInput& in)
     int maxDelay = int(kMaxExposedMetres / k1);
     if (designDelay > 0.0)
         maxDelay = std::min(maxDelay, int(0.4 * designDelay));
-    const Reverb rv = findReverb(y, r.onset, r.peak, maxDelay, noiseCombined);
-    std::vector<double> yd = removeReverb(y, rv);
-
-    // The head again on the incident alone, and the template from it.
-    int lobeStart = 0, lobeEnd = 0;
-    lobeAround(yd, r.peak, lobeStart, lobeEnd);
-    const int pulse = std::max(4, lobeEnd - lobeStart);
-    removeRinging(yd, lobeEnd + 1,
-        std::min(8 * pulse, int(0.4 * designDelay > 0.0 ? 0.4 * designDelay : 8 * pulse)), noiseCombined);
-    const double head = leadingEdgeOnset(yd, r.peak, lobeStart, yd[size_t(r.peak)]);
-    const double free = rv.found ? head + rv.delay : head;
-    out.head = int(std::lround(head));
-    out.free = int(std::lround(free));
-    const int i0 = std::clamp(int(std::floor(head)), 0, n - 2);
-    const int tplEnd = std::clamp(lobeEnd + 1, i0 + 2, n);
-    const std::vector<double> tpl(yd.begin() + i0, yd.begin() + tplEnd);
-    const int tplLen = tplEnd - i0;
-    const std::vector<double> tpl0 = withoutMean(tpl);
-    const double tplNorm = std::sqrt(dot(tpl0.data(), tpl0.data(), tplLen));
-    const double incidentPeak = peakOf(addReverb(tpl, rv));
-
-    // Candidates: the unspread template's matched filter peaks from past the incident to well past
-    // the design length.
-    const double noiseGain = std::sqrt(1.0 + rv.r * rv.r);
-    const Search search{yd, tpl, rv, incidentPeak, noiseCombined * noiseGain,
-        tplLen + int(2.0 * kMaxVoidMetres / in.v1 * fs), kSpreadPerMetre * in.v2, i0};
-    const int searchFrom = std::max(tplEnd, i0 + tplLen + tplLen / 4);
-    const double exposedLags = free - head;
-    const double designSpan = designDelay > 0.0
-        ? exposedLags + std::max(0.0, in.designLength - exposedLags * k1) / k2
-        : 0.6 * double(n - i0);
-    const int searchTo = std::min(n - tplLen - 1, i0 + int(kSearchPastDesign * designSpan));
-    std::vector<EchoFit> singles;
-    int pairs = 0;
-    if (searchTo > searchFrom && tplNorm > 0.0) {
-        std::vector<double> c(size_t(searchTo - searchFrom + 3));
-        analysis::slidingCorrelation(
-            yd.data(), n, tpl0.data(), tplLen, searchFrom - 1, searchTo + 2, c.data());
-        auto at = [&](int k) { return c[size_t(k - searchFrom + 1)] / tplNorm; };
-        for (int k = searchFrom; k <= searchTo; ++k) {
-            const double v = at(k);
-            if (!(v > kDetectSigmas * search.mfNoise) || v < at(k - 1) || v < at(k + 1))
-                continue;
-            if (v / tplNorm < 0.5 * kAcceptSnr * noiseBlow)
-                continue; // far too weak to become the bottom, even spread
-            EchoFit f = fitEcho(search, k, tplLen / 2);
-            f.peak = seenPeak(search, f);
-            f.voidPair = followedByOpposite(search, f);
-            if (f.voidPair) {
-                ++pairs;
-                continue;
-            }
-            if (!singles.empty() && f.lag <= singles.back().lag)
-                continue; // the same echo found again from a neighbouring peak
-            singles.push_back(f);
+    const SceneContext ctx{
+        n, fs, k1, k2, in.v1, in.v2, designDelay, in.designLength, noiseCombined, noiseBlow};
+    // Everything from here on depends on the exposed segment's ringing; when none is found and
+    // every echo then looks like a void (an echo and an opposite one after it), the echoes all
+    // carrying the same opposite companion at the same delay is that ringing after all, and the
+    // search runs once more with it.
+    Scene sc = searchScene(y, r, findReverb(y, r.onset, r.peak, maxDelay, noiseCombined), ctx);
+    if (!sc.rv.found && !sc.pick) {
+        const Reverb again = reverbFromPairs(sc.pairFits);
+        if (again.found) {
+            Scene second = searchScene(y, r, again, ctx);
+            if (second.pick)
+                sc = std::move(second);
         }
     }
-    double strongest = 0.0;
-    for (const EchoFit& f : singles)
-        strongest = std::max(strongest, f.peak);
-    const EchoFit* pick = nullptr;
-    for (const EchoFit& f : singles)
-        if (f.peak >= kBottomShare * strongest) {
-            pick = &f;
-            break;
-        }
+    sc.search.wave = &sc.yd;
+    sc.search.incident = &sc.tpl;
+    const Reverb& rv = sc.rv;
+    const std::vector<double>& tpl = sc.tpl;
+    const double head = sc.head, free = sc.free;
+    const int i0 = sc.i0, tplLen = int(tpl.size());
+    const Search& search = sc.search;
+    const std::vector<EchoFit>& singles = sc.singles;
+    const int pairs = int(sc.pairFits.size());
+    const EchoFit* pick = sc.best ? &*sc.best : nullptr;
+    out.head = int(std::lround(head));
+    out.free = int(std::lround(free));
+    const double incidentPeak = search.incidentPeak;
 
     const double snr = pick ? (noiseBlow > 0.0 ? pick->peak / noiseBlow : 1e6) : 0.0;
     const bool clear = pick && snr >= kAcceptSnr;
@@ -855,7 +998,7 @@ ReadingProposal readTestPoint(const ReadingInput& in)
             xb[i] = b.x[i] / b.amp;
         const std::vector<double> xd = removeReverb(xb, rv);
         const Search own{
-            xd, tpl, rv, incidentPeak, b.noise / b.amp, search.voidSpan, search.spreadPerLag, i0};
+            &xd, &tpl, rv, incidentPeak, b.noise / b.amp, search.voidSpan, search.spreadPerLag, i0};
         EchoFit f = fitEcho(own, int(std::lround(pick->lag + shift)), std::max(2, tplLen / 4));
         f.peak = seenPeak(own, f);
         const double at = double(f.lag) + f.offset + (head - double(i0));

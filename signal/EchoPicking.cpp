@@ -26,9 +26,12 @@ double stepNoiseDeviation(const double* x, int n)
 {
     if (n < 3)
         return 0.0;
-    std::vector<double> d(size_t(n - 1));
-    for (int i = 0; i + 1 < n; ++i)
-        d[size_t(i)] = x[i + 1] - x[i];
+    // About a thousand steps, spread over the whole wave, are plenty for the median.
+    const int stride = std::max(1, (n - 1) / 1024);
+    std::vector<double> d;
+    d.reserve(size_t((n - 1) / stride + 1));
+    for (int i = 0; i + 1 < n; i += stride)
+        d.push_back(x[i + 1] - x[i]);
     std::vector<double> work = d;
     const double m = medianInPlace(work.data(), int(work.size()));
     for (double& v : d)
@@ -108,17 +111,21 @@ void movingMedianBaseline(const double* x, int n, int window, double* out)
     if (n < 1)
         return;
     window = std::clamp(window, 1, n);
-    const int step = std::max(1, window / 4);
-    std::vector<double> work(size_t(window) + 1);
+    const int step = std::max(1, window / 2);
+    // Each window's median from about 64 of its samples.
+    const int stride = std::max(1, window / 64);
+    std::vector<double> work(size_t(window / stride) + 2);
     std::vector<int> at;
     std::vector<double> level;
     for (int g = 0;; g += step) {
         const int c = std::min(g, n - 1);
         const int lo = std::max(0, c - window / 2), hi = std::min(n, lo + window);
         const int from = std::max(0, hi - window);
-        std::copy(x + from, x + hi, work.begin());
+        int count = 0;
+        for (int i = from; i < hi; i += stride)
+            work[size_t(count++)] = x[i];
         at.push_back(c);
-        level.push_back(medianInPlace(work.data(), hi - from));
+        level.push_back(medianInPlace(work.data(), count));
         if (c == n - 1)
             break;
     }

@@ -36,7 +36,7 @@ double risingCrossing(const double* x, int from, int to, double level);
 double crossingBefore(const double* x, int from, int to, double level);
 
 // A slowly wandering baseline under sparse pulses: the median of the `window` samples around every
-// quarter window, joined by straight lines. Pulses that take less than half a window do not move it.
+// half window, joined by straight lines. Pulses that take less than half a window do not move it.
 void movingMedianBaseline(const double* x, int n, int window, double* out);
 
 // Moving average of width w (odd, at least 1) of x into out, the ends averaged over what exists.

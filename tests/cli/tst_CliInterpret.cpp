@@ -114,6 +114,92 @@ private slots:
             qPrintable(QStringLiteral("%1 %2").arg(slower).arg(length)));
     }
 
+    // model save --auto: the proposal becomes the model, "proposed automatically"; without a bottom
+    // nothing is written.
+    void saveAuto()
+    {
+        QTemporaryDir dir;
+        QVector<samplegen::ReadingPoint> points{samplegen::makeReadingPoint(shortBolt()),
+            samplegen::makeReadingPoint(buriedBolt()), samplegen::makeReadingPoint(clearBolt())};
+        QVERIFY(samplegen::writeReadingSet(dir.path(), points));
+        const QString project = dir.filePath(QStringLiteral("reading-bolts/reading-bolts.abp"));
+
+        const CliRun p
+            = runCli({QStringLiteral("interpret"), dir.filePath(QStringLiteral("reading-bolts/SHORT.abd"))});
+        const QJsonObject proposal = p.json().value(QStringLiteral("proposal")).toObject();
+        CliRun r = runCli({QStringLiteral("model"), QStringLiteral("save"), project, QStringLiteral("SHORT"),
+            QStringLiteral("--auto")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value(QStringLiteral("wave")), proposal.value(QStringLiteral("wave")));
+        QCOMPARE(r.json().value(QStringLiteral("proposal")).toObject(), proposal);
+
+        // --wave reads that wave alone and saves it.
+        r = runCli({QStringLiteral("model"), QStringLiteral("save"), project, QStringLiteral("CLEAR"),
+            QStringLiteral("--auto"), QStringLiteral("--wave"), QStringLiteral("2")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.json().value(QStringLiteral("wave")).toInt(), 2);
+
+        const QByteArray before = testfiles::sha1Of(project);
+        r = runCli({QStringLiteral("model"), QStringLiteral("save"), project, QStringLiteral("BURIED"),
+            QStringLiteral("--auto")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("底端反射不清晰")), qPrintable(r.errText()));
+        QCOMPARE(testfiles::sha1Of(project), before);
+
+        // What reached the file: the proposal's marks and ratio, evaluated, in the state automatic.
+        const QJsonArray models
+            = runCli({QStringLiteral("project"), project}).json().value(QStringLiteral("models")).toArray();
+        QCOMPARE(models.size(), 2);
+        QJsonObject m;
+        for (const QJsonValue& v : models)
+            if (v.toObject().value(QStringLiteral("name")).toString() == QLatin1String("SHORT"))
+                m = v.toObject();
+        QCOMPARE(m.value(QStringLiteral("evaluation")).toString(), QStringLiteral("automatic"));
+        const QJsonObject rec = m.value(QStringLiteral("record")).toObject();
+        QCOMPARE(
+            rec.value(QStringLiteral("nHeadPos")).toInt(), proposal.value(QStringLiteral("head")).toInt());
+        QCOMPARE(
+            rec.value(QStringLiteral("nFreePos")).toInt(), proposal.value(QStringLiteral("free")).toInt());
+        QVERIFY(std::abs(rec.value(QStringLiteral("nTailPos")).toInt()
+                    - proposal.value(QStringLiteral("bottom")).toInt())
+            <= 1);
+        QCOMPARE(rec.value(QStringLiteral("dAmpRatio")).toDouble(),
+            proposal.value(QStringLiteral("ratio")).toDouble());
+        QCOMPARE(m.value(QStringLiteral("grade")).toString(),
+            proposal.value(QStringLiteral("gradeName")).toString());
+        QVERIFY(std::abs(
+                    m.value(QStringLiteral("lengths")).toObject().value(QStringLiteral("measured")).toDouble()
+                    - proposal.value(QStringLiteral("measuredLength")).toDouble())
+            < 0.002);
+    }
+
+    void saveAutoRefusesMarksAndRatio_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("--ratio") << "--ratio"
+                                 << "0.3";
+        QTest::newRow("--marks") << "--marks"
+                                 << "10,20,30";
+        QTest::newRow("--evaluate") << "--evaluate" << QString();
+    }
+    void saveAutoRefusesMarksAndRatio()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        QVERIFY(samplegen::writeReadingSet(dir.path(), {samplegen::makeReadingPoint(clearBolt())}));
+        const QString project = dir.filePath(QStringLiteral("reading-bolts/reading-bolts.abp"));
+        const QByteArray before = testfiles::sha1Of(project);
+        QStringList args{QStringLiteral("model"), QStringLiteral("save"), project, QStringLiteral("CLEAR"),
+            QStringLiteral("--auto"), option};
+        if (!value.isEmpty())
+            args << value;
+        const CliRun r = runCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(testfiles::sha1Of(project), before);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -75,6 +75,22 @@ inline bool damageModel(const QString& project, int index)
         && f.write(reinterpret_cast<const char*>(&n), 4) == 4;
 }
 
+// The saved model of name in the project at path as it stands now (empty when it cannot be read).
+inline ProjectFile::ModelBlock storedModel(const QString& project, const QString& name)
+{
+    ProjectFile p;
+    ProjectFile::ModelBlock block;
+    if (!p.read(project) || !p.readModel(name, block))
+        return ProjectFile::ModelBlock();
+    return block;
+}
+
+// Two model blocks hold the same record and values.
+inline bool sameBlock(const ProjectFile::ModelBlock& a, const ProjectFile::ModelBlock& b)
+{
+    return bytesOf(a.record) == bytesOf(b.record) && a.values == b.values;
+}
+
 // A project information block with the program's reset values.
 inline ProjectInfoBlock defaultBlock()
 {

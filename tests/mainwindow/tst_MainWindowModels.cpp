@@ -127,6 +127,33 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    // A data file whose header names another test point (M02's says M01): the model made from
+    // it is M02's, saved under M02 with that test number, and M01's saved model stays as it was.
+    void aModelIsSavedUnderItsTestPoint()
+    {
+        QByteArray data = testfiles::readFile(m_siteDir + QStringLiteral("/M02.abd"));
+        data.replace(72, 10, QByteArray("M01\0\0\0\0\0\0\0", 10));
+        QVERIFY(testfiles::writeFile(m_siteDir + QStringLiteral("/M02.abd"), data));
+        const ProjectFile::ModelBlock m01 = testfiles::storedModel(m_project, QStringLiteral("M01"));
+        QVERIFY(!m01.values.isEmpty());
+        auto w = openSite();
+        CaughtMessages messages;
+        clickTestPointItem(*w, QStringLiteral("M02"));
+        ZelSingleWaveAssistantWidget* row
+            = w->findChild<ShowZelDataWidget*>()->waveListWidget()->row(0)->painterWidget();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QTest::mouseClick(w->panelButton("btnCreateModel"), Qt::LeftButton);
+        QCOMPARE(w->currentModel(), QStringLiteral("M02"));
+        QTest::mouseClick(w->panelButton("btnSaveModel"), Qt::LeftButton);
+        QVERIFY(messages.texts.isEmpty()); // no question: M02 had no model to replace
+
+        const ProjectFile::ModelBlock m02 = testfiles::storedModel(m_project, QStringLiteral("M02"));
+        QCOMPARE(fromGb18030(m02.record.szTestNo, 32), QStringLiteral("M02"));
+        QVERIFY(testfiles::sameBlock(testfiles::storedModel(m_project, QStringLiteral("M01")), m01));
+        QCOMPARE(listItems(w->modelList()), QStringList({"M01", "M02", "M03", "M04", "M06"}));
+        QVERIFY(tableInStep(*w, readProject(m_project)));
+    }
+
     void saveNeedsAModelOnScreen()
     {
         // A data file's wave list is on screen: its record with the last model's wave must not

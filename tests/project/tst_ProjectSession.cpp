@@ -325,10 +325,8 @@ private slots:
     {
         ProjectSession s;
         QVERIFY(s.openProject(m_project));
-        ProjectFile before;
-        QVERIFY(before.read(m_project));
-        ProjectFile::ModelBlock m01;
-        QVERIFY(before.readModel(QStringLiteral("M01"), m01));
+        const ProjectFile::ModelBlock m01 = testfiles::storedModel(m_project, QStringLiteral("M01"));
+        QVERIFY(!m01.values.isEmpty());
         // A file that still says M01 in its header, as a copy made outside the program does.
         const QString x9 = m_dir->filePath(QStringLiteral("X9.abd"));
         QVERIFY(QFile::copy(m_siteDir + QStringLiteral("/M01.abd"), x9));
@@ -344,14 +342,9 @@ private slots:
         QVERIFY2(saved.status.ok(), qPrintable(saved.status.message()));
         QCOMPARE(saved.name, QStringLiteral("X9"));
 
-        ProjectFile after;
-        QVERIFY(after.read(m_project));
-        ProjectFile::ModelBlock x9Model, m01After;
-        QVERIFY(after.readModel(QStringLiteral("X9"), x9Model));
+        const ProjectFile::ModelBlock x9Model = testfiles::storedModel(m_project, QStringLiteral("X9"));
         QCOMPARE(fromGb18030(x9Model.record.szTestNo, 32), QStringLiteral("X9"));
-        QVERIFY(after.readModel(QStringLiteral("M01"), m01After));
-        QCOMPARE(testfiles::bytesOf(m01After.record), testfiles::bytesOf(m01.record));
-        QCOMPARE(m01After.values, m01.values);
+        QVERIFY(testfiles::sameBlock(testfiles::storedModel(m_project, QStringLiteral("M01")), m01));
     }
 
     void unsavedWork()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -186,8 +187,9 @@ double seenPeak(const ReadingPointSpec& s, double width, double sigma, double de
     double best = 0.0;
     const double step = std::min(width, std::max(sigma, width)) / 400.0;
     for (double t = p.begin(); t <= p.end() + 3.0 * delta; t += step) {
-        const double v = p.at(t) + s.entryReflection * p.at(t - delta)
-            + s.entryReflection * s.entryReflection * p.at(t - 2.0 * delta);
+        double v = 0.0, k = 1.0;
+        for (int copy = 0; copy < 16 && std::abs(k) >= 0.003; ++copy, k *= s.entryReflection)
+            v += k * p.at(t - copy * delta);
         best = std::max(best, v);
     }
     return best;
@@ -224,6 +226,13 @@ ReadingPoint makeReadingPoint(const ReadingPointSpec& s)
     t.noiseDb = s.noiseDb;
     t.isShort = s.trueLength < 0.95 * s.designLength;
     t.voids = s.voids.size();
+    QStringList voidParts;
+    for (const ReadingPointSpec::Void& v : s.voids)
+        voidParts << QStringLiteral("%1:%2:%3")
+                         .arg(v.depth, 0, 'f', 3)
+                         .arg(v.length, 0, 'f', 3)
+                         .arg(v.reflection, 0, 'f', 3);
+    t.voidText = voidParts.join(QLatin1Char(';'));
     t.ringing = s.ringGain > 0.0;
     t.drift = s.driftShare > 0.0;
     t.dcOffset = s.dcOffset != 0.0;
@@ -255,7 +264,8 @@ ReadingPoint makeReadingPoint(const ReadingPointSpec& s)
         for (const Arrival& a : list) {
             const Spread p(width, s.riseShare, sigmaPerMetre * a.path);
             double k = 1.0;
-            for (int copy = 0; copy < 3; ++copy, k *= s.entryReflection) {
+            // The train goes on for as long as it shows: r^k down to a few thousandths.
+            for (int copy = 0; copy < 16 && std::abs(k) >= 0.003; ++copy, k *= s.entryReflection) {
                 const double at = onset * dt + a.delay + copy * delta; // onset of this copy, s
                 const double gain = amp * a.amp * k;
                 const int i0 = std::max(0, int(std::floor((at + p.begin()) * fs)));
@@ -387,7 +397,7 @@ QByteArray readingLabelsCsv(const QVector<ReadingPoint>& points)
 {
     QByteArray out = "name,kind,sampleRate,sampleCount,blows,designLength,trueLength,exposedLength,v1,v2,"
                      "head,free,bottom,ratio,echoSnr,noiseDb,short,clipped,voids,strongVoid,ringing,drift,"
-                     "dcOffset,pulseUs\n";
+                     "dcOffset,pulseUs,voidSpec\n";
     auto list = [](const QVector<double>& v) {
         QStringList parts;
         for (double x : v)
@@ -404,7 +414,7 @@ QByteArray readingLabelsCsv(const QVector<ReadingPoint>& points)
             + num(t.ratio) + ',' + num(t.echoSnr) + ',' + num(t.noiseDb) + ',' + (t.isShort ? "1" : "0") + ','
             + (t.clipped ? "1" : "0") + ',' + QByteArray::number(t.voids) + ',' + (t.strongVoid ? "1" : "0")
             + ',' + (t.ringing ? "1" : "0") + ',' + (t.drift ? "1" : "0") + ',' + (t.dcOffset ? "1" : "0")
-            + ',' + num(t.pulseUs) + '\n';
+            + ',' + num(t.pulseUs) + ',' + t.voidText.toUtf8() + '\n';
     }
     return out;
 }

@@ -85,6 +85,7 @@ struct ReadingTruth {
     bool isShort = false; // true length below 95 % of the design length
     bool clipped = false; // some blow reaches the converter's limit
     int voids = 0;
+    QString voidText; // depth:length:reflection of each void, in metres, ';' between them
     bool strongVoid = false; // a void echo at least as high as the bottom echo
     bool ringing = false, drift = false, dcOffset = false;
     double pulseUs = 0.0;
