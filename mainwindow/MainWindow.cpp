@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -62,6 +63,9 @@ MainWindow::MainWindow(QWidget* parent)
     connectRibbonControls();
     connectPanels();
     createDesktopIntegration();
+    createProjectWatcher();
+    // After the watcher's own refresh of the table: the review then reads what is saved.
+    connect(m_pProjectChangeTimer, &QTimer::timeout, this, &MainWindow::onProjectFileChanged);
 }
 
 MainWindow::~MainWindow()

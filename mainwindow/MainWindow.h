@@ -43,6 +43,8 @@ class ShowZelInfoWidget;
 class ZelFlawPropertyWidget;
 class ZelResultAndReportDlg;
 class PrinterOperation;
+class QFileSystemWatcher;
+class QTimer;
 class QPrinter;
 struct VynPileTrace;
 
@@ -59,8 +61,9 @@ struct VynPileTrace;
 // MainWindowAnalysis.cpp, MainWindowModel.cpp, MainWindowReport.cpp, MainWindowPanels.cpp (the panels'
 // signals), MainWindowDataView.cpp (every call into the data view), MainWindowManage.cpp (saving and deleting
 // models, adding, renaming and deleting test points), MainWindowResult.cpp (the evaluation and the result
-// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowReview.cpp (a site read
-// in one go, its review table and summary), MainWindowStart.cpp (the start page).
+// dialog), MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowWatch.cpp (another
+// program's writes to the open project), MainWindowReview.cpp (a site read in one go, its review
+// table and summary), MainWindowStart.cpp (the start page).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -438,6 +441,15 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     RecentFiles m_recentFiles;
 
+    // Another program's writes to the open project (MainWindowWatch.cpp).
+    void createProjectWatcher();
+    // Watches the open project's file and folder (nothing while none is open).
+    void watchProjectFile();
+    // The table on disk into the session and the lists, when another program changed it.
+    void refreshFromDisk();
+    QFileSystemWatcher* m_pProjectWatcher = nullptr;
+    QTimer* m_pProjectChangeTimer = nullptr;
+
     // Only with the ribbon.
     QComboBox* m_pFillComboBox = nullptr;
     QComboBox* m_pAmpComboBox = nullptr;
@@ -490,15 +502,13 @@ private:
     void refreshReview();
     // A project opened: the review of another one is dropped (a reading of it stops).
     void showReviewOf(const QString& projectFile);
-    // The project changed on disk (another program, or a write of ours): table, lists, review.
+    // The project changed on disk (another program, or a write of ours): the review follows what
+    // is saved, also a model saved over its old block, which leaves the table as it was.
     void onProjectFileChanged();
-    void watchProjectFile();
     ZelReviewWidget* m_pReviewWidget = nullptr;
     QDockWidget* m_pReviewDock = nullptr;
     std::unique_ptr<BatchReading> m_pBatch;
     QTimer* m_pReviewTimer = nullptr;
-    QTimer* m_pChangeTimer = nullptr;
-    QFileSystemWatcher* m_pProjectWatcher = nullptr;
     PointReader m_pointReader;
     QString m_strReviewProject; // the project the review's rows are of
     qint64 m_nBatchStartMs = 0;

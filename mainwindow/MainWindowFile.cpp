@@ -109,6 +109,7 @@ void MainWindow::showOpenedProject()
     std::memcpy(m_pSettings->projectBlock, &m_session.block(), sizeof m_pSettings->projectBlock);
     m_pShowZelInfoWidget->setProjectName(info.baseName());
     refreshPanelLists();
+    watchProjectFile();
     showReviewOf(m_session.projectFile());
     setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_session.projectFile());
     showNothing();

@@ -4,8 +4,8 @@
 // test point with its proposal applied, and the summary of the saved models under the table.
 #include "mainwindow/MainWindow.h"
 
-#include "base/UsableCpus.h"
 #include "base/SettingsStore.h"
+#include "base/UsableCpus.h"
 #include "mainwindow/UserMessage.h"
 #include "mainwindow/UserQuestion.h"
 #include "project/BatchReading.h"
@@ -19,7 +19,6 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -31,8 +30,6 @@ namespace {
 // How often the table takes in what the workers read: often enough to look live, seldom enough
 // that a tick never holds the screen.
 constexpr int kPollMs = 40;
-// Writes come in bursts (a compaction is a write and a rename): one refresh after they settle.
-constexpr int kChangeSettleMs = 300;
 constexpr int kNoteMs = 8000;
 } // namespace
 
@@ -51,16 +48,6 @@ void MainWindow::createReviewDock()
     m_pReviewTimer = new QTimer(this);
     m_pReviewTimer->setInterval(kPollMs);
     connect(m_pReviewTimer, &QTimer::timeout, this, &MainWindow::pollBatchReading);
-    m_pChangeTimer = new QTimer(this);
-    m_pChangeTimer->setSingleShot(true);
-    m_pChangeTimer->setInterval(kChangeSettleMs);
-    connect(m_pChangeTimer, &QTimer::timeout, this, &MainWindow::onProjectFileChanged);
-    m_pProjectWatcher = new QFileSystemWatcher(this);
-    connect(
-        m_pProjectWatcher, &QFileSystemWatcher::fileChanged, m_pChangeTimer, QOverload<>::of(&QTimer::start));
-    connect(m_pProjectWatcher, &QFileSystemWatcher::directoryChanged, m_pChangeTimer,
-        QOverload<>::of(&QTimer::start));
-
     connect(m_pReviewWidget, &ZelReviewWidget::sigAcceptSelected, this, &MainWindow::onReviewAcceptSelected);
     connect(m_pReviewWidget, &ZelReviewWidget::sigOpenTestPoint, this, &MainWindow::onReviewOpenTestPoint);
     connect(m_pReviewWidget, &ZelReviewWidget::sigExpand, this, &MainWindow::expandReview);
@@ -120,7 +107,6 @@ void MainWindow::on_actionFileBatchRead_triggered()
     review->setStatusText(tr("正在读取……"));
     review->sortForReview();
     m_pReviewTimer->start();
-    watchProjectFile();
 }
 
 void MainWindow::pollBatchReading()
@@ -165,7 +151,6 @@ void MainWindow::showReviewOf(const QString& projectFile)
         expandReview(false);
     }
     refreshReview();
-    watchProjectFile();
 }
 
 void MainWindow::refreshReview()
@@ -178,32 +163,10 @@ void MainWindow::refreshReview()
         summariseSite(summaryPoints(m_session.project(), saved), PassRule::atIndex(m_pSettings->nPassRule)));
 }
 
-void MainWindow::watchProjectFile()
-{
-    const QString path = m_session.projectFile();
-    if (!m_pProjectWatcher->files().isEmpty())
-        m_pProjectWatcher->removePaths(m_pProjectWatcher->files());
-    if (!m_pProjectWatcher->directories().isEmpty())
-        m_pProjectWatcher->removePaths(m_pProjectWatcher->directories());
-    if (path.isEmpty())
-        return;
-    // The file and its folder: a compaction puts a new file in the old one's place, which a watch
-    // on the file alone stops seeing.
-    m_pProjectWatcher->addPath(path);
-    m_pProjectWatcher->addPath(QFileInfo(path).absolutePath());
-}
-
 void MainWindow::onProjectFileChanged()
 {
-    if (!m_session.isOpen() || m_pReviewDock->isHidden())
-        return;
-    watchProjectFile();
-    const ManagementResult r = m_session.checkTableOnDisk();
-    if (!r.ok()) {
-        refreshPanelLists();
-        statusBar()->showMessage(tr("工程文件已在别处被修改，列表与判读表已按磁盘上的内容刷新。"), kNoteMs);
-    }
-    refreshReview();
+    if (m_session.isOpen() && !m_pReviewDock->isHidden())
+        refreshReview();
 }
 
 void MainWindow::onReviewAcceptSelected(const QStringList& names)

@@ -221,25 +221,32 @@ bool ProjectSession::saveWouldReplace(const ModelRecord& record) const
 
 // ---- the writes ----
 
-ManagementResult ProjectSession::checkTableOnDisk()
+bool ProjectSession::reloadTable()
 {
     if (!m_bOpen)
-        return ManagementResult::success();
+        return false;
     ProjectFile disk;
     if (!disk.read(m_project.path()) || !disk.isValid())
-        return ManagementResult::success(); // the writer says what is wrong with it
+        return false; // a writer says what is wrong with it
     const int n = disk.testedNum();
     bool same = n == m_project.testedNum() && disk.header() == m_project.header();
     for (int i = 0; same && i < n; ++i)
         same = std::memcmp(&disk.entry(i), &m_project.entry(i), sizeof(TestPointEntry)) == 0;
     if (same)
-        return ManagementResult::success();
+        return false;
     // The information block stays the window's: the result dialog's switches live there.
     const ProjectInfoBlock block = m_project.block();
     m_project = disk;
     m_project.block() = block;
     if (!m_strCurModel.isEmpty() && !hasSavedModel(m_strCurModel))
         m_bModelOnDisk = false;
+    return true;
+}
+
+ManagementResult ProjectSession::checkTableOnDisk()
+{
+    if (!reloadTable())
+        return ManagementResult::success();
     return ManagementResult(ManagementResult::ChangedOnDisk, ManagementResult::Warning,
         tr("工程文件已在别处被修改，列表已按磁盘上的内容刷新。本次操作未执行，请确认后重试。"));
 }

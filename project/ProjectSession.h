@@ -96,6 +96,10 @@ public:
     // Drops the test point and the model (after the test point was deleted).
     void closeTestPoint();
 
+    // Another program's writes: the table on disk, when it differs from the one in memory, becomes
+    // the session's (the information block stays the window's; the test point and the model on
+    // screen, saved or not, stay). True when it changed; a file that cannot be read changes nothing.
+    bool reloadTable();
     // Before the window writes: the table on disk against the one in memory. A project changed
     // under us takes the table from disk and fails with ChangedOnDisk (the window refreshes its
     // lists and says so); a file that cannot be read passes, for the writer to report.

@@ -153,18 +153,18 @@ void ZelProjectInfoWidget::setProjectName(const QString& name)
 void ZelProjectInfoWidget::setTestPoints(const QStringList& names)
 {
     fileList->clear();
-    for (const QString& name : names) {
-        // Flags are set before the item joins the list, so this emits no sigModTestData.
-        auto* item = namedItem(name);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        fileList->addItem(item);
-    }
+    addTestPoints(names);
 }
 
 void ZelProjectInfoWidget::addTestPoints(const QStringList& names)
 {
-    for (const QString& name : names)
-        fileList->addItem(namedItem(name));
+    // Every test point can be renamed in place, one added since the project opened too. Flags
+    // are set before the item joins the list, so this emits no sigModTestData.
+    for (const QString& name : names) {
+        auto* item = namedItem(name);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        fileList->addItem(item);
+    }
 }
 
 void ZelProjectInfoWidget::setModelNames(const QStringList& names)

@@ -12,6 +12,10 @@
 #include "datafiles/ProjectFile.h"
 #include "evaluation/ui/ZelResultAndReportDlg.h"
 #include "mainwindow/UserQuestion.h"
+#include "views/ShowZelDataWidget.h"
+#include "views/ZelSingleWaveAssistantWidget.h"
+#include "views/ZelSingleWaveWidget.h"
+#include "views/ZelWaveListWidget.h"
 
 #include <QDialog>
 #include <QDir>
@@ -96,6 +100,17 @@ inline void clickTestPointItem(TestWindow& w, const QString& name)
     const QList<QListWidgetItem*> found = w.fileList()->findItems(name, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
     w.fileList()->setCurrentItem(found.first());
+}
+
+// A new model of a test point as the user makes it: the point picked, wave `row` focused in the
+// wave list, "建立模型".
+inline void focusAndCreate(ManageWindow& w, const QString& point, int row)
+{
+    clickTestPointItem(w, point);
+    ZelSingleWaveAssistantWidget* r
+        = w.findChild<ShowZelDataWidget*>()->waveListWidget()->row(row)->painterWidget();
+    QTest::mouseClick(r, Qt::LeftButton, {}, r->rect().center());
+    QTest::mouseClick(w.panelButton("btnCreateModel"), Qt::LeftButton);
 }
 
 // The window's table agrees with the file's, entry for entry, and so do the panel's lists.

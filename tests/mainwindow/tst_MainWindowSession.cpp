@@ -71,15 +71,6 @@ class TestMainWindowSession : public QObject, private ManageSite {
         w.actionModelHead->trigger();
     }
 
-    static void focusAndCreate(ManageWindow& w, const QString& point, int row)
-    {
-        clickTestPointItem(w, point);
-        ZelSingleWaveAssistantWidget* r
-            = w.findChild<ShowZelDataWidget*>()->waveListWidget()->row(row)->painterWidget();
-        QTest::mouseClick(r, Qt::LeftButton, {}, r->rect().center());
-        QTest::mouseClick(w.panelButton("btnCreateModel"), Qt::LeftButton);
-    }
-
 private slots:
     void init() { QVERIFY(createSite()); }
     void cleanup() { UserQuestion::setSaveSink(UserQuestion::SaveSink()); }

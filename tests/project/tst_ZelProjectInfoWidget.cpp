@@ -228,9 +228,16 @@ private slots:
         QTRY_VERIFY(!p.files->viewport()->findChild<QLineEdit*>());
         QCOMPARE(mod.count(), 1);
 
-        // Points added after loading are not editable until the project is read again.
-        QVERIFY(!(p.files->item(3)->flags() & Qt::ItemIsEditable));
-        QVERIFY(p.files->item(2)->flags() & Qt::ItemIsEditable);
+        // A point added since the project opened is renamed in place like the others.
+        QCOMPARE(p.files->item(3)->text(), QStringLiteral("T4"));
+        Panel::doubleClickItem(p.files, 3);
+        editor = p.files->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("T5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(mod.count(), 2);
+        QCOMPARE(mod.at(1).at(0).toString(), QStringLiteral("T5"));
     }
 
     // The editor commits while the panel's children are torn down; that must not reach the
