@@ -45,9 +45,11 @@ public:
     // Widths fitted to the longest line of each column (header included), a CJK character
     // counting as two.
     bool setColumnWidthAutoFit();
-    // Writes the workbook under the file name through a temporary file in the same folder (see
-    // OfficeFile.h). Every cell write, the format set-up and libxlsxwriter's close are checked;
-    // false with lastError() when any fails, and then nothing new stands under the name.
+    // Writes the workbook under the file name through a draft (OfficeFile.h): libxlsxwriter writes
+    // it and its temporary parts in a private folder beside the name. Every cell write, the format
+    // set-up and libxlsxwriter's close are checked, and since libxlsxwriter does not check its own
+    // writes of the parts, the package is read back before it gets the name; false with
+    // lastError() when any fails, and then nothing new stands under the name.
     bool saveExcel();
     // With save, saveExcel() first; then forgets the workbook and the file name. False when the
     // save was asked for and failed.

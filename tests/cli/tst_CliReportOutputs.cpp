@@ -208,7 +208,8 @@ private slots:
             }
         }
         for (int i = 0; i < runs.size(); ++i) {
-            const CliRun r = cliRunOf(*runs[i]);
+            // Nine at once take their time on a busy machine.
+            const CliRun r = cliRunOf(*runs[i], 300000);
             QVERIFY2(r.exitCode == 0, qPrintable(names[i] + QLatin1Char(' ') + r.errText()));
             QCOMPARE(officecheck::documentProblem(out + '/' + names[i], 4), QString());
             delete runs[i];

@@ -21,11 +21,11 @@ struct CliRun {
     QString errText() const { return QString::fromUtf8(err); }
 };
 
-// What a started process said when it ends.
-inline CliRun cliRunOf(QProcess& p)
+// What a started process said when it ends (within timeoutMs).
+inline CliRun cliRunOf(QProcess& p, int timeoutMs = 60000)
 {
     CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit)
         return r; // a crash is exit -1
     r.exitCode = p.exitCode();
     r.out = p.readAllStandardOutput();
