@@ -87,7 +87,9 @@ QVector<Tick> rangeTicks(
         return out;
     const int decimals = decimalsFor(step);
     const double start = std::max(from, lowest);
-    for (double k = std::ceil(start / step - 1e-9); k * step <= to + step * 1e-9; k += 1.0) {
+    // At most maxTicks + 1 of them, whatever rounding does far from 0.
+    double k = std::ceil(start / step - 1e-9);
+    for (int n = 0; n <= maxTicks && k * step <= to + step * 1e-9; ++n, k += 1.0) {
         const double value = k * step;
         Tick t;
         t.x = p0 + (value - from) / span * (p1 - p0);

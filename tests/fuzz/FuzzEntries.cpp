@@ -8,6 +8,7 @@
 #include "evaluation/SegmentLengths.h"
 #include "lowstrain/VynFile.h"
 #include "lowstrain/VynFileJson.h"
+#include "lowstrain/VynPileTrace.h"
 #include "lowstrain/VynPlotMath.h"
 #include "lowstrain/VynSpectrum.h"
 #include "signal/EditCommands.h"
@@ -252,6 +253,22 @@ int vynFile(const std::uint8_t* data, std::size_t size)
     }
     const double end = VynPlotMath::timeEndMillis(h.sampleNum(), h.sampleInterval());
     VynPlotMath::ticks(end, 40.0, 800.0, 12, QStringLiteral("(ms)"));
+    // Processed as the pile page processes it, with whatever the header asks for: every trace as
+    // long as the pile's samples, nothing not finite, the toe mark after the onset or none.
+    const VynPileTrace t
+        = VynPileTrace::make(QStringLiteral("F.vyn"), h, file.records(), VynSiteSettings(), {});
+    for (const QVector<double>& blow : t.processed.blows)
+        if (blow.size() != t.samples())
+            __builtin_trap();
+    for (double v : t.processed.average)
+        if (!std::isfinite(v))
+            __builtin_trap();
+    const double toe = t.toeSample();
+    if (toe != -1.0 && !(std::isfinite(toe) && toe > t.onset()))
+        __builtin_trap();
+    if (t.samples() > 1)
+        VynPlotMath::rangeTicks(
+            t.depthAt(0), t.depthAt(t.samples() - 1), 40.0, 840.0, 12, QStringLiteral("(m)"), 0.0);
     return 0;
 }
 

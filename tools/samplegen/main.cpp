@@ -8,6 +8,7 @@
 //                    [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]
 //   halvix-samplegen longtexts DIR [--latin]  a site with every report text at its longest
 //   halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]
+//                    [--length M] [--velocity V] [--true-velocity V] [--defect M] [--bad-blow I]
 //                    [--seed S] [--truncate BYTES]      one low-strain file
 //   halvix-samplegen site DIR [--points N] [--models M]  a large anchor bolt site for the
 //                                        benchmarks: DIR/bolts-N, N test points, M modelled
@@ -38,6 +39,7 @@ int usage()
         "              [--header TEXT] [--seed S] [--noise A] [--word I=V]... [--truncate BYTES]\n"
         "       halvix-samplegen longtexts DIR [--latin]\n"
         "       halvix-samplegen vyn OUT [--pile P] [--index K] [--records N] [--samples N] [--interval US]\n"
+        "              [--length M] [--velocity V] [--true-velocity V] [--defect M] [--bad-blow I]\n"
         "              [--seed S] [--truncate BYTES]\n"
         "       halvix-samplegen site DIR [--points N] [--models M]   (DIR/bolts-N/bolts-N.abp)\n"
         "       halvix-samplegen reading DIR [--bolts N] [--cables N] [--seed S]\n");
@@ -189,6 +191,11 @@ int vyn(const QStringList& args)
             {QStringLiteral("--records"), intInto(f.recordsWritten)},
             {QStringLiteral("--samples"), intInto(f.sampleNum)},
             {QStringLiteral("--interval"), intInto(f.sampleInterval)},
+            {QStringLiteral("--length"), intInto(f.pileLength)},
+            {QStringLiteral("--velocity"), intInto(f.waveVelocity)},
+            {QStringLiteral("--true-velocity"), doubleInto(f.trueVelocity)},
+            {QStringLiteral("--defect"), doubleInto(f.defectDepth)},
+            {QStringLiteral("--bad-blow"), intInto(f.deviatingBlow)},
             {QStringLiteral("--seed"), seedInto(f.seed)},
             {QStringLiteral("--truncate"), intInto(f.truncateTo)},
         });
