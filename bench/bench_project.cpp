@@ -4,6 +4,7 @@
 // one run; saving a model under 5 ms whatever the size of the project; a report's 512 models read
 // back under 5 ms. The files live in a folder
 // under the current directory (or HALVIX_BENCH_DIR), so that cp and the compaction use one disk.
+#include "BenchMain.h"
 #include "ManagementFixture.h"
 #include "project/ModelManager.h"
 #include "report/ReportModelLoader.h"
@@ -206,10 +207,5 @@ BENCHMARK(BM_SaveModel)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // halvix-cli model save|delete: the window's model operations without the questions.
 #include "cli/CliCommand.h"
 #include "cli/ManagementOutput.h"
+#include "cli/ModelSaveAll.h"
 #include "cli/ReadingArgs.h"
 
 #include "datafiles/EvaluationState.h"
@@ -333,11 +334,13 @@ int runImport(const Args& a)
 int runModel(const QStringList& args)
 {
     const Args a(args, {"--wave", "--marks", "--flaw", "--v1", "--v2", "--ratio"},
-        {"--evaluate", "--dry-run", "--auto"});
+        {"--evaluate", "--dry-run", "--auto", "--all"});
     if (!a.ok())
         return badUsage(QStringLiteral("model"), a.error());
     const QStringList& pos = a.positional();
     const QString action = pos.value(0);
+    if (action == QLatin1String("save") && a.has(QStringLiteral("--all")))
+        return runSaveAll(a);
     if (action == QLatin1String("save"))
         return runSave(a);
     if (action == QLatin1String("delete"))
@@ -352,6 +355,6 @@ int runModel(const QStringList& args)
 static CliCommand model("model", 70,
     "model save PROJECTFILE NAME --wave I [--marks HEAD,FREE,TAIL[,TUBE]] "
     "[--flaw START,END,TYPE,LEVEL]... [--v1 V] [--v2 V] [--ratio R] [--evaluate] | "
-    "model save PROJECTFILE NAME --auto [--wave I] [--v1 V] [--v2 V] | "
+    "model save PROJECTFILE NAME --auto [--wave I] [--v1 V] [--v2 V] | model save PROJECTFILE --auto --all | "
     "model delete PROJECTFILE NAME... | model import PROJECTFILE BOOK.xlsx [--dry-run]",
     &runModel);

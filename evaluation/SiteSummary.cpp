@@ -82,6 +82,13 @@ QJsonObject SiteSummary::toJson() const
         {"passRate", std::isfinite(rate) ? QJsonValue(rate) : QJsonValue(QJsonValue::Null)}};
 }
 
+QString percentText(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return QStringLiteral("—");
+    return QString::number(fraction * 100.0, 'f', 1) + QLatin1Char('%');
+}
+
 QVector<SummaryLine> summaryLines(const SiteSummary& s)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("SiteSummary", text); };

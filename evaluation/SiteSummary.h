@@ -91,6 +91,9 @@ struct SummaryLine {
 };
 QVector<SummaryLine> summaryLines(const SiteSummary& summary);
 
+// "37.5%" (one decimal); "—" for a share or rate that does not exist.
+QString percentText(double fraction);
+
 // A bolt is short when its measured length is below 95 % of the design length (a design length of
 // 0 never makes one short); the evaluation makes such a bolt Ⅳ类.
 bool isShortBolt(const ModelRecord& rec);

@@ -8,7 +8,9 @@
 #include "lowstrain/ui/ShowVynInfoWidget.h"
 #include "mainwindow/FlawPopupPlacement.h"
 #include "mainwindow/HalvixResources.h"
+#include "mainwindow/StartPage.h"
 #include "mainwindow/ribbon/RibbonBar.h"
+#include "project/BatchReading.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "views/ShowZelDataWidget.h"
 
@@ -24,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -52,6 +55,8 @@ MainWindow::MainWindow(QWidget* parent)
         createRibbon();
     createStatusBar();
     createCentralArea();
+    createReviewDock();
+    m_pointReader = automaticReader();
     enableFileCommands(false);
 
     QMetaObject::connectSlotsByName(this);
@@ -59,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent)
     connectPanels();
     createDesktopIntegration();
     createProjectWatcher();
+    // After the watcher's own refresh of the table: the review then reads what is saved.
+    connect(m_pProjectChangeTimer, &QTimer::timeout, this, &MainWindow::onProjectFileChanged);
 }
 
 MainWindow::~MainWindow()
@@ -135,7 +142,9 @@ void MainWindow::createCentralArea()
     m_pShowVynDataWidget = createVynDataWidget();
     m_pStackedWidget->addWidget(createPage(m_pShowVynInfoWidget, m_pShowVynDataWidget, &m_pVynSplitter));
 
-    m_pStackedWidget->setCurrentIndex(0);
+    // Page 2: what shows until a file is opened.
+    createStartPage();
+    m_pStackedWidget->setCurrentIndex(2);
     setCentralWidget(m_pStackedWidget);
 }
 
@@ -207,7 +216,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::enableFileCommands(bool on)
 {
-    for (QAction* a : {actionFileSave, actionFileExportToWord, actionFileExportToImage,
+    for (QAction* a : {actionFileSave, actionFileBatchRead, actionFileExportToWord, actionFileExportToImage,
              actionFileExportToExcel, actionFilePrintSetup, actionFilePrintPreview, actionFilePrint,
              actionViewProperty, actionViewSampleInfo, actionViewProjectParam, actionViewFillMode,
              actionViewFillUpper, actionViewFillLower, actionViewFillAll, actionViewNoFill,

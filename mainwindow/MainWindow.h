@@ -10,13 +10,22 @@
 #include "lowstrain/VynSession.h"
 #include "mainwindow/ribbon/RibbonMainWindow.h"
 #include "project/ProjectSession.h"
+#include "project/ProposedModel.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class BatchReading;
 class QAction;
+class QDockWidget;
+class QFileSystemWatcher;
+class QTimer;
+class StartPage;
+class ZelReviewWidget;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -53,7 +62,8 @@ struct VynPileTrace;
 // signals), MainWindowDataView.cpp (every call into the data view), MainWindowManage.cpp (saving and deleting
 // models, adding, renaming and deleting test points), MainWindowResult.cpp (the evaluation and the result
 // dialog), MainWindowLowStrain.cpp (the low-strain files, page 1), MainWindowWatch.cpp (another
-// program's writes to the open project).
+// program's writes to the open project), MainWindowReview.cpp (a site read in one go, its review
+// table and summary), MainWindowStart.cpp (the start page).
 class MainWindow : public RibbonMainWindow {
     Q_OBJECT
 public:
@@ -157,6 +167,7 @@ private slots:
     void on_actionFilePrint_triggered();
     void on_actionFileExportToPdf_triggered();
     void on_actionFileExit_triggered();
+    void on_actionFileBatchRead_triggered();
 
     void on_actionViewFillUpper_triggered();
     void on_actionViewFillLower_triggered();
@@ -347,6 +358,7 @@ public:
     QAction* actionFilePrint = nullptr;
     QAction* actionFileExportToPdf = nullptr;
     QAction* actionFileExit = nullptr;
+    QAction* actionFileBatchRead = nullptr;
     QAction* actionViewProperty = nullptr;
     QAction* actionViewSampleInfo = nullptr;
     QAction* actionViewProjectParam = nullptr;
@@ -467,4 +479,47 @@ private:
     QList<ModelRecord> m_reportRecords;
     QList<SharedWaveBlock> m_reportWaves;
     PrinterOperation* m_pPrinterOperation = nullptr;
+
+    // A site read in one go and reviewed (MainWindowReview.cpp).
+public:
+    ZelReviewWidget* reviewWidget() const { return m_pReviewWidget; }
+    QDockWidget* reviewDock() const { return m_pReviewDock; }
+    bool isBatchReading() const;
+    // Waits for the reading to end and shows what came in (tests, the screenshot program).
+    void finishBatchReading();
+    // The reading of one test point the batch uses (the automatic reading unless a test gives
+    // another).
+    void setPointReader(PointReader reader) { m_pointReader = std::move(reader); }
+
+private:
+    void createReviewDock();
+    void pollBatchReading();
+    void onReviewAcceptSelected(const QStringList& names);
+    void onReviewOpenTestPoint(const QString& name);
+    // The table over the whole window (the central pages hidden), or back under the views.
+    void expandReview(bool expanded);
+    // The review's rows and summary from the saved models as they are on disk now.
+    void refreshReview();
+    // A project opened: the review of another one is dropped (a reading of it stops).
+    void showReviewOf(const QString& projectFile);
+    // The project changed on disk (another program, or a write of ours): the review follows what
+    // is saved, also a model saved over its old block, which leaves the table as it was.
+    void onProjectFileChanged();
+    ZelReviewWidget* m_pReviewWidget = nullptr;
+    QDockWidget* m_pReviewDock = nullptr;
+    std::unique_ptr<BatchReading> m_pBatch;
+    QTimer* m_pReviewTimer = nullptr;
+    PointReader m_pointReader;
+    QString m_strReviewProject; // the project the review's rows are of
+    qint64 m_nBatchStartMs = 0;
+
+    // The start page (MainWindowStart.cpp), page 2 of the central stack while no file is open.
+public:
+    StartPage* startPage() const { return m_pStartPage; }
+
+private:
+    void createStartPage();
+    void refreshStartPage();
+    void openSample(const QString& path);
+    StartPage* m_pStartPage = nullptr;
 };

@@ -46,6 +46,8 @@ const CommandRow kCommands[] = {
         "打印预览", Plain},
     {ROW(actionFilePrint), "打印", ":/Resources/png/print_ali.png", "file-print", "打印", Plain},
     {ROW(actionFileExit), "退出", nullptr, nullptr, "退出", Plain},
+    {ROW(actionFileBatchRead), "批量判读", ":/Resources/png/batch_read_ali.png", "file-batchread",
+        "自动判读工程的全部测点，列出待复核的结果", Plain},
 
     {ROW(actionViewProperty), "显示属性", nullptr, "view-property", "显示属性", Plain},
     {ROW(actionViewSampleInfo), "采样信息", nullptr, "view-sampleinfo", "显示采样信息", Plain},
@@ -160,9 +162,9 @@ void MainWindow::createCommands()
     // Only the File menu shows its icons, and not for Exit.
     for (const CommandRow& row : kCommands)
         (this->*row.member)->setIconVisibleInMenu(false);
-    for (QAction* a : {actionFileOpen, actionFileSave, actionFileExportToWord, actionFileExportToImage,
-             actionFileExportToExcel, actionFileExportToPdf, actionFilePrintSetup, actionFilePrintPreview,
-             actionFilePrint})
+    for (QAction* a : {actionFileOpen, actionFileSave, actionFileBatchRead, actionFileExportToWord,
+             actionFileExportToImage, actionFileExportToExcel, actionFileExportToPdf, actionFilePrintSetup,
+             actionFilePrintPreview, actionFilePrint})
         a->setIconVisibleInMenu(true);
 
     actionModelTube->setVisible(false); // only anchor cable projects have a tube mark
@@ -197,9 +199,9 @@ void MainWindow::createMenus()
     menuFile = new QMenu(tr("文件(&F)"), this);
     menuFile->setObjectName(QStringLiteral("menuFile"));
     fill(menuFile,
-        {actionFileOpen, actionFileSave, nullptr, actionFileExportToWord, actionFileExportToImage,
-            actionFileExportToExcel, actionFileExportToPdf, nullptr, actionFilePrintSetup,
-            actionFilePrintPreview, actionFilePrint, nullptr, actionFileExit});
+        {actionFileOpen, actionFileSave, actionFileBatchRead, nullptr, actionFileExportToWord,
+            actionFileExportToImage, actionFileExportToExcel, actionFileExportToPdf, nullptr,
+            actionFilePrintSetup, actionFilePrintPreview, actionFilePrint, nullptr, actionFileExit});
 
     menuView = new QMenu(tr("查看(&V)"), this);
     menuView->setObjectName(QStringLiteral("menuView"));

@@ -110,6 +110,7 @@ void MainWindow::showOpenedProject()
     m_pShowZelInfoWidget->setProjectName(info.baseName());
     refreshPanelLists();
     watchProjectFile();
+    showReviewOf(m_session.projectFile());
     setWindowTitle(tr("Halvix 声波反射信号分析处理软件") + QStringLiteral("  ★") + m_session.projectFile());
     showNothing();
     m_pSettings->bShowMarkLine = actionViewMarkLine->isChecked();

@@ -7,6 +7,7 @@
 #include "base/SettingsStore.h"
 #include "datafiles/ProjectFile.h"
 #include "mainwindow/UserMessage.h"
+#include "project/SiteReview.h"
 #include "project/ui/ShowZelInfoWidget.h"
 #include "report/ExcelResultTable.h"
 #include "report/ReportModelLoader.h"
@@ -103,6 +104,11 @@ bool MainWindow::prepareReportData(const QStringList& names, bool withWaves)
     }
     if (!data.leftOut.isEmpty())
         UserMessage::warning(this, tr("以下模型无法读取，报告中不含它们：%1").arg(data.leftOutText()));
+    // The whole site's summary, whatever models were selected: the report's first page (when the
+    // print setup asks for it) and the workbook's sheet 汇总.
+    data.summary = std::make_shared<SiteSummary>(
+        summariseSite(summaryPoints(m_session.project(), readSavedRecords(m_session.project())),
+            PassRule::atIndex(m_pSettings->nPassRule)));
     PrinterOperation* op = printerOperation();
     op->setProjectDir(QFileInfo(m_session.projectFile()).absolutePath());
     op->setProjectPath(m_session.projectFile());

@@ -43,9 +43,9 @@ void MainWindow::createRibbon()
     bar->setApplicationButtonText(tr("  文件  "));
     QMenu* appMenu = bar->applicationMenu();
     appMenu->setTitle(tr("文件"));
-    for (QAction* a : {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview,
-             actionFilePrint, actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf,
-             actionFileExportToImage, actionFileExit})
+    for (QAction* a : {actionFileOpen, actionFileSave, actionFileBatchRead, actionFilePrintSetup,
+             actionFilePrintPreview, actionFilePrint, actionFileExportToWord, actionFileExportToExcel,
+             actionFileExportToPdf, actionFileExportToImage, actionFileExit})
         appMenu->addAction(a);
 
     const auto large = [](RibbonPanel* panel, std::initializer_list<QAction*> actions) {
@@ -60,8 +60,8 @@ void MainWindow::createRibbon()
     RibbonCategory* home = bar->addCategory(tr("主页"));
     RibbonPanel* panel = home->addPanel(tr("主页"));
     large(panel,
-        {actionFileOpen, actionFileSave, actionFilePrintSetup, actionFilePrintPreview, actionFileExportToWord,
-            actionFileExportToExcel, actionFileExportToPdf, actionFileExportToImage});
+        {actionFileOpen, actionFileSave, actionFileBatchRead, actionFilePrintSetup, actionFilePrintPreview,
+            actionFileExportToWord, actionFileExportToExcel, actionFileExportToPdf, actionFileExportToImage});
 
     panel = home->addPanel(tr("查看"));
     small(panel, {actionViewMarkLine});

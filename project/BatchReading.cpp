@@ -48,8 +48,8 @@ BatchReading::Outcome BatchReading::readOne(const QString& projectPath, int proj
     out.bModel = makeProposedModel(data, out.proposal, block, out.model, &why);
     // Saved under the test point's own entry, whatever the file's test number field says.
     out.model.strName = name;
-    if (!out.bModel && out.proposal.strReason.isEmpty())
-        out.proposal.strReason = why;
+    if (!out.bModel && out.proposal.reason.isEmpty())
+        out.proposal.reason = why;
     return out;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "datafiles/ProjectInfoBlock.h"
-#include "project/PointProposal.h"
+#include "project/ProposedModel.h"
 
 #include <QMutex>
 #include <QString>
@@ -28,7 +28,7 @@ public:
         bool bRead = false; // the data file was read
         QString strError; // why not
         QString strTestPos; // the data file's test position
-        PointProposal proposal;
+        ReadingProposal proposal;
         bool bModel = false; // model holds what accepting the proposal saves
         ProposedModel model;
     };

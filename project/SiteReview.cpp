@@ -55,10 +55,10 @@ ReviewRow makeReviewRow(
         row.bRead = outcome->bRead;
         row.strPosition = outcome->strTestPos;
         row.bProposal = outcome->bModel;
-        row.strReason = outcome->bRead ? outcome->proposal.strReason : outcome->strError;
+        row.strReason = outcome->bRead ? proposalReason(outcome->proposal) : outcome->strError;
         if (outcome->bRead) {
-            row.dDesign = outcome->proposal.dDesign;
-            row.dConfidence = outcome->proposal.dConfidence;
+            row.dDesign = outcome->proposal.designLength;
+            row.dConfidence = outcome->proposal.confidence;
         }
         // What accepting would store, evaluated as the model will be.
         if (outcome->bModel)
@@ -69,6 +69,9 @@ ReviewRow makeReviewRow(
         row.bFromModel = true;
         takeRecord(row, *saved);
         row.dConfidence = ReviewRow::kNaN;
+        // The values are the engineer's; what the reading made of the point is only a remark.
+        row.strReason = row.strReason.isEmpty() ? tr("工程师已复核")
+                                                : tr("工程师已复核（自动判读：%1）").arg(row.strReason);
         if (row.strPosition.isEmpty())
             row.strPosition = fromGb18030(saved->szTestPos, int(sizeof saved->szTestPos));
     }

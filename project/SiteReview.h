@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 class ProjectFile;
 
 // The review of a site read in one go: one row per test point read, with what stands for it and
@@ -17,7 +19,7 @@ class ProjectFile;
 // saved and evaluated by the engineer (it is the decision), else the reading's proposal; the state
 // is the saved model's where there is one, else 未评定.
 struct ReviewRow {
-    static constexpr double kNaN = PointProposal::kNaN;
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
     int nTableIndex = -1;
     QString strName;

@@ -61,13 +61,6 @@ void drawChart(QPainter* p, const QRectF& r, const SiteSummary& s, const QFont& 
 
 } // namespace
 
-QString percentText(double fraction)
-{
-    if (!std::isfinite(fraction))
-        return QStringLiteral("—");
-    return QString::number(fraction * 100.0, 'f', 1) + QLatin1Char('%');
-}
-
 QVector<TableRow> tableRows(const SiteSummary& s)
 {
     QVector<TableRow> rows;

@@ -33,9 +33,6 @@ struct Fonts {
 void draw(QPainter* painter, const QRectF& area, double u, const SiteSummary& summary, const Fonts& fonts,
     int penWidth);
 
-// "37.5%" (one decimal); "—" for a rate that does not exist.
-QString percentText(double fraction);
-
 // The rows of the table: label, count text, share text (empty where a share means nothing).
 struct TableRow {
     QString label, count, share;

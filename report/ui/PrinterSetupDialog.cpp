@@ -64,6 +64,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     top->addLayout(left, 1);
     left->addLayout(buildHeaderFooterRows());
     left->addWidget(buildFontGroup());
+    left->addWidget(buildSummaryGroup());
     left->addWidget(buildGridGroup());
     top->addWidget(buildProjectGroup(), 1);
 
@@ -254,6 +255,7 @@ void PrinterSetupDialog::on_btnConfirm_clicked()
     b.setText(ProjectInfoBlock::Standard, m_pStandard->currentText());
     for (const auto& e : m_projectEdits)
         b.setText(ProjectInfoBlock::Slot(e.first), e.second->text());
+    applySummaryChoice();
 
     // Written beside and renamed, so that a failed write never leaves half a file behind.
     const QString path = paramFilePath();

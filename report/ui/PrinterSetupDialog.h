@@ -59,6 +59,8 @@ private:
         QLineEdit* size;
     };
     FontRow m_fontRows[5];
+    QCheckBox* m_pSummaryPage = nullptr;
+    QComboBox* m_pPassRule = nullptr;
     QComboBox* m_pRows = nullptr;
     QComboBox* m_pCols = nullptr;
     QComboBox* m_pStandard = nullptr;
@@ -74,6 +76,9 @@ private:
     QLayout* buildHeaderFooterRows();
     QGroupBox* buildFontGroup();
     QGroupBox* buildGridGroup();
+    // The report's first page 检测结果汇总 and the pass rule (PrinterSetupDialogSummary.cpp).
+    QGroupBox* buildSummaryGroup();
+    void applySummaryChoice();
     QGroupBox* buildProjectGroup();
 
     void chooseFont(int row);

@@ -15,7 +15,7 @@
 #include "datafiles/EvaluationState.h"
 #include "datafiles/TestDataFile.h"
 #include "project/ModelManager.h"
-#include "project/PointProposal.h"
+#include "project/ProposedModel.h"
 #include "samplegen/SampleSite.h"
 
 #include <QDir>
@@ -23,7 +23,12 @@
 #include <QHash>
 #include <QString>
 
+#include <cmath>
+#include <limits>
+
 namespace reviewsite {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 struct Script {
     double ratio; // NaN: no bottom
@@ -38,7 +43,7 @@ inline const QHash<QString, Script>& scripts()
         {"P01", {0.10, 1.0, 0.90, "底端反射清晰"}},
         {"P02", {0.20, 0.6, 0.85, "底端反射早于设计长度"}},
         {"P03", {0.12, 1.0, 0.35, "底端反射较弱"}},
-        {"P04", {PointProposal::kNaN, 0, 0.20, "底端反射不清晰"}},
+        {"P04", {kNone, 0, 0.20, "底端反射不清晰"}},
         {"P05", {0.90, 1.0, 0.80, "底端反射强烈"}},
         {"P06", {0.10, 1.0, 0.90, "底端反射清晰"}},
         {"P07", {0.10, 1.0, 0.95, "底端反射清晰"}},
@@ -72,21 +77,25 @@ inline samplegen::SampleSite site()
 }
 
 // The proposal the script gives for the point of that test number.
-inline PointProposal propose(const TestDataFile& data)
+inline ReadingProposal propose(const TestDataFile& data)
 {
     const QString no = fromGb18030(data.record().szTestNo, int(sizeof data.record().szTestNo));
-    const Script s = scripts().value(no, {PointProposal::kNaN, 0, 0.0, "?"});
+    const Script s = scripts().value(no, {kNone, 0, 0.0, "?"});
     samplegen::SamplePoint shape = site().points.value(0);
-    PointProposal p;
-    p.nWave = 0;
-    p.nHead = shape.data.headIndex;
-    p.nFree = shape.data.freeEchoIndex();
-    p.dDesign = double(std::uint32_t(data.record().nDesignLen)) / 1000.0;
-    p.dConfidence = s.confidence;
-    p.strReason = QString::fromUtf8(s.reason);
+    ReadingProposal p;
+    p.status = ReadingStatus::NoClearEcho;
+    p.wave = 0;
+    p.head = shape.data.headIndex;
+    p.free = shape.data.freeEchoIndex();
+    p.designLength = double(std::uint32_t(data.record().nDesignLen)) / 1000.0;
+    p.v1 = data.record().nFreeSegV;
+    p.v2 = data.record().nConcreteSegV;
+    p.confidence = s.confidence;
+    p.reason = QString::fromUtf8(s.reason);
     if (std::isfinite(s.ratio)) {
-        p.nBottom = int(shape.data.bottomEchoIndex() * s.bottomAt);
-        p.dRatio = s.ratio;
+        p.status = ReadingStatus::Read;
+        p.bottom = int(shape.data.bottomEchoIndex() * s.bottomAt);
+        p.ratio = s.ratio;
     }
     return p;
 }

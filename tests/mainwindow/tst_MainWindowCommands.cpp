@@ -3,6 +3,7 @@
 #include "base/SettingsStore.h"
 #include "evaluation/ui/ZelFlawPropertyWidget.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/StartPage.h"
 #include "project/ui/ShowZelInfoWidget.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ QStringList enabledCommands(const MainWindow& w)
     return list;
 }
 
-const QStringList kFileCommands = {"actionFileSave", "actionFileExportToWord", "actionFileExportToImage",
+const QStringList kFileCommands = {"actionFileSave", "actionFileBatchRead", "actionFileExportToWord", "actionFileExportToImage",
     "actionFileExportToExcel", "actionFileExportToPdf", "actionFilePrintSetup", "actionFilePrintPreview",
     "actionFilePrint", "actionViewProperty", "actionViewSampleInfo", "actionViewProjectParam",
     "actionViewFillMode", "actionViewFillUpper", "actionViewFillLower", "actionViewFillAll",
@@ -121,6 +122,8 @@ void TestMainWindowCommands::commandTable_data()
     row("actionFilePrintPreview", "打印预览", "打印预览", none, false, false, true, true);
     row("actionFilePrint", "打印", "打印", none, false, false, true, true);
     row("actionFileExit", "退出", "退出", none, false, false, false, false);
+    row("actionFileBatchRead", "批量判读", "自动判读工程的全部测点，列出待复核的结果", none, false, false,
+        true, true);
     row("actionViewProperty", "显示属性", "显示属性", none, false, false, false, false);
     row("actionViewSampleInfo", "采样信息", "显示采样信息", none, false, false, false, false);
     row("actionViewProjectParam", "工程参数", "显示工程参数", none, false, false, false, false);
@@ -210,7 +213,7 @@ void TestMainWindowCommands::menus()
             "menuModel:模型(&M)", "menuHelp:帮助(&H)"}));
 
     QCOMPARE(entries(w->fileMenu()->actions()),
-        QStringList({"actionFileOpen", "actionFileSave", "|", "actionFileExportToWord",
+        QStringList({"actionFileOpen", "actionFileSave", "actionFileBatchRead", "|", "actionFileExportToWord",
             "actionFileExportToImage", "actionFileExportToExcel", "actionFileExportToPdf", "|",
             "actionFilePrintSetup", "actionFilePrintPreview", "actionFilePrint", "|", "actionFileRecent", "|",
             "actionFileExit"}));
@@ -351,8 +354,11 @@ void TestMainWindowCommands::windowFrame()
 
     QStackedWidget* stack = w.stackedWidget();
     QCOMPARE(w.centralWidget(), stack);
-    QCOMPARE(stack->count(), 2);
-    QCOMPARE(stack->currentIndex(), 0);
+    // Pages 0 and 1 are the anchor and low-strain panels; page 2, shown until a file is opened,
+    // the start page.
+    QCOMPARE(stack->count(), 3);
+    QCOMPARE(stack->currentIndex(), 2);
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(w.startPage()));
     for (int page = 0; page < 2; ++page) {
         auto* layout = qobject_cast<QVBoxLayout*>(stack->widget(page)->layout());
         QVERIFY(layout);

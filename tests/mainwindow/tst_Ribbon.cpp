@@ -94,9 +94,9 @@ void TestRibbon::structure()
     const QVector<RibbonPanel*>& home = bar->categories()[0]->panels();
     QCOMPARE(items(home[0]),
         prefixed("L:",
-            {"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
-                "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToPdf",
-                "actionFileExportToImage"}));
+            {"actionFileOpen", "actionFileSave", "actionFileBatchRead", "actionFilePrintSetup",
+                "actionFilePrintPreview", "actionFileExportToWord", "actionFileExportToExcel",
+                "actionFileExportToPdf", "actionFileExportToImage"}));
     QCOMPARE(items(home[1]),
         QStringList({"S:actionViewMarkLine", "S:cbbFillMode", "S:actionViewAxisMode",
             "S:actionEditSignalReverse", "S:cbbAmpType", "S:edtAmpFactor", "L:actionEditExp",
@@ -156,9 +156,9 @@ void TestRibbon::applicationMenu()
     for (const QAction* a : menu->actions())
         names << a->objectName();
     QCOMPARE(names,
-        QStringList({"actionFileOpen", "actionFileSave", "actionFilePrintSetup", "actionFilePrintPreview",
-            "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel", "actionFileExportToPdf",
-            "actionFileExportToImage", "actionFileRecent", "", "actionFileExit"}));
+        QStringList({"actionFileOpen", "actionFileSave", "actionFileBatchRead", "actionFilePrintSetup",
+            "actionFilePrintPreview", "actionFilePrint", "actionFileExportToWord", "actionFileExportToExcel",
+            "actionFileExportToPdf", "actionFileExportToImage", "actionFileRecent", "", "actionFileExit"}));
 
     // Alt+F opens it right under the button.
     QToolButton* button = bar->applicationButton();

@@ -124,6 +124,7 @@ private slots:
         QCOMPARE(engineer.state, EvaluationState::Engineer);
         QVERIFY(engineer.bFromModel);
         QCOMPARE(engineer.nGrade, 1); // the engineer's Ⅱ类, not the reading's Ⅰ类
+        QCOMPARE(engineer.strReason, QStringLiteral("工程师已复核（自动判读：底端反射清晰）"));
         QVERIFY(std::isnan(engineer.dConfidence));
         QCOMPARE(rowOf(rows, "P07").state, EvaluationState::Automatic);
         QCOMPARE(rowOf(rows, "P08").state, EvaluationState::None);
